@@ -53,32 +53,44 @@ int32_t EchogramRowOf(int32_t lastPing, int x, int width)
     return static_cast<int32_t>(((ping % kPingRowsInUse) + kPingRowsInUse) % kPingRowsInUse);
 }
 
+EchogramColumnPainter::EchogramColumnPainter(const EchogramStyle& style, int height,
+                                             EchogramPath path)
+    : m_Spans(PixelRowSpans(style.slotsPerRow, height)),
+      m_Kernel(!style.meanMode ? ColumnKernel::Max
+               : style.linear  ? ColumnKernel::MeanLinear
+                               : ColumnKernel::MeanTable),
+      m_Avx2(path == EchogramPath::Fastest && Avx2Available())
+{
+    const IndexTable& table = IndexTableFor(style.linear);
+    m_Job.spans = m_Spans.data();
+    m_Job.count = static_cast<int>(m_Spans.size());
+    m_Job.colours = style.colours;
+    m_Job.table = table.Data();
+    m_Job.table8 = table.Bytes();
+}
+
+void EchogramColumnPainter::Draw(const PixelBuffer& layer, int x, const int32_t* row) const
+{
+    if (x < 0 || x >= layer.width || layer.height < kEchogramTop + m_Job.count)
+        return;
+    ColumnJob job = m_Job;
+    job.row = row;
+    job.stride = layer.stride;
+    job.out = layer.Row(kEchogramTop) + x;
+    if (m_Avx2)
+        DrawColumnAvx2(job, m_Kernel);
+    else
+        DrawColumnPlain(job, m_Kernel);
+}
+
 void DrawEchogramColumns(const PixelBuffer& layer, const PingRow* history, int32_t lastPing,
                          const EchogramStyle& style, EchogramPath path)
 {
     if (!EchogramFits(layer))
         return;
-    const std::vector<SlotSpan> spans = PixelRowSpans(style.slotsPerRow, layer.height);
-    const IndexTable& table = IndexTableFor(style.linear);
-    const ColumnKernel kernel = !style.meanMode ? ColumnKernel::Max
-                                : style.linear  ? ColumnKernel::MeanLinear
-                                                : ColumnKernel::MeanTable;
-    const bool avx2 = path == EchogramPath::Fastest && Avx2Available();
-    ColumnJob job;
-    job.spans = spans.data();
-    job.count = static_cast<int>(spans.size());
-    job.stride = layer.stride;
-    job.colours = style.colours;
-    job.table = table.Data();
-    job.table8 = table.Bytes();
-    for (int x = kEchogramLeft; x < layer.width - kEchogramRightMargin; ++x) {
-        job.row = history[EchogramRowOf(lastPing, x, layer.width)];
-        job.out = layer.Row(kEchogramTop) + x;
-        if (avx2)
-            DrawColumnAvx2(job, kernel);
-        else
-            DrawColumnPlain(job, kernel);
-    }
+    const EchogramColumnPainter painter(style, layer.height, path);
+    for (int x = kEchogramLeft; x < layer.width - kEchogramRightMargin; ++x)
+        painter.Draw(layer, x, history[EchogramRowOf(lastPing, x, layer.width)]);
 }
 
 void DrawEchogramColumnsByFormula(const PixelBuffer& layer, const PingRow* history,

@@ -9,6 +9,7 @@
 
 #include "app/PingHistory.h"
 #include "display/AmplitudeScale.h"
+#include "display/EchogramKernels.h"
 #include "display/PixelBuffer.h"
 
 using PingRow = int32_t[kPingHistorySlots];
@@ -37,9 +38,26 @@ struct EchogramStyle {
     const uint32_t* colours = nullptr;  // 256 palette colours
 };
 
+enum class EchogramPath { Fastest, Plain };
+
+// Draws one ping row at a time as a pixel column of an echogram area that
+// spans rows 30 .. H - 30 of a layer H pixels high: the spans and inner
+// loops of the display's echogram, for any column.
+class EchogramColumnPainter {
+public:
+    EchogramColumnPainter(const EchogramStyle& style, int height,
+                          EchogramPath path = EchogramPath::Fastest);
+    void Draw(const PixelBuffer& layer, int x, const int32_t* row) const;
+
+private:
+    std::vector<SlotSpan> m_Spans;
+    ColumnJob m_Job;
+    ColumnKernel m_Kernel;
+    bool m_Avx2;
+};
+
 // Draws the echogram area (columns 40 .. W - 150, rows 30 .. H - 30) from
 // rows 0..999 of `history`. `Plain` keeps to the portable inner loops.
-enum class EchogramPath { Fastest, Plain };
 void DrawEchogramColumns(const PixelBuffer& layer, const PingRow* history, int32_t lastPing,
                          const EchogramStyle& style, EchogramPath path = EchogramPath::Fastest);
 

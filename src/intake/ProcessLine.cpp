@@ -13,16 +13,12 @@
 #include "app/PingHistory.h"
 #include "intake/DebugText.h"
 #include "intake/PingRows.h"
+#include "intake/PingStream.h"
 #include "intake/RedrawClock.h"
 #include "serial/CCommPort.h"
 #include "ui/ControlTable.h"
 
 namespace {
-
-bool Contains(std::string_view line, std::string_view what)
-{
-    return line.find(what) != std::string_view::npos;
-}
 
 int64_t CalendarSeconds()
 {
@@ -154,25 +150,27 @@ void ShowTvgModeText(CVessaDlg& dlg)
     dlg.SetControlText(Id::TvgMode, text);
 }
 
-// The marker lines of the echosounder stream: all of them contain "#", so a
-// sample line skips this part with one search.
+// The marker lines of the echosounder stream move the state by the shared
+// rule; the window's part (progress bar, report line, device and TVG texts)
+// follows here.
 void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
 {
-    if (Contains(line, "#Device")) {
+    EchoStreamState state{dlg.m_PingState, dlg.m_HeaderState, dlg.NSInBuff,
+                          dlg.m_LastPingSamples};
+    const EchoMarkers marks = StepEchoStream(line, state);
+    dlg.m_PingState = state.pingState;
+    dlg.m_HeaderState = state.headerState;
+    dlg.NSInBuff = state.samplesInRow;
+    dlg.m_LastPingSamples = state.lastPingSamples;
+
+    if (marks.device)
         dlg.SetProgressRange(100);
-        dlg.m_HeaderState = 1;
-    }
-    const bool dataStart = Contains(line, "##DataStart");
-    if (dataStart) {
-        if (dlg.m_HeaderState == 1)
-            dlg.m_HeaderState = 2;
-        if (dlg.m_ReportOpen == 1)
-            dlg.WriteReportLine();
-    }
+    if (marks.dataStart && dlg.m_ReportOpen == 1)
+        dlg.WriteReportLine();
     // In playback only every fifth ping (or every ping in step mode) is shown.
     const bool display =
         dlg.m_Connected == 1 || dlg.DeviceParams.Ping % 5 == 0 || dlg.m_StepMode == 1;
-    if (Contains(line, "#DataStart")) {
+    if (marks.dataStartText) {
         char text[48];
         std::snprintf(text, sizeof text, " Device: PelaGrix ID%04u",
                       static_cast<unsigned>(dlg.DeviceParams.DeviceID));
@@ -180,24 +178,13 @@ void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
         if (display && dlg.m_Connected == 0)
             ShowTvgModeText(dlg);
     }
-    if (Contains(line, "#Range"))
-        dlg.m_PingState = 1;
-    if (dataStart && dlg.m_PingState == 1) {
-        dlg.m_PingState = 2;
-        dlg.NSInBuff = 0;
-    }
-    if (dlg.m_PingState == 2 && Contains(line, "##DataEnd")) {
-        dlg.m_PingState = 3;
-        dlg.m_LastPingSamples = dlg.NSInBuff;
-        if (dlg.m_ProgressMax >= 0)
-            dlg.SetProgressFull();
-    }
+    if (marks.pingEnded && dlg.m_ProgressMax >= 0)
+        dlg.SetProgressFull();
 }
 
 void EchosounderLine(CVessaDlg& dlg, std::string_view line)
 {
-    if (line.find('#') != std::string_view::npos)
-        EchosounderMarkers(dlg, line);
+    EchosounderMarkers(dlg, line);
 
     // The parameter controls show the header of the first complete ping
     // after a re-read request.
@@ -241,19 +228,17 @@ void CVessaDlg::ProcessLine()
 
     // The line as text: up to its first NUL, terminator included.
     const std::string_view text(line, strnlen(line, static_cast<size_t>(n)));
-    switch (DeviceParams.OutputMode) {
-    case 3:
-        if (Contains(text, "DBT") || (m_DbtSeen == 0 && Contains(text, "DPT")))
-            NmeaAltimeterPing(*this);
+    switch (RouteLine(text, DeviceParams.OutputMode, m_DbtSeen)) {
+    case LineRoute::NmeaAltimeterPing:
+        NmeaAltimeterPing(*this);
         break;
-    case 1:
-        if (text.find_first_of("$#") == std::string_view::npos)
-            SimpleAltimeterPing(*this, text);
-        else
-            EchosounderLine(*this, text);
+    case LineRoute::SimpleAltimeterPing:
+        SimpleAltimeterPing(*this, text);
         break;
-    default:
+    case LineRoute::Echosounder:
         EchosounderLine(*this, text);
+        break;
+    case LineRoute::None:
         break;
     }
 }

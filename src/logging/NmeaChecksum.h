@@ -2,7 +2,11 @@
 // The NMEA 0183 sentence checksum.
 
 #include <string>
+#include <string_view>
 
-// Appends "*", the XOR of the bytes after the leading "$" up to the first "*"
-// (or the end) as two upper-case hexadecimal digits, then CR LF.
+// The XOR of the bytes after the leading "$" (the first byte) up to the
+// first "*" or the end.
+unsigned char NmeaChecksumOf(std::string_view sentence);
+
+// Appends "*", the checksum as two upper-case hexadecimal digits, then CR LF.
 void AppendNmeaChecksum(std::string& sentence);

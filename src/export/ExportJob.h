@@ -1,0 +1,55 @@
+#pragma once
+// One data log into its export files: the pings table, the samples table,
+// the GPS track (GeoJSON and/or GPX) and the echogram image. Shared by the
+// command-line exporter and the program's "Export data log..." entry.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/EchogramPng.h"
+#include "export/LogReader.h"
+
+struct ExportOptions {
+    bool pingsCsv = true;
+    bool samplesCsv = false;
+    bool geojson = true;
+    bool gpx = false;
+    bool png = false;
+    std::string outDir;  // empty: beside the input
+    PngStyle pngStyle;
+    // Plain number lines are simple altimeter pings: -1 decides from the
+    // start of the file, 0 never, 1 always.
+    int simpleAltimeter = -1;
+};
+
+class ExportObserver {
+public:
+    virtual ~ExportObserver() = default;
+    // One problem of the input; offset -1 when no byte position applies.
+    virtual void Problem(const std::string& input, int64_t offset, const std::string& text) = 0;
+    // Bytes of the current reading done out of `total`; `pass` counts from 1
+    // to `passes` (the image needs a second reading). False cancels.
+    virtual bool Progress(const std::string& input, int64_t done, int64_t total, int pass,
+                          int passes)
+    {
+        (void)input, (void)done, (void)total, (void)pass, (void)passes;
+        return true;
+    }
+};
+
+struct ExportResult {
+    bool ok = false;
+    bool cancelled = false;
+    std::string error;  // why the input was not converted
+    int64_t pings = 0;
+    ReadSummary summary;
+    std::vector<std::string> written;
+};
+
+// "DIR/NAME": the input's name without a ".log" ending (any case), in
+// `outDir` or beside the input.
+std::string OutputBase(const std::string& input, const std::string& outDir);
+
+ExportResult ExportDataLog(const std::string& input, const ExportOptions& options,
+                           ExportObserver& observer);

@@ -1,0 +1,316 @@
+#include "export/LogReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "intake/HeaderFields.h"
+#include "intake/PingRows.h"
+#include "intake/PingStream.h"
+#include "playback/LineBytes.h"
+
+namespace {
+
+constexpr int32_t kLineCapacity = 1000;  // the program's line buffer
+constexpr size_t kChunkBytes = 1 << 20;
+
+bool Contains(std::string_view line, std::string_view what)
+{
+    return line.find(what) != std::string_view::npos;
+}
+
+// An open file descriptor, closed on every way out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+std::string Describe(int error)
+{
+    return std::strerror(error);
+}
+
+class Reader {
+public:
+    Reader(const ReaderOptions& options, const ReaderCallbacks& callbacks)
+        : m_Options(options), m_Callbacks(callbacks), m_Row(new int32_t[kPingHistorySlots]())
+    {
+        if (options.simpleAltimeter)
+            m_Params.OutputMode = 1;
+        m_Samples.reserve(kPingHistorySlots);
+    }
+
+    ReadSummary Run(const std::string& path);
+
+private:
+    void Problem(int64_t offset, const std::string& text)
+    {
+        if (m_Callbacks.problem)
+            m_Callbacks.problem(offset, text);
+    }
+    void Line(std::string_view line, int64_t offset);
+    void GpsSentence(std::string_view line, int64_t offset);
+    void RecordStamps(std::string_view line);
+    void Emit(PingKind kind, int64_t offset);
+
+    const ReaderOptions& m_Options;
+    const ReaderCallbacks& m_Callbacks;
+    ReadSummary m_Summary;
+    DeviceParamsRecord m_Params;
+    int32_t m_DbtSeen = 0;
+    EchoStreamState m_Echo;
+    std::unique_ptr<int32_t[]> m_Row;
+    std::vector<int32_t> m_Samples;
+    int64_t m_RowStart = -1;
+    std::optional<GpsFix> m_Fix;
+    std::optional<RecordTime> m_Local;
+    std::optional<RecordTime> m_Utc;
+    bool m_AwaitLocal = true;
+    bool m_AwaitUtc = true;
+};
+
+void Reader::GpsSentence(std::string_view line, int64_t offset)
+{
+    if (CheckNmeaSentence(line) == NmeaCheck::Bad) {
+        if (++m_Summary.badChecksums <= m_Options.problemLimit)
+            Problem(offset, "GPS sentence with a bad checksum skipped");
+        return;
+    }
+    if (std::optional<GpsFix> fix = DecodeGpsFix(line)) {
+        m_Fix = fix;
+        if (m_Callbacks.fix)
+            m_Callbacks.fix(*m_Fix, m_Utc);
+    }
+}
+
+// The stamps written right after a ping's "#DeviceID" line (or at the top
+// of the file) are the record's time; later stamps of the same ping, such as
+// the instrument's own clock, do not replace them.
+void Reader::RecordStamps(std::string_view line)
+{
+    if (Contains(line, "#DeviceID")) {
+        m_AwaitLocal = true;
+        m_AwaitUtc = true;
+    }
+    if (m_AwaitLocal && Contains(line, "#TimeLocal")) {
+        m_Local = ParseRecordTime(m_Params.TimeLocal);
+        m_AwaitLocal = false;
+    }
+    if (m_AwaitUtc && Contains(line, "#TimeUTC")) {
+        m_Utc = ParseRecordTime(m_Params.TimeUTC);
+        m_AwaitUtc = false;
+    }
+}
+
+void Reader::Emit(PingKind kind, int64_t offset)
+{
+    ExportPing ping;
+    ping.kind = kind;
+    ping.sequence = ++m_Summary.pings;
+    ping.params = &m_Params;
+    ping.local = m_Local;
+    ping.utc = m_Utc;
+    ping.fix = m_Fix ? &*m_Fix : nullptr;
+    if (m_Fix && m_Fix->utcSeconds >= 0.0 && m_Utc)
+        ping.fixAge = SecondsBetween(m_Fix->utcSeconds, SecondsOfDay(*m_Utc));
+    ping.samples = m_Samples.data();
+    ping.sampleCount = static_cast<int32_t>(m_Samples.size());
+    ping.row = m_Row.get();
+    ping.offset = offset;
+    if (m_Callbacks.ping)
+        m_Callbacks.ping(ping);
+}
+
+void Reader::Line(std::string_view line, int64_t offset)
+{
+    ++m_Summary.lines;
+    const HeaderLineKind kind = ParseHeaderFields(line, m_Params, m_DbtSeen);
+    const bool hash = line.find('#') != std::string_view::npos;
+    if (kind != HeaderLineKind::Unrecognised || (hash && Contains(line, "#Time")))
+        ++m_Summary.recognisedLines;
+    if (kind == HeaderLineKind::GpsSentence)
+        GpsSentence(line, offset);
+    if (hash)
+        RecordStamps(line);
+
+    int32_t* row = m_Row.get();
+    DeviceParamsRecord& p = m_Params;
+    switch (RouteLine(line, p.OutputMode, m_DbtSeen)) {
+    case LineRoute::NmeaAltimeterPing:
+        p.Range_mm = SanitisedRange(p.Range_mm);
+        WriteNmeaAltimeterRow(row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples,
+                                                 kNmeaSlotLimit));
+        p.Ping = NextPingCount(p.Ping);
+        m_Samples.clear();
+        Emit(PingKind::NmeaAltimeter, offset);
+        break;
+    case LineRoute::SimpleAltimeterPing:
+        p.Altitude_mm = static_cast<float>(SimpleAltimeterMetres(line) * 1000.0);
+        std::fill(row, row + kPingHistorySlots, 0);
+        p.Range_mm = SanitisedRange(p.Range_mm);
+        WriteSimpleAltimeterMarker(
+            row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
+        p.Ping = NextPingCount(p.Ping);
+        m_Samples.clear();
+        Emit(PingKind::SimpleAltimeter, offset);
+        break;
+    case LineRoute::Echosounder: {
+        const EchoMarkers marks = StepEchoStream(line, m_Echo);
+        if (marks.rowStarted) {
+            // Each exported ping starts from an empty row: slots it does not
+            // fill show no echo rather than an older ping.
+            std::fill(row, row + kPingHistorySlots, 0);
+            m_Samples.clear();
+            m_RowStart = offset;
+        }
+        if (StoresSample(m_Echo)) {
+            const int32_t v = SampleValue(line);
+            m_Echo.samplesInRow = StoreSample(row, m_Echo.samplesInRow, v, p.Range_mm);
+            if (!marks.rowStarted && m_Samples.size() < static_cast<size_t>(kPingHistorySlots))
+                m_Samples.push_back(v);
+        }
+        if (m_Echo.pingState == 3) {
+            Emit(PingKind::Echosounder, offset);
+            m_Echo.pingState = 0;
+        }
+        break;
+    }
+    case LineRoute::None:
+        break;
+    }
+}
+
+ReadSummary Reader::Run(const std::string& path)
+{
+    Descriptor in;
+    in.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in.fd < 0) {
+        m_Summary.error = Describe(errno);
+        return m_Summary;
+    }
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) {
+        m_Summary.error = Describe(errno);
+        return m_Summary;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        m_Summary.error = "is a directory";
+        return m_Summary;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        m_Summary.error = "not a regular file";
+        return m_Summary;
+    }
+    const int flags = ::fcntl(in.fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(in.fd, F_SETFL, flags & ~O_NONBLOCK);
+    m_Summary.opened = true;
+    const int64_t total = static_cast<int64_t>(st.st_size);
+
+    std::unique_ptr<char[]> chunk(new char[kChunkBytes]);
+    char buf[kLineCapacity];
+    int32_t len = 0;
+    int64_t lineStart = 0;
+    bool longLine = false;
+    int64_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::read(in.fd, chunk.get(), kChunkBytes);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            m_Summary.error = "read error at byte " + std::to_string(offset) + ": " + Describe(errno);
+            break;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t i = 0; i < got; ++i, ++offset) {
+            const char ch = chunk[static_cast<size_t>(i)];
+            StoreLineByte(buf, kLineCapacity, len, ch);
+            if (FinishLineByte(buf, kLineCapacity, len, ch)) {
+                // The processor takes at most 999 bytes of a line, up to its
+                // first NUL.
+                const size_t n = static_cast<size_t>(std::min(len, kLineCapacity - 1));
+                const void* nul = std::memchr(buf, '\0', n);
+                const size_t size = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buf) : n;
+                Line(std::string_view(buf, size), lineStart);
+                len = 0;
+                lineStart = offset + 1;
+                longLine = false;
+            } else if (len == 0 && !longLine) {
+                // Restarted without a line feed: only the line's last piece
+                // reaches the processor, as in playback.
+                longLine = true;
+                if (++m_Summary.longLines <= m_Options.problemLimit)
+                    Problem(lineStart, "line longer than 999 bytes; only its last part is read");
+            }
+        }
+        m_Summary.bytes = offset;
+        if (m_Callbacks.progress && !m_Callbacks.progress(offset, total)) {
+            m_Summary.cancelled = true;
+            return m_Summary;
+        }
+    }
+    m_Summary.bytes = offset;
+    if (len > 0)
+        Problem(lineStart, "last line has no line feed; ignored");
+    if (m_Echo.pingState == 2) {
+        m_Summary.truncatedPing = true;
+        Problem(m_RowStart, "last ping is incomplete (no ##DataEnd); not exported");
+    }
+    if (m_Summary.badChecksums > m_Options.problemLimit)
+        Problem(-1, std::to_string(m_Summary.badChecksums) + " GPS sentences with a bad checksum skipped in all");
+    if (m_Summary.longLines > m_Options.problemLimit)
+        Problem(-1, std::to_string(m_Summary.longLines) + " over-long lines in all");
+    return m_Summary;
+}
+
+}  // namespace
+
+ReadSummary ReadDataLog(const std::string& path, const ReaderOptions& options,
+                        const ReaderCallbacks& callbacks)
+{
+    Reader reader(options, callbacks);
+    return reader.Run(path);
+}
+
+bool LooksLikeSimpleAltimeter(const std::string& path)
+{
+    Descriptor in;
+    in.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    std::string head(64 * 1024, '\0');
+    const ssize_t got = ::read(in.fd, head.data(), head.size());
+    if (got <= 0)
+        return false;
+    head.resize(static_cast<size_t>(got));
+    if (Contains(head, "#Range") || Contains(head, "##DataStart") || Contains(head, "DBT") ||
+        Contains(head, "DPT"))
+        return false;
+    // Plain lines holding a number, as the simple altimeter sends them.
+    int numbers = 0;
+    size_t start = 0;
+    while (start < head.size()) {
+        const size_t end = head.find('\n', start);
+        if (end == std::string::npos)
+            break;
+        const std::string_view line(head.data() + start, end - start);
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string_view::npos && line.find_first_of("$#") == std::string_view::npos &&
+            ((line[first] >= '0' && line[first] <= '9') || line[first] == '-' || line[first] == '.'))
+            ++numbers;
+        start = end + 1;
+    }
+    return numbers >= 3;
+}

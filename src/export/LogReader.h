@@ -1,0 +1,77 @@
+#pragma once
+// Reads a data log without the window: the bytes become lines by the
+// playback's line rule, each line goes through the header parse and the
+// ping stream rules of the live processor, and every completed ping is
+// handed on with the values the program holds for it at that moment, the
+// record's time stamps and the newest GPS fix. Memory stays bounded: one
+// line and one ping row at a time.
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/PingHistory.h"
+#include "export/NmeaFix.h"
+#include "export/RecordTime.h"
+#include "intake/DeviceParams.h"
+
+enum class PingKind { Echosounder, NmeaAltimeter, SimpleAltimeter };
+
+struct ExportPing {
+    PingKind kind = PingKind::Echosounder;
+    int64_t sequence = 0;  // 1 for the file's first ping
+    const DeviceParamsRecord* params = nullptr;
+    std::optional<RecordTime> local;  // the record's time stamps
+    std::optional<RecordTime> utc;
+    const GpsFix* fix = nullptr;      // newest fix before the ping, or none
+    double fixAge = NAN;              // seconds from the fix to the record's UTC stamp
+    const int32_t* samples = nullptr; // received sample values (echosounder)
+    int32_t sampleCount = 0;
+    const int32_t* row = nullptr;     // the ping's kPingHistorySlots slots as the display stores them
+    int64_t offset = 0;               // byte offset of the line that completed the ping
+};
+
+struct ReaderCallbacks {
+    std::function<void(const ExportPing&)> ping;
+    // Every GPS fix, with the record's UTC stamp at that moment.
+    std::function<void(const GpsFix&, const std::optional<RecordTime>& utc)> fix;
+    // One problem of the input; offset -1 when no byte position applies.
+    std::function<void(int64_t offset, const std::string& text)> problem;
+    // Called after every chunk read; returning false cancels the read.
+    std::function<bool(int64_t done, int64_t total)> progress;
+};
+
+struct ReadSummary {
+    bool opened = false;
+    std::string error;      // why the file could not be read, when it could not
+    int64_t bytes = 0;      // bytes read
+    int64_t lines = 0;
+    int64_t recognisedLines = 0;  // header keys, sensor or GPS sentences, time stamps
+    int64_t pings = 0;
+    int64_t badChecksums = 0;
+    int64_t longLines = 0;
+    bool truncatedPing = false;
+    bool cancelled = false;
+    // A file with content of which nothing was recognised is not a data log.
+    bool IsDataLog() const { return recognisedLines > 0 || pings > 0; }
+};
+
+struct ReaderOptions {
+    // The program's Output Mode list set to "Altimeter Simple": plain number
+    // lines are altitudes. Without it the stream starts as an echosounder
+    // stream (NMEA depth sentences switch to the NMEA altimeter themselves).
+    bool simpleAltimeter = false;
+    // Problems of one kind reported one by one up to this count, then only
+    // in the summary.
+    int problemLimit = 10;
+};
+
+ReadSummary ReadDataLog(const std::string& path, const ReaderOptions& options,
+                        const ReaderCallbacks& callbacks);
+
+// Whether the start of a data log looks like a simple altimeter recording:
+// plain number lines after the header and no ping header or depth sentence.
+bool LooksLikeSimpleAltimeter(const std::string& path);

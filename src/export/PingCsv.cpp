@@ -1,0 +1,123 @@
+#include "export/PingCsv.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+const char* KindName(PingKind kind)
+{
+    switch (kind) {
+    case PingKind::Echosounder:
+        return "echo";
+    case PingKind::NmeaAltimeter:
+        return "nmea";
+    case PingKind::SimpleAltimeter:
+        return "simple";
+    }
+    return "";
+}
+
+// Shortest round-trip text of a double value.
+void AppendShortest(std::string& out, double value)
+{
+    if (!std::isfinite(value))
+        return;  // an empty field rather than "inf" or "nan"
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+}
+
+}  // namespace
+
+void AppendFloat(std::string& out, float value)
+{
+    if (!std::isfinite(value))
+        return;
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+}
+
+void AppendFixed(std::string& out, double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return;
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    out.append(text, result.ptr);
+}
+
+void AppendInteger(std::string& out, int64_t value)
+{
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+}
+
+std::string PingCsvHeader()
+{
+    return "ping,kind,time_local,time_utc,latitude,longitude,fix_age_s,altitude_m,"
+           "temperature_c,pitch_deg,roll_deg,range_m,samples,gain_db,tvg_mode,tvg_slope,"
+           "threshold_pct,device_id\r\n";
+}
+
+void AppendPingCsvRow(std::string& out, const ExportPing& ping)
+{
+    const DeviceParamsRecord& p = *ping.params;
+    AppendInteger(out, p.Ping);
+    out += ',';
+    out += KindName(ping.kind);
+    out += ',';
+    if (ping.local)
+        out += IsoText(*ping.local, false);
+    out += ',';
+    if (ping.utc)
+        out += IsoText(*ping.utc, true);
+    out += ',';
+    if (ping.fix) {
+        AppendFixed(out, ping.fix->latitude, 8);
+        out += ',';
+        AppendFixed(out, ping.fix->longitude, 8);
+    } else {
+        out += ',';
+    }
+    out += ',';
+    if (ping.fix)
+        AppendFixed(out, ping.fixAge, 2);
+    out += ',';
+    AppendShortest(out, static_cast<double>(p.Altitude_mm) / 1000.0);
+    out += ',';
+    AppendFloat(out, p.Temperature);
+    out += ',';
+    AppendFloat(out, p.Pitch_deg);
+    out += ',';
+    AppendFloat(out, p.Roll_deg);
+    out += ',';
+    AppendShortest(out, p.Range_mm / 1000.0);
+    out += ',';
+    if (ping.kind == PingKind::Echosounder)
+        AppendInteger(out, ping.sampleCount);
+    out += ',';
+    AppendFloat(out, p.TVG_Gain);
+    out += ',';
+    AppendInteger(out, p.TVG_Mode);
+    out += ',';
+    AppendFloat(out, p.TVG_Slope);
+    out += ',';
+    AppendInteger(out, p.Threshold);
+    out += ',';
+    AppendInteger(out, p.DeviceID);
+    out += "\r\n";
+}
+
+void AppendSamplesCsvRow(std::string& out, const ExportPing& ping)
+{
+    AppendInteger(out, ping.params->Ping);
+    for (int32_t i = 0; i < ping.sampleCount; ++i) {
+        out += ',';
+        AppendInteger(out, ping.samples[i]);
+    }
+    out += "\r\n";
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The ping stream rules that do not need the window: which branch a line
+// takes, and how the echosounder stream's marker lines move its state. The
+// live processor and the data log exporter both follow them.
+
+#include <cstdint>
+#include <string_view>
+
+enum class LineRoute {
+    None,                 // the line makes no ping and stores nothing
+    NmeaAltimeterPing,    // a DBT (or, before any DBT, a DPT) sentence
+    SimpleAltimeterPing,  // a plain altitude line
+    Echosounder,          // a line of the echosounder stream
+};
+
+// The branch of a line (terminator included) after its header parse, by the
+// output mode: 3 takes DBT, and DPT until a DBT was seen; 1 takes lines with
+// neither "$" nor "#" as altitudes; everything else is the echosounder stream.
+LineRoute RouteLine(std::string_view line, int32_t outputMode, int32_t dbtSeen);
+
+// The echosounder stream state of the processor.
+struct EchoStreamState {
+    int32_t pingState = 0;    // 0 idle, 1 header seen, 2 samples, 3 ping complete
+    int32_t headerState = 0;  // 1 after "#Device", 2 after the following "##DataStart"
+    int32_t samplesInRow = 0; // slots filled in the current row
+    int32_t lastPingSamples = 0;
+};
+
+// What the marker tests of one line found.
+struct EchoMarkers {
+    bool device = false;      // "#Device"
+    bool dataStart = false;   // "##DataStart"
+    bool dataStartText = false;  // "#DataStart"
+    bool rowStarted = false;  // this line began a ping's samples (slot count reset)
+    bool pingEnded = false;   // "##DataEnd" completed a ping
+};
+
+// Applies the marker lines to `state`: "#Device" sets the header state to 1
+// and "##DataStart" moves it from 1 to 2; "#Range" sets the ping state to 1;
+// "##DataStart" in state 1 starts the samples (state 2, no slots filled);
+// "##DataEnd" in state 2 completes the ping (state 3, its slot count kept).
+// Lines without "#" change nothing.
+EchoMarkers StepEchoStream(std::string_view line, EchoStreamState& state);
+
+// True while the line is to be stored as a sample (the "##DataStart" line
+// that starts a ping is stored too, as 0).
+inline bool StoresSample(const EchoStreamState& state)
+{
+    return state.pingState == 2;
+}
