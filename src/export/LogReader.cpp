@@ -19,6 +19,7 @@ namespace {
 
 constexpr int32_t kLineCapacity = 1000;  // the program's line buffer
 constexpr size_t kChunkBytes = 1 << 20;
+constexpr int64_t kHeaderBlockLines = 6;
 
 bool Contains(std::string_view line, std::string_view what)
 {
@@ -77,6 +78,7 @@ private:
     std::optional<RecordTime> m_Utc;
     bool m_AwaitLocal = true;
     bool m_AwaitUtc = true;
+    bool m_InHeaderBlock = true;
 };
 
 void Reader::GpsSentence(std::string_view line, int64_t offset)
@@ -142,6 +144,17 @@ void Reader::Line(std::string_view line, int64_t offset)
         GpsSentence(line, offset);
     if (hash)
         RecordStamps(line);
+
+    // The header block the program writes at the top of a log (rule lines,
+    // program line, empty line, time stamps) holds no ping, also where plain
+    // lines would be simple altimeter readings.
+    if (m_Summary.lines == 1 && line.substr(0, 5) != "-----")
+        m_InHeaderBlock = false;  // no header block: a cut or foreign file
+    if (m_InHeaderBlock) {
+        if (m_Summary.lines >= kHeaderBlockLines || (hash && Contains(line, "#TimeUTC")))
+            m_InHeaderBlock = false;
+        return;
+    }
 
     int32_t* row = m_Row.get();
     DeviceParamsRecord& p = m_Params;

@@ -1,0 +1,306 @@
+// Small data logs through the exporter, each with the exact rows its pings
+// and samples tables must hold and the problems it must report.
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LogText.h"
+#include "export/ExportJob.h"
+#include "support/TextLines.h"
+
+using namespace logtext;
+
+namespace {
+
+struct Problem {
+    int64_t offset;
+    std::string text;  // a part of the message
+};
+
+struct Case {
+    std::string name;
+    std::string log;
+    std::vector<std::string> rows;     // pings table without its header row
+    std::vector<std::string> samples;  // samples table; empty: not checked
+    std::vector<Problem> problems;
+    bool ok = true;
+    std::string error;  // part of the error when not ok
+    int simple = -1;
+};
+
+class RecordingObserver : public ExportObserver {
+public:
+    void Problem(const std::string&, int64_t offset, const std::string& text) override
+    {
+        problems.push_back({offset, text});
+    }
+    std::vector<::Problem> problems;
+};
+
+const std::string kGga = "$GPGGA,020404.00,6023.4840,N,00519.3353,E,1,09,0.8,2.1,M,44.5,M,,";
+const std::string kRmc = "$GPRMC,020406.50,A,3352.1200,S,15112.6000,W,4.0,38.0,020124,,,A";
+const std::string kPingRow1 =
+    "1,echo,2024-01-02T03:04:05.06,2024-01-02T02:04:05.06Z,60.39140000,5.32225500,1.06,5.25,12.5,"
+    "0.5,-1.5,10,3,6.5,1,1,10,7";
+const std::string kPingRow1NoFix =
+    "1,echo,2024-01-02T03:04:05.06,2024-01-02T02:04:05.06Z,,,,5.25,12.5,0.5,-1.5,10,3,6.5,1,1,10,7";
+
+EchoPing Second()
+{
+    EchoPing p;
+    p.number = 2;
+    p.localStamp = "20240102 03:04:07.00";
+    p.utcStamp = "20240102 02:04:07.00";
+    p.samples = {5, -7, 1023, 0};
+    p.altitude = "6.125";
+    return p;
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    {
+        Case c;
+        c.name = "echo pings with a GGA fix";
+        c.log = Header() + Sentence(kGga) + "\r\n\r\n" + Ping({}) + Ping(Second());
+        c.rows = {kPingRow1,
+                  "2,echo,2024-01-02T03:04:07.00,2024-01-02T02:04:07.00Z,60.39140000,5.32225500,"
+                  "3.00,6.125,12.5,0.5,-1.5,10,4,6.5,1,1,10,7"};
+        c.samples = {"1,100,200,300", "2,5,-7,1023,0"};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "no GPS: positions empty";
+        c.log = Header() + Ping({});
+        c.rows = {kPingRow1NoFix};
+        c.samples = {"1,100,200,300"};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "first ping before any fix, second after an RMC fix south and west";
+        c.log = Header() + Ping({}) + Sentence(kRmc) + "\r\n\r\n" + Ping(Second());
+        c.rows = {kPingRow1NoFix,
+                  "2,echo,2024-01-02T03:04:07.00,2024-01-02T02:04:07.00Z,-33.86866667,"
+                  "-151.21000000,0.50,6.125,12.5,0.5,-1.5,10,4,6.5,1,1,10,7"};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "bad checksum: sentence skipped and reported";
+        const std::string before = Header();
+        c.log = before + BadSentence(kGga) + "\r\n\r\n" + Ping({});
+        c.rows = {kPingRow1NoFix};
+        c.problems = {{static_cast<int64_t>(before.size()), "bad checksum"}};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "truncated last ping: not exported, reported where its samples start";
+        EchoPing cut = Second();
+        cut.complete = false;
+        const std::string before = Header() + Ping({});
+        const std::string second = Ping(cut);
+        c.log = before + second;
+        c.rows = {kPingRow1NoFix};
+        c.problems = {{static_cast<int64_t>(before.size() + second.find("##DataStart")),
+                       "incomplete"}};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "last line without line feed is ignored";
+        const std::string before = Header() + Ping({});
+        c.log = before + "#Ping 9";
+        c.rows = {kPingRow1NoFix};
+        c.problems = {{static_cast<int64_t>(before.size()), "no line feed"}};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "over-long line reported once, the pings around it kept";
+        const std::string before = Header();
+        c.log = before + std::string(2500, 'x') + "\r\n" + Ping({});
+        c.rows = {kPingRow1NoFix};
+        c.problems = {{static_cast<int64_t>(before.size()), "longer than 999"}};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "range above 45 m: the samples as received, not the doubled slots";
+        EchoPing p;
+        p.range = "60.000";
+        c.log = Header() + Ping(p);
+        c.rows = {"1,echo,2024-01-02T03:04:05.06,2024-01-02T02:04:05.06Z,,,,5.25,12.5,0.5,-1.5,60,3,"
+                  "6.5,1,1,10,7"};
+        c.samples = {"1,100,200,300"};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "NMEA altimeter: DBT pings with the range made usable";
+        c.log = Header() + Sentence("$SDDBT,16.4,f,5.0,M,2.7,F") +
+                Sentence("$SDMTW,9.5,C") + Sentence("$SDDBT,32.8,f,10.5,M,5.4,F");
+        c.rows = {"1,nmea,2024-01-02T03:00:00.00,2024-01-02T02:00:00.00Z,,,,5,0,0,0,10,,0,0,0,0,0",
+                  "2,nmea,2024-01-02T03:00:00.00,2024-01-02T02:00:00.00Z,,,,10.5,9.5,0,0,10,,0,0,0,0,"
+                  "0"};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "simple altimeter, found out from the file";
+        c.log = Header() + "12.5\r\n3\r\n-2\r\n150\r\n";
+        const std::string stamps = "2024-01-02T03:00:00.00,2024-01-02T02:00:00.00Z";
+        c.rows = {"1,simple," + stamps + ",,,,12.5,0,0,0,10,,0,0,0,0,0",
+                  "2,simple," + stamps + ",,,,3,0,0,0,10,,0,0,0,0,0",
+                  "3,simple," + stamps + ",,,,0,0,0,0,10,,0,0,0,0,0",
+                  "4,simple," + stamps + ",,,,100,0,0,0,10,,0,0,0,0,0"};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "header only: converted, no rows";
+        c.log = Header();
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "binary garbage: not a data log";
+        std::string junk;
+        uint32_t x = 12345;
+        for (int i = 0; i < 20000; ++i) {
+            x = x * 1103515245u + 12345u;
+            junk += static_cast<char>(x >> 24);
+        }
+        c.log = junk;
+        c.ok = false;
+        c.error = "not a data log";
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "empty file";
+        c.ok = false;
+        c.error = "empty";
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+std::vector<std::string> RowsOf(const std::string& text)
+{
+    std::vector<std::string> rows;
+    for (std::string line : SplitLines(text)) {
+        EXPECT_TRUE(line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
+            << "row without CR LF: " << line;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+TEST(ExportTable, EachLogGivesItsRowsAndProblems)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string folder = dir.path().toStdString();
+        const std::string input = folder + "/in.log";
+        ASSERT_TRUE(WriteFile(input, c.log));
+
+        ExportOptions options;
+        options.samplesCsv = true;
+        options.simpleAltimeter = c.simple;
+        RecordingObserver observer;
+        const ExportResult result = ExportDataLog(input, options, observer);
+
+        EXPECT_EQ(result.ok, c.ok) << result.error;
+        if (!c.ok) {
+            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+            // Nothing that looks like an output is left behind.
+            EXPECT_FALSE(Exists(folder + "/in.pings.csv"));
+            EXPECT_FALSE(Exists(folder + "/in.samples.csv"));
+            EXPECT_FALSE(Exists(folder + "/in.track.geojson"));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+            continue;
+        }
+        std::vector<std::string> rows = RowsOf(ReadFile(folder + "/in.pings.csv"));
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front().substr(0, 15), "ping,kind,time_");
+        rows.erase(rows.begin());
+        EXPECT_EQ(rows, c.rows);
+        if (!c.samples.empty()) {
+            EXPECT_EQ(RowsOf(ReadFile(folder + "/in.samples.csv")), c.samples);
+        }
+
+        ASSERT_EQ(observer.problems.size(), c.problems.size());
+        for (size_t i = 0; i < c.problems.size(); ++i) {
+            EXPECT_EQ(observer.problems[i].offset, c.problems[i].offset);
+            EXPECT_NE(observer.problems[i].text.find(c.problems[i].text), std::string::npos)
+                << observer.problems[i].text;
+        }
+    }
+}
+
+// The same log split anywhere gives the same rows: the reader holds no
+// state in its chunks. Here the file is larger than one read.
+TEST(ExportTable, LargeFileAcrossReadChunks)
+{
+    QTemporaryDir dir;
+    const std::string input = dir.path().toStdString() + "/big.LOG";
+    std::string log = Header() + Sentence(kGga) + "\r\n\r\n";
+    EchoPing p;
+    p.samples.assign(700, 33);
+    const int count = 800;  // about 3 MB
+    for (int i = 1; i <= count; ++i) {
+        p.number = i;
+        log += Ping(p);
+    }
+    ASSERT_GT(log.size(), 2u << 20);
+    ASSERT_TRUE(WriteFile(input, log));
+    RecordingObserver observer;
+    ExportOptions options;
+    const ExportResult result = ExportDataLog(input, options, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.pings, count);
+    EXPECT_TRUE(observer.problems.empty());
+    // ".LOG" is dropped from the output names too.
+    const std::vector<std::string> rows =
+        RowsOf(ReadFile(dir.path().toStdString() + "/big.pings.csv"));
+    ASSERT_EQ(rows.size(), static_cast<size_t>(count + 1));
+    for (int i = 1; i <= count; ++i)
+        EXPECT_EQ(rows[static_cast<size_t>(i)].substr(0, rows[static_cast<size_t>(i)].find(',')),
+                  std::to_string(i));
+}
+
+TEST(ExportTable, UnreadableInputsAndMissingOutputFolder)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    RecordingObserver observer;
+    ExportOptions options;
+
+    ExportResult r = ExportDataLog(folder + "/missing.log", options, observer);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("No such file"), std::string::npos) << r.error;
+
+    r = ExportDataLog(folder, options, observer);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("directory"), std::string::npos) << r.error;
+
+    ASSERT_TRUE(WriteFile(folder + "/a.log", Header() + Ping({})));
+    options.outDir = folder + "/nowhere";
+    r = ExportDataLog(folder + "/a.log", options, observer);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("does not exist"), std::string::npos) << r.error;
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// Small data logs for the exporter's tests, written the way the program
+// records them (CR LF lines, header block, time stamps after "#DeviceID").
+
+#include <string>
+#include <vector>
+
+namespace logtext {
+
+// The header block with the file's first local and UTC stamps.
+std::string Header();
+
+struct EchoPing {
+    int number = 1;
+    std::string range = "10.000";
+    std::vector<int> samples{100, 200, 300};
+    std::string localStamp = "20240102 03:04:05.06";
+    std::string utcStamp = "20240102 02:04:05.06";
+    std::string altitude = "5.250";
+    bool complete = true;  // false: no "##DataEnd"
+};
+std::string Ping(const EchoPing& ping);
+
+// An NMEA sentence ("$" to the last field) with its checksum and CR LF.
+std::string Sentence(const std::string& body);
+// The same with a wrong checksum.
+std::string BadSentence(const std::string& body);
+
+// Writes `text` to `path`; true on success.
+bool WriteFile(const std::string& path, const std::string& text);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+
+}  // namespace logtext

@@ -1,0 +1,236 @@
+// The exporter's GeoJSON and GPX tracks read back with Qt's parsers, and its
+// echogram image against the display's own echogram drawing.
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LogText.h"
+#include "display/EchogramRenderer.h"
+#include "display/FrameLayout.h"
+#include "display/Palette.h"
+#include "display/RangeRules.h"
+#include "export/ExportJob.h"
+
+using namespace logtext;
+
+namespace {
+
+class SilentObserver : public ExportObserver {
+public:
+    void Problem(const std::string&, int64_t, const std::string& text) override
+    {
+        problems.push_back(text);
+    }
+    std::vector<std::string> problems;
+};
+
+std::string Gga(int second, const char* lat, const char* lon)
+{
+    char body[128];
+    std::snprintf(body, sizeof body, "$GPGGA,0204%02d.00,%s,N,%s,E,1,09,0.8,2.1,M,44.5,M,,",
+                  second, lat, lon);
+    return Sentence(body);
+}
+
+TEST(ExportTrack, GeoJsonHasTheLineAndOnePointPerPingWithAFix)
+{
+    QTemporaryDir dir;
+    const std::string input = dir.path().toStdString() + "/t.log";
+    EchoPing second;
+    second.number = 2;
+    second.altitude = "7.500";
+    second.utcStamp = "20240102 02:04:09.00";
+    EchoPing third = second;
+    third.number = 3;
+    // Ping 1 comes before any fix and gets no point.
+    ASSERT_TRUE(WriteFile(input, Header() + Ping({}) + Gga(4, "6023.4840", "00519.3353") +
+                                     Gga(4, "6023.4840", "00519.3353") +
+                                     Gga(8, "6023.5000", "00519.4000") + "\r\n\r\n" +
+                                     Ping(second) + Ping(third)));
+    ExportOptions options;
+    options.gpx = true;
+    SilentObserver observer;
+    const ExportResult result = ExportDataLog(input, options, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromStdString(ReadFile(dir.path().toStdString() + "/t.track.geojson")), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject root = doc.object();
+    EXPECT_EQ(root["type"].toString(), "FeatureCollection");
+    const QJsonArray features = root["features"].toArray();
+    ASSERT_EQ(features.size(), 3);  // two points, one line
+
+    const QJsonObject point = features[0].toObject();
+    EXPECT_EQ(point["geometry"].toObject()["type"].toString(), "Point");
+    const QJsonArray at = point["geometry"].toObject()["coordinates"].toArray();
+    EXPECT_NEAR(at[0].toDouble(), 5.0 + 19.4 / 60.0, 1e-8);  // longitude first
+    EXPECT_NEAR(at[1].toDouble(), 60.0 + 23.5 / 60.0, 1e-8);
+    const QJsonObject props = point["properties"].toObject();
+    EXPECT_EQ(props["ping"].toInt(), 2);
+    EXPECT_DOUBLE_EQ(props["depth_m"].toDouble(), 7.5);
+    EXPECT_EQ(props["time_utc"].toString(), "2024-01-02T02:04:09.00Z");
+
+    const QJsonObject line = features[2].toObject();
+    EXPECT_EQ(line["geometry"].toObject()["type"].toString(), "LineString");
+    // The repeated fix is one position of the line.
+    EXPECT_EQ(line["geometry"].toObject()["coordinates"].toArray().size(), 2);
+    EXPECT_EQ(line["properties"].toObject()["name"].toString(), "t");
+
+    // GPX: the same two positions as track points with their UTC times.
+    QXmlStreamReader xml(QByteArray::fromStdString(ReadFile(dir.path().toStdString() + "/t.track.gpx")));
+    std::vector<std::pair<double, QString>> points;
+    QString version;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("gpx"))
+            version = xml.attributes().value("version").toString();
+        if (xml.name() == QLatin1String("trkpt")) {
+            const double lat = xml.attributes().value("lat").toDouble();
+            xml.readNextStartElement();
+            points.emplace_back(lat, xml.readElementText());
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(version, "1.1");
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].first, 60.0 + 23.484 / 60.0, 1e-8);
+    EXPECT_EQ(points[1].second, "2024-01-02T02:04:08.00Z");
+}
+
+// Pings whose samples make a sloping band, so every column differs.
+std::vector<EchoPing> BandPings(int count, int samples)
+{
+    std::vector<EchoPing> pings;
+    for (int i = 0; i < count; ++i) {
+        EchoPing p;
+        p.number = i + 1;
+        p.samples.assign(static_cast<size_t>(samples), 3);
+        for (int k = 0; k < samples; ++k)
+            p.samples[static_cast<size_t>(k)] = (k * 7 + i * 13) % 1024;
+        for (int k = 40 + i % 200; k < 60 + i % 200 && k < samples; ++k)
+            p.samples[static_cast<size_t>(k)] = 1000;
+        pings.push_back(p);
+    }
+    return pings;
+}
+
+TEST(ExportImage, ColumnsMatchTheDisplayEchogramOfTheSamePings)
+{
+    const int count = 300;
+    const int samples = 500;
+    QTemporaryDir dir;
+    const std::string input = dir.path().toStdString() + "/e.log";
+    std::string log = Header();
+    const std::vector<EchoPing> pings = BandPings(count, samples);
+    for (const EchoPing& p : pings)
+        log += Ping(p);
+    ASSERT_TRUE(WriteFile(input, log));
+
+    for (const bool linear : {false, true}) {
+        SCOPED_TRACE(linear ? "linear" : "dB");
+        ExportOptions options;
+        options.png = true;
+        options.pngStyle.linear = linear;
+        options.pngStyle.paletteChoice = kGray;
+        SilentObserver observer;
+        const ExportResult result = ExportDataLog(input, options, observer);
+        ASSERT_TRUE(result.ok) << result.error;
+        const QImage image(dir.path() + "/e.echogram.png");
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), EchogramTiles::Width(count));
+        EXPECT_EQ(image.height(), 488);
+
+        // The display's plain echogram of the same pings: history row k
+        // holds ping k, and a layer 150 pixels wider than the columns puts
+        // ping k in column 40 + k when lastPing = count.
+        const int H = image.height();
+        auto history = std::make_unique<int32_t[][kPingHistorySlots]>(kPingRowsInUse);
+        for (int i = 0; i < count; ++i) {
+            // Slot 0 holds the "##DataStart" line's 0, the samples follow.
+            int32_t slot = 1;
+            for (int v : pings[static_cast<size_t>(i)].samples)
+                history[i][slot++] = v;
+        }
+        std::vector<uint32_t> pixels(static_cast<size_t>((40 + count + 150) * H));
+        PixelBuffer layer{pixels.data(), 40 + count + 150, H, 40 + count + 150};
+        int32_t planes[3][kPaletteSize] = {};
+        FillPalette(kGray, planes);
+        uint32_t colours[kPaletteSize];
+        PaletteColours(planes, colours);
+        EchogramStyle style;
+        style.slotsPerRow = SlotsPerPixelRow(SamplesShown("Auto Range", 40.0f, samples, 10000), H);
+        style.linear = linear;
+        style.colours = colours;
+        DrawEchogramColumnsByFormula(layer, history.get(), count, style);
+
+        // Every echogram pixel off the grid lines (the time ticks lie on
+        // every hundredth column, the depth lines on their rows).
+        const float range = DepthRangeMetres("Auto Range", 10000);
+        const std::vector<int> gridRows =
+            DepthGridRows(H, DepthPixelsPerStep(H, DepthStep(range), range));
+        int compared = 0;
+        int differing = 0;
+        for (int k = 0; k < count; ++k) {
+            if (k % 100 == 0)
+                continue;
+            for (int y = kEchogramTop; y < H - kEchogramBottomMargin; ++y) {
+                if (std::find(gridRows.begin(), gridRows.end(), y) != gridRows.end())
+                    continue;
+                ++compared;
+                differing += (image.pixel(EchogramTiles::kLeft + k, y) & 0xffffff) !=
+                             (layer.At(kEchogramLeft + k, y) & 0xffffff);
+            }
+        }
+        EXPECT_GT(compared, 100000);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST(ExportImage, LongFilesAreSplitIntoNumberedTiles)
+{
+    EXPECT_EQ(TileCount(1), 1);
+    EXPECT_EQ(TileCount(kMaxTileColumns), 1);
+    EXPECT_EQ(TileCount(kMaxTileColumns + 1), 2);
+    EXPECT_EQ(TilePath("a/x.echogram", 0, 1), "a/x.echogram.png");
+    EXPECT_EQ(TilePath("a/x.echogram", 1, 3), "a/x.echogram-002.png");
+
+    QTemporaryDir dir;
+    const std::string input = dir.path().toStdString() + "/long.log";
+    std::string log = Header();
+    EchoPing p;
+    p.samples.assign(20, 500);
+    for (int i = 1; i <= kMaxTileColumns + 10; ++i) {
+        p.number = i;
+        log += Ping(p);
+    }
+    ASSERT_TRUE(WriteFile(input, log));
+    ExportOptions options;
+    options.png = true;
+    options.pingsCsv = false;
+    options.geojson = false;
+    SilentObserver observer;
+    const ExportResult result = ExportDataLog(input, options, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(QImage(dir.path() + "/long.echogram-001.png").width(),
+              EchogramTiles::Width(kMaxTileColumns));
+    EXPECT_EQ(QImage(dir.path() + "/long.echogram-002.png").width(), EchogramTiles::Width(10));
+    EXPECT_FALSE(Exists(dir.path().toStdString() + "/long.echogram.png"));
+    EXPECT_FALSE(Exists(dir.path().toStdString() + "/long.pings.csv"));
+}
+
+}  // namespace
