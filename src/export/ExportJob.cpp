@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -122,8 +123,12 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
         if (gpx)
             gpx->Fix(fix, utc);
     };
+    // Held back until the file is known to be a data log: the line
+    // problems of a file that is not one would only bury the one message
+    // that matters.
+    std::vector<std::pair<int64_t, std::string>> problems;
     callbacks.problem = [&](int64_t offset, const std::string& text) {
-        observer.Problem(input, offset, text);
+        problems.emplace_back(offset, text);
     };
     callbacks.progress = [&](int64_t done, int64_t total) {
         return observer.Progress(input, done, total, 1, passes);
@@ -153,6 +158,8 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
         result.error = "not a data log: no header line, sensor or GPS sentence found";
         return result;
     }
+    for (const auto& [offset, text] : problems)
+        observer.Problem(input, offset, text);
 
     if (geojson)
         geojson->Finish();
