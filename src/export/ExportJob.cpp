@@ -100,6 +100,7 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
     ReaderOptions readerOptions;
     readerOptions.simpleAltimeter = options.simpleAltimeter == 1 ||
                                     (options.simpleAltimeter < 0 && LooksLikeSimpleAltimeter(input));
+    readerOptions.keepSamples = options.samplesCsv;
     const int passes = options.png ? 2 : 1;
     PngGeometry geometry;
 
@@ -183,6 +184,7 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
             second.progress = [&](int64_t done, int64_t total) {
                 return observer.Progress(input, done, total, 2, passes);
             };
+            readerOptions.keepSamples = false;
             const ReadSummary again = ReadDataLog(input, readerOptions, second);
             if (again.cancelled) {
                 result.cancelled = true;

@@ -59,7 +59,21 @@ private:
         if (m_Callbacks.problem)
             m_Callbacks.problem(offset, text);
     }
-    void Line(std::string_view line, int64_t offset);
+    // `marked`: the line holds a "$" or "#". Lines without either change no
+    // header field, stamp or stream state; only their ping rules apply.
+    void Line(std::string_view line, int64_t offset, bool marked);
+    void Route(std::string_view line, int64_t offset, bool hash);
+    // A complete line of `length` bytes (LF included) as the processor takes
+    // it: at most 999 bytes, up to its first NUL.
+    void TakeLine(const char* text, size_t length, int64_t offset)
+    {
+        const size_t n = std::min(length, static_cast<size_t>(kLineCapacity - 1));
+        size_t size = 0;
+        bool marked = false;
+        for (; size < n && text[size] != '\0'; ++size)
+            marked |= text[size] == '$' || text[size] == '#';
+        Line(std::string_view(text, size), offset, marked);
+    }
     void GpsSentence(std::string_view line, int64_t offset);
     void RecordStamps(std::string_view line);
     void Emit(PingKind kind, int64_t offset);
@@ -73,6 +87,7 @@ private:
     std::unique_ptr<int32_t[]> m_Row;
     std::vector<int32_t> m_Samples;
     int64_t m_RowStart = -1;
+    int32_t m_RowDirty = 0;  // slots from 0 on that may not be 0
     std::optional<GpsFix> m_Fix;
     std::optional<RecordTime> m_Local;
     std::optional<RecordTime> m_Utc;
@@ -133,9 +148,13 @@ void Reader::Emit(PingKind kind, int64_t offset)
         m_Callbacks.ping(ping);
 }
 
-void Reader::Line(std::string_view line, int64_t offset)
+void Reader::Line(std::string_view line, int64_t offset, bool marked)
 {
     ++m_Summary.lines;
+    if (!marked && !m_InHeaderBlock) {
+        Route(line, offset, false);
+        return;
+    }
     const HeaderLineKind kind = ParseHeaderFields(line, m_Params, m_DbtSeen);
     const bool hash = line.find('#') != std::string_view::npos;
     if (kind != HeaderLineKind::Unrecognised || (hash && Contains(line, "#Time")))
@@ -155,7 +174,11 @@ void Reader::Line(std::string_view line, int64_t offset)
             m_InHeaderBlock = false;
         return;
     }
+    Route(line, offset, hash);
+}
 
+void Reader::Route(std::string_view line, int64_t offset, bool hash)
+{
     int32_t* row = m_Row.get();
     DeviceParamsRecord& p = m_Params;
     switch (RouteLine(line, p.OutputMode, m_DbtSeen)) {
@@ -165,6 +188,7 @@ void Reader::Line(std::string_view line, int64_t offset)
                                                  kNmeaSlotLimit));
         p.Ping = NextPingCount(p.Ping);
         m_Samples.clear();
+        m_RowDirty = kPingHistorySlots;
         Emit(PingKind::NmeaAltimeter, offset);
         break;
     case LineRoute::SimpleAltimeterPing:
@@ -175,21 +199,24 @@ void Reader::Line(std::string_view line, int64_t offset)
             row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
         p.Ping = NextPingCount(p.Ping);
         m_Samples.clear();
+        m_RowDirty = kPingHistorySlots;
         Emit(PingKind::SimpleAltimeter, offset);
         break;
     case LineRoute::Echosounder: {
-        const EchoMarkers marks = StepEchoStream(line, m_Echo);
+        const EchoMarkers marks = hash ? StepEchoStream(line, m_Echo) : EchoMarkers{};
         if (marks.rowStarted) {
             // Each exported ping starts from an empty row: slots it does not
             // fill show no echo rather than an older ping.
-            std::fill(row, row + kPingHistorySlots, 0);
+            std::fill(row, row + m_RowDirty, 0);
+            m_RowDirty = 0;
             m_Samples.clear();
             m_RowStart = offset;
         }
         if (StoresSample(m_Echo)) {
             const int32_t v = SampleValue(line);
             m_Echo.samplesInRow = StoreSample(row, m_Echo.samplesInRow, v, p.Range_mm);
-            if (!marks.rowStarted && m_Samples.size() < static_cast<size_t>(kPingHistorySlots))
+            m_RowDirty = std::max(m_RowDirty, m_Echo.samplesInRow);
+            if (m_Options.keepSamples && !marks.rowStarted && m_Samples.size() < static_cast<size_t>(kPingHistorySlots))
                 m_Samples.push_back(v);
         }
         if (m_Echo.pingState == 3) {
@@ -246,18 +273,31 @@ ReadSummary Reader::Run(const std::string& path)
         }
         if (got == 0)
             break;
-        for (ssize_t i = 0; i < got; ++i, ++offset) {
-            const char ch = chunk[static_cast<size_t>(i)];
+        const char* data = chunk.get();
+        const size_t size = static_cast<size_t>(got);
+        size_t i = 0;
+        while (i < size) {
+            // A whole line of at most kLineCapacity bytes inside the chunk is
+            // what the byte rule below would gather: it is taken in place.
+            if (len == 0 && !longLine) {
+                const void* lf = std::memchr(data + i, '\n', std::min(size - i, size_t{kLineCapacity}));
+                if (lf) {
+                    const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - (data + i)) + 1;
+                    TakeLine(data + i, length, lineStart);
+                    i += length;
+                    offset += static_cast<int64_t>(length);
+                    lineStart = offset;
+                    continue;
+                }
+            }
+            // Otherwise byte by byte, by the playback's line rule.
+            const char ch = data[i++];
+            ++offset;
             StoreLineByte(buf, kLineCapacity, len, ch);
             if (FinishLineByte(buf, kLineCapacity, len, ch)) {
-                // The processor takes at most 999 bytes of a line, up to its
-                // first NUL.
-                const size_t n = static_cast<size_t>(std::min(len, kLineCapacity - 1));
-                const void* nul = std::memchr(buf, '\0', n);
-                const size_t size = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buf) : n;
-                Line(std::string_view(buf, size), lineStart);
+                TakeLine(buf, static_cast<size_t>(len), lineStart);
                 len = 0;
-                lineStart = offset + 1;
+                lineStart = offset;
                 longLine = false;
             } else if (len == 0 && !longLine) {
                 // Restarted without a line feed: only the line's last piece

@@ -67,6 +67,8 @@ struct ReaderOptions {
     // Problems of one kind reported one by one up to this count, then only
     // in the summary.
     int problemLimit = 10;
+    // Whether pings carry their received samples (the samples table).
+    bool keepSamples = true;
 };
 
 ReadSummary ReadDataLog(const std::string& path, const ReaderOptions& options,
