@@ -56,6 +56,7 @@ bool CVessaDlg::OnInitDialog()
     m_LabelFont.setWeight(QFont::Normal);
     m_LabelFont.setFixedPitch(true);
     m_LabelFont.setStyleHint(QFont::TypeWriter);
+    InstallPlaybackKeys();
     return true;
 }
 
@@ -185,8 +186,18 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu menu(this);
     QAction* about = menu.addAction("&About Pelagrix program...");
-    if (menu.exec(e->globalPos()) == about)
+    menu.addSeparator();
+    QAction* saveImage = menu.addAction("Save echogram image...");
+    QAction* exportLog = menu.addAction("Export data log...");
+    menu.addSeparator();
+    AddPlaybackSpeedMenu(menu);
+    QAction* chosen = menu.exec(e->globalPos());
+    if (chosen == about)
         ShowAboutBox();
+    else if (chosen == saveImage)
+        SaveEchogramImage();
+    else if (chosen == exportLog)
+        ExportDataLogFile();
 }
 
 void CVessaDlg::ShowAboutBox()

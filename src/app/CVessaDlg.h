@@ -25,6 +25,7 @@ class QCheckBox;
 class QProgressBar;
 class QPlainTextEdit;
 class QWidget;
+class QMenu;
 
 // The echogram display area's size in pixels (control 1039).
 inline constexpr int kDisplayWidth = 795;
@@ -136,6 +137,18 @@ public:
     void OnReplay();
     void OnTest();
 
+    // Speed, keys and menu of a playback (Space pauses/resumes, Right steps).
+    void InstallPlaybackKeys();
+    bool HandlePlaybackKey(int key);
+    void AddPlaybackSpeedMenu(QMenu& menu);
+
+    // ---- export/: echogram image and data log export -------------------------
+    // The display area as composed on the screen.
+    QImage ComposedDisplay();
+    // -1 cancelled, 0 failed, 1 done.
+    int SaveEchogramImage();
+    int ExportDataLogFile();
+
     // ---- folderchooser/: data folder -------------------------------------------
     void BrowseDataFolder();
 
@@ -221,6 +234,12 @@ public:
     // and benchmarks watch the handoff through it); null normally.
     void (*m_LineHandoffProbe)(void* context, const char* line, int32_t length) = nullptr;
     void* m_LineHandoffContext = nullptr;
+
+    // playback/
+    // Playback speed: the factor over the normal pace, 0 as fast as possible.
+    int32_t m_PlaybackSpeed = 1;
+    // Steady-clock milliseconds of the last redraw of a faster playback.
+    int64_t m_LastPlaybackRedrawMs = 0;
 
     // logging/
     // 1 once a write failure of the current data log has been reported.

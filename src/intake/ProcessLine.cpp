@@ -2,6 +2,7 @@
 // file updates the parameter record and becomes part of a ping row.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include "intake/PingRows.h"
 #include "intake/PingStream.h"
 #include "intake/RedrawClock.h"
+#include "playback/PlaybackSpeed.h"
 #include "serial/CCommPort.h"
 #include "ui/ControlTable.h"
 
@@ -23,6 +25,13 @@ namespace {
 int64_t CalendarSeconds()
 {
     return static_cast<int64_t>(std::time(nullptr));
+}
+
+int64_t SteadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void Redraw(CVessaDlg& dlg)
@@ -62,7 +71,7 @@ void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
     RedrawWhenDue(dlg, clock);
     if (dlg.m_Connected == 0)
-        dlg.PumpingDelay(30);
+        dlg.PumpingDelay(PacedDelay(30, dlg.m_PlaybackSpeed));
     StepWait(dlg, clock);
 }
 
@@ -126,15 +135,18 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     dlg.last_ping = NextPingCount(dlg.last_ping);
     dlg.m_PingState = 0;
 
-    // Live: at most once per two seconds; playback: every fifth ping.
-    bool redraw = dlg.m_Connected == 1 ? RedrawDue(CalendarSeconds(), dlg.m_LastRedrawEcho)
-                                       : dlg.last_ping % 5 == 0;
+    // Live: at most once per two seconds; playback: every fifth ping at the
+    // normal pace, at most every 100 ms faster.
+    bool redraw = dlg.m_Connected == 1
+                      ? RedrawDue(CalendarSeconds(), dlg.m_LastRedrawEcho)
+                      : PlaybackRedrawDue(dlg.m_PlaybackSpeed, dlg.last_ping, SteadyMilliseconds(),
+                                          dlg.m_LastPlaybackRedrawMs);
     if (dlg.m_StepMode == 1)
         redraw = true;
     if (redraw)
         Redraw(dlg);
     if (dlg.m_Connected == 0)
-        dlg.PumpingDelay(50);
+        dlg.PumpingDelay(PacedDelay(50, dlg.m_PlaybackSpeed));
     StepWait(dlg, dlg.m_LastRedrawEcho);
 }
 

@@ -5,10 +5,12 @@
 // install a scripted one that records every message and answers from a queue.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class QWidget;
+class QProgressDialog;
 
 class OperatorDialogs {
 public:
@@ -36,12 +38,31 @@ public:
     // The about box, modal over the main window.
     virtual void About() = 0;
     virtual void SetBusyCursor(bool busy) = 0;
+
+    // The save-file dialog starting at `path` (a folder, or a folder and a
+    // proposed name); empty when the operator cancels.
+    virtual std::optional<std::string> SaveFileName(const std::string& caption,
+                                                    const std::string& filter,
+                                                    const std::string& path)
+    {
+        (void)caption, (void)filter, (void)path;
+        return std::nullopt;
+    }
+    // A progress window with a Cancel button, shown or updated; `percent`
+    // 0..100. Returns false once the operator has cancelled. EndProgress
+    // closes it.
+    virtual bool ShowProgress(const std::string& title, const std::string& text, int percent)
+    {
+        (void)title, (void)text, (void)percent;
+        return true;
+    }
+    virtual void EndProgress() {}
 };
 
 // Real dialogs over `parent`.
 class QtOperatorDialogs : public OperatorDialogs {
 public:
-    explicit QtOperatorDialogs(QWidget* parent) : m_Parent(parent) {}
+    explicit QtOperatorDialogs(QWidget* parent);
     void Message(const std::string& title, const std::string& text) override;
     bool AskYesNo(const std::string& title, const std::string& text) override;
     std::optional<std::string> OpenFileName(const std::string& caption,
@@ -53,7 +74,13 @@ public:
                                             const FolderCheck& confirm) override;
     void About() override;
     void SetBusyCursor(bool busy) override;
+    std::optional<std::string> SaveFileName(const std::string& caption, const std::string& filter,
+                                            const std::string& path) override;
+    bool ShowProgress(const std::string& title, const std::string& text, int percent) override;
+    void EndProgress() override;
+    ~QtOperatorDialogs() override;
 
 private:
     QWidget* m_Parent;
+    std::unique_ptr<QProgressDialog> m_Progress;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 #include "folderchooser/CPathDialog.h"
 #include "platform/Text.h"
@@ -53,4 +54,40 @@ void QtOperatorDialogs::SetBusyCursor(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+QtOperatorDialogs::QtOperatorDialogs(QWidget* parent) : m_Parent(parent) {}
+
+QtOperatorDialogs::~QtOperatorDialogs() = default;
+
+std::optional<std::string> QtOperatorDialogs::SaveFileName(const std::string& caption,
+                                                           const std::string& filter,
+                                                           const std::string& path)
+{
+    const QString chosen =
+        QFileDialog::getSaveFileName(m_Parent, ToQt(caption), ToQt(path), ToQt(filter));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return FromQt(chosen);
+}
+
+bool QtOperatorDialogs::ShowProgress(const std::string& title, const std::string& text,
+                                     int percent)
+{
+    if (!m_Progress) {
+        m_Progress = std::make_unique<QProgressDialog>(ToQt(text), "Cancel", 0, 100, m_Parent);
+        m_Progress->setWindowTitle(ToQt(title));
+        m_Progress->setWindowModality(Qt::WindowModal);
+        m_Progress->setMinimumDuration(0);
+    }
+    m_Progress->setLabelText(ToQt(text));
+    m_Progress->setValue(percent);
+    // The Cancel button works while the caller keeps working.
+    QApplication::processEvents();
+    return !m_Progress->wasCanceled();
+}
+
+void QtOperatorDialogs::EndProgress()
+{
+    m_Progress.reset();
 }

@@ -149,3 +149,31 @@ TEST(RecordTimeRules, StampsToIsoText)
 }
 
 }  // namespace
+
+#include "playback/PlaybackSpeed.h"
+
+namespace {
+
+TEST(PlaybackSpeedRules, DelaysAndRedraws)
+{
+    struct Row {
+        int32_t speed;
+        int32_t delay50;
+    } rows[] = {{1, 50}, {2, 25}, {5, 10}, {20, 2}, {0, 0}, {7, 50}, {-3, 50}};
+    for (const Row& r : rows)
+        EXPECT_EQ(PacedDelay(50, r.speed), r.delay50) << r.speed;
+
+    int64_t last = 0;
+    // Normal pace: every fifth ping, whatever the time.
+    EXPECT_TRUE(PlaybackRedrawDue(1, 10, 5, last));
+    EXPECT_FALSE(PlaybackRedrawDue(1, 11, 5000, last));
+    EXPECT_EQ(last, 0);
+    // Faster: at most every 100 ms.
+    EXPECT_TRUE(PlaybackRedrawDue(0, 11, 1000, last));
+    EXPECT_EQ(last, 1000);
+    EXPECT_FALSE(PlaybackRedrawDue(0, 15, 1099, last));
+    EXPECT_TRUE(PlaybackRedrawDue(20, 16, 1100, last));
+    EXPECT_STREQ(PlaybackSpeedName(0), "As fast as possible");
+}
+
+}  // namespace

@@ -55,6 +55,26 @@ void ScriptedDialogs::SetBusyCursor(bool busy)
     busyDepth += busy ? 1 : -1;
 }
 
+std::optional<std::string> ScriptedDialogs::SaveFileName(const std::string& caption,
+                                                         const std::string& filter,
+                                                         const std::string& path)
+{
+    shown.push_back({"save", caption, path});
+    lastFilter = filter;
+    if (saveAnswers.empty())
+        return std::nullopt;
+    std::optional<std::string> answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
+bool ScriptedDialogs::ShowProgress(const std::string&, const std::string&, int percent)
+{
+    progressOpen = true;
+    progress.push_back(percent);
+    return percent < cancelAtPercent;
+}
+
 std::vector<std::string> ScriptedDialogs::Messages() const
 {
     std::vector<std::string> texts;

@@ -31,11 +31,21 @@ public:
                                             const FolderCheck& confirm) override;
     void About() override;
     void SetBusyCursor(bool busy) override;
+    // Answers from saveAnswers; records "save" with the proposed path.
+    std::optional<std::string> SaveFileName(const std::string& caption, const std::string& filter,
+                                            const std::string& path) override;
+    // Records every percentage shown; cancels once one reaches cancelAtPercent.
+    bool ShowProgress(const std::string& title, const std::string& text, int percent) override;
+    void EndProgress() override { progressOpen = false; }
 
     // Answers, used in order; an empty queue answers No / cancel.
     std::deque<bool> yesNoAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
     std::deque<std::optional<std::string>> folderAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+    int cancelAtPercent = 1000;  // never
+    std::vector<int> progress;
+    bool progressOpen = false;
 
     std::vector<Shown> shown;
     std::string lastFilter;

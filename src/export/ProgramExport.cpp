@@ -1,0 +1,140 @@
+// The program's own export entries of the window's context menu: the
+// composed display saved as a PNG image, and a data log converted by the
+// exporter (tables, track and echogram image beside the log) with a
+// progress window that can be cancelled.
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+
+#include "app/CVessaDlg.h"
+#include "display/Palette.h"
+#include "export/ExportJob.h"
+#include "playback/FileFilter.h"
+#include "platform/Text.h"
+#include "ui/ControlTable.h"
+
+namespace {
+
+constexpr const char* kTitle = "Pelagrix";
+constexpr size_t kProblemLinesShown = 20;
+
+bool EndsWithPng(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return end == ".png";
+}
+
+// Progress into the operator's progress window; problems kept for the
+// console pane.
+class WindowObserver : public ExportObserver {
+public:
+    WindowObserver(OperatorDialogs& dialogs, std::string name)
+        : m_Dialogs(dialogs), m_Name(std::move(name))
+    {
+    }
+    void Problem(const std::string&, int64_t offset, const std::string& text) override
+    {
+        if (offset >= 0)
+            problems.push_back("byte " + std::to_string(offset) + ": " + text);
+        else
+            problems.push_back(text);
+    }
+    bool Progress(const std::string&, int64_t done, int64_t total, int pass, int passes) override
+    {
+        const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+        const int percent = static_cast<int>(100.0 * ((pass - 1) + share) / passes);
+        return m_Dialogs.ShowProgress("Export data log", "Exporting " + m_Name, percent);
+    }
+    std::vector<std::string> problems;
+
+private:
+    OperatorDialogs& m_Dialogs;
+    std::string m_Name;
+};
+
+}  // namespace
+
+QImage CVessaDlg::ComposedDisplay()
+{
+    QImage image(kDisplayWidth, kDisplayHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintDisplay(painter);
+    return image;
+}
+
+int CVessaDlg::SaveEchogramImage()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "echogram_%Y%m%d_%H%M%S.png", &local);
+    std::optional<std::string> path =
+        m_Dialogs->SaveFileName("Save echogram image", "PNG image (*.png);;All (*)", m_DataFolder + name);
+    if (!path || path->empty())
+        return -1;
+    if (!EndsWithPng(*path))
+        *path += ".png";
+
+    const QImage image = ComposedDisplay();
+    QSaveFile file(ToQt(*path));
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        m_Dialogs->Message(kTitle, "Save echogram image Error\n" + *path + "\n" +
+                                       FromQt(file.errorString()));
+        return 0;
+    }
+    ConsoleAppend(">> Echogram image saved: " + *path + "\r\n");
+    return 1;
+}
+
+int CVessaDlg::ExportDataLogFile()
+{
+    if (m_PlaybackRunning == 1) {
+        m_Dialogs->Message(kTitle, "A data log file is playing.\nStop the playback before exporting.");
+        return -1;
+    }
+    const std::optional<std::string> chosen =
+        m_Dialogs->OpenFileName("Export data log", QtFileFilter(kDataLogFilter), m_DataFolder);
+    if (!chosen || chosen->empty())
+        return -1;
+    const std::string& input = *chosen;
+
+    // The image in the display's current palette, scale and output mode.
+    ExportOptions options;
+    options.png = true;
+    options.pngStyle.paletteChoice =
+        PaletteChoiceFromText(ControlText(Id::ColorPalette), m_PaletteChoice);
+    options.pngStyle.linear = ControlText(Id::DataScale).find("Linear") != std::string::npos;
+    options.pngStyle.meanMode = ControlText(Id::DataOutput).find("Mean") != std::string::npos;
+
+    ConsoleAppend(">> Export data log: " + input + "\r\n");
+    WindowObserver observer(*m_Dialogs, input.substr(input.rfind('/') + 1));
+    observer.Progress(input, 0, 1, 1, 1);
+    const ExportResult result = ExportDataLog(input, options, observer);
+    m_Dialogs->EndProgress();
+
+    for (size_t i = 0; i < observer.problems.size() && i < kProblemLinesShown; ++i)
+        ConsoleAppend(">>   " + observer.problems[i] + "\r\n");
+    if (result.cancelled) {
+        ConsoleAppend(">> Export cancelled\r\n");
+        return 0;
+    }
+    if (!result.ok) {
+        ConsoleAppend(">> Export failed: " + result.error + "\r\n");
+        m_Dialogs->Message(kTitle, "Export data log Error\n" + input + "\n" + result.error);
+        return 0;
+    }
+    ConsoleAppend(">> Exported " + std::to_string(result.pings) + " pings:\r\n");
+    for (const std::string& file : result.written)
+        ConsoleAppend("   " + file + "\r\n");
+    return 1;
+}

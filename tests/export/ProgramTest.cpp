@@ -1,0 +1,222 @@
+// The program's export entries and playback keys, on the shown main window:
+// the context menu driven with real key presses, the save and open dialogs
+// answered by the scripted dialogs, the export's progress and its cancel,
+// and Space / Right arrow during a playback at the fastest speed.
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "LogText.h"
+#include "app/CVessaDlg.h"
+#include "support/MainWindowFixture.h"
+#include "ui/ControlTable.h"
+
+using namespace logtext;
+
+namespace {
+
+std::string SampleLog()
+{
+    const char* build = std::getenv("PELAGRIX_BUILD_DIR");
+    const std::string cache = ReadFile(std::string(build ? build : ".") + "/CMakeCache.txt");
+    const std::string key = "Pelagrix_SOURCE_DIR:STATIC=";
+    const size_t at = cache.find(key);
+    if (at == std::string::npos)
+        return {};
+    return cache.substr(at + key.size(), cache.find('\n', at) - at - key.size()) +
+           "/examples/sample-fixed500-gps.log";
+}
+
+CVessaDlg& ShownWindow()
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    dlg.show();
+    dlg.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    return dlg;
+}
+
+// Opens the window's context menu (as the Menu key does), then, once it is
+// up, walks down to the entry `text` (into its submenu and on to `subText`
+// when given) with the arrow keys and presses Return. Returns the texts of
+// the menu's entries.
+QStringList ChooseFromContextMenu(CVessaDlg& dlg, const QString& text, const QString& subText = {})
+{
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no context menu";
+            return;
+        }
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                entries << a->text();
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            QTest::keyClick(menu, Qt::Key_Down);
+            if (menu->activeAction() && menu->activeAction()->text() == text)
+                break;
+        }
+        if (subText.isEmpty()) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
+        QTest::keyClick(menu, Qt::Key_Right);
+        QTimer::singleShot(0, [subText] {
+            auto* sub = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!sub) {
+                ADD_FAILURE() << "no submenu";
+                return;
+            }
+            for (int i = 0; i < sub->actions().size(); ++i) {
+                if (sub->activeAction() && sub->activeAction()->text() == subText)
+                    break;
+                QTest::keyClick(sub, Qt::Key_Down);
+            }
+            QTest::keyClick(sub, Qt::Key_Return);
+        });
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20), dlg.mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(&dlg, &event);
+    return entries;
+}
+
+TEST(ProgramExport, MenuEntriesAfterTheAboutEntryAndTheSavedImage)
+{
+    CVessaDlg& dlg = ShownWindow();
+    ScriptedDialogs& dialogs = StartedDialogs();
+    QTemporaryDir dir;
+    dlg.Button(Id::Test)->click();  // something to see in the echogram
+
+    dialogs.saveAnswers.push_back(dir.path().toStdString() + "/shot");
+    const QStringList entries = ChooseFromContextMenu(dlg, "Save echogram image...");
+    ASSERT_GE(entries.size(), 4);
+    EXPECT_EQ(entries[0], "&About Pelagrix program...");
+    EXPECT_EQ(entries[1], "Save echogram image...");
+    EXPECT_EQ(entries[2], "Export data log...");
+    EXPECT_EQ(entries[3], "Playback speed");
+
+    // The dialog proposed a name in the data folder; ".png" was added.
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().kind, "save");
+    EXPECT_EQ(dialogs.shown.back().text.rfind(dlg.m_DataFolder + "echogram_", 0), 0u);
+    const QImage image(dir.path() + "/shot.png");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(kDisplayWidth, kDisplayHeight));
+    EXPECT_EQ(image, dlg.ComposedDisplay().convertToFormat(image.format()));
+    EXPECT_NE(dlg.ConsoleText().find(">> Echogram image saved: " + dir.path().toStdString() + "/shot.png"),
+              std::string::npos);
+
+    // Cancelled: nothing written, nothing said.
+    const std::string console = dlg.ConsoleText();
+    ChooseFromContextMenu(dlg, "Save echogram image...");
+    EXPECT_EQ(dlg.ConsoleText(), console);
+
+    // A folder that cannot be written: a message, no crash.
+    dialogs.saveAnswers.push_back(std::string("/nonexistent-folder/x.png"));
+    dialogs.Clear();
+    ChooseFromContextMenu(dlg, "Save echogram image...");
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(dialogs.Messages()[0].find("Save echogram image Error"), std::string::npos);
+}
+
+TEST(ProgramExport, ExportWithProgressAndCancel)
+{
+    CVessaDlg& dlg = ShownWindow();
+    ScriptedDialogs& dialogs = StartedDialogs();
+    QTemporaryDir dir;
+    const std::string log = dir.path().toStdString() + "/survey.log";
+    ASSERT_TRUE(WriteFile(log, ReadFile(SampleLog())));
+
+    // Cancelled halfway: no output files beside the log.
+    dialogs.cancelAtPercent = 30;
+    dialogs.progress.clear();
+    dialogs.fileAnswers.push_back(log);
+    ChooseFromContextMenu(dlg, "Export data log...");
+    EXPECT_FALSE(dialogs.progressOpen);
+    EXPECT_NE(dlg.ConsoleText().find(">> Export cancelled"), std::string::npos);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"survey.log"});
+
+    dialogs.cancelAtPercent = 1000;
+    dialogs.progress.clear();
+    dialogs.fileAnswers.push_back(log);
+    ChooseFromContextMenu(dlg, "Export data log...");
+    ASSERT_GE(dialogs.progress.size(), 2u);
+    EXPECT_EQ(dialogs.progress.front(), 0);
+    EXPECT_EQ(dialogs.progress.back(), 100);
+    EXPECT_TRUE(std::is_sorted(dialogs.progress.begin(), dialogs.progress.end()));
+    EXPECT_FALSE(dialogs.progressOpen);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"survey.echogram.png", "survey.log", "survey.pings.csv",
+                           "survey.track.geojson"}));
+    EXPECT_NE(dlg.ConsoleText().find(">> Exported 246 pings:"), std::string::npos);
+    // The sample's cut last ping is named in the console pane.
+    EXPECT_NE(dlg.ConsoleText().find("incomplete"), std::string::npos);
+}
+
+TEST(ProgramPlayback, FastestSpeedWithSpaceAndRightArrow)
+{
+    CVessaDlg& dlg = ShownWindow();
+    ScriptedDialogs& dialogs = StartedDialogs();
+    ChooseFromContextMenu(dlg, "Playback speed", "As fast as possible");
+    ASSERT_EQ(dlg.m_PlaybackSpeed, 0);
+
+    // During the playback: Space on the focused STOP button pauses instead
+    // of pressing STOP; Space again resumes; Right arrow steps; Space runs on.
+    std::vector<std::string> seen;
+    std::function<void()> drive;
+    int stage = 0;
+    drive = [&] {
+        if (dlg.m_PlaybackRunning != 1) {
+            QTimer::singleShot(5, drive);
+            return;
+        }
+        QPushButton* stop = dlg.Button(Id::Stop);
+        stop->setFocus();
+        switch (stage++) {
+        case 0:
+            QTest::keyClick(stop, Qt::Key_Space);
+            seen.push_back(dlg.m_Paused == 1 ? "paused" : "not paused");
+            break;
+        case 1:
+            QTest::keyClick(stop, Qt::Key_Space);
+            seen.push_back(dlg.m_Paused == 0 ? "resumed" : "still paused");
+            break;
+        case 2:
+            QTest::keyClick(stop, Qt::Key_Right);
+            seen.push_back(dlg.m_StepMode == 1 ? "stepping" : "not stepping");
+            break;
+        case 3:
+            QTest::keyClick(stop, Qt::Key_Space);
+            seen.push_back(dlg.m_StepMode == 0 && dlg.m_Paused == 0 ? "running" : "held");
+            return;
+        }
+        QTimer::singleShot(20, drive);
+    };
+    QTimer::singleShot(0, drive);
+    dialogs.fileAnswers.push_back(SampleLog());
+    const int before = dlg.last_ping;
+    dlg.Button(Id::SelectInputFile)->click();
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"paused", "resumed", "stepping", "running"}));
+    EXPECT_EQ(dlg.last_ping - before, 246);  // played to the end, not stopped
+    EXPECT_GT(dlg.m_LastPlaybackRedrawMs, 0);  // redrawn by time, not every fifth ping
+    dlg.m_PlaybackSpeed = 1;
+}
+
+}  // namespace
