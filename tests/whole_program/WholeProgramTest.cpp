@@ -24,6 +24,7 @@
 #include "PingText.h"
 #include "SimProcess.h"
 #include "app/PingHistory.h"
+#include "export/ExportJob.h"
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
 #include "ui/ControlTable.h"
@@ -226,6 +227,58 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
             expected.push_back(ExpectedReportLine(*s));
     }
     EXPECT_EQ(report, expected);
+
+    // Exported, the log gives one row per complete logged ping with the
+    // values the simulator sent for it, a GPS position, and its samples.
+    struct Quiet : ExportObserver {
+        void Problem(const std::string&, int64_t, const std::string&) override {}
+    } observer;
+    ExportOptions options;
+    options.samplesCsv = true;
+    options.outDir = std::getenv("HOME");
+    const ExportResult exported = ExportDataLog(logPath, options, observer);
+    ASSERT_TRUE(exported.ok) << exported.error;
+    const std::string base = OutputBase(logPath, options.outDir);
+    std::vector<std::string> rows = SplitLines(ReadWholeFile(base + ".pings.csv"));
+    const std::vector<std::string> sampleRows = SplitLines(ReadWholeFile(base + ".samples.csv"));
+    ASSERT_FALSE(rows.empty());
+    rows.erase(rows.begin());
+    size_t completeLogged = 0;
+    for (const PingText& l : logged)
+        completeLogged += l.header.count("#Range,m") && l.complete;
+    ASSERT_EQ(rows.size(), completeLogged);
+    ASSERT_EQ(sampleRows.size(), rows.size());
+    auto fields = [](const std::string& row) {
+        std::vector<std::string> out(1);
+        for (char c : row) {
+            if (c == ',')
+                out.emplace_back();
+            else if (c != '\r' && c != '\n')
+                out.back() += c;
+        }
+        return out;
+    };
+    auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<std::string> f = fields(rows[i]);
+        ASSERT_EQ(f.size(), 18u) << rows[i];
+        const PingText* s = FindPing(sent, std::atoi(f[0].c_str()));
+        ASSERT_TRUE(s && s->complete) << rows[i];
+        EXPECT_EQ(f[1], "echo");
+        EXPECT_FALSE(f[4].empty() || f[5].empty()) << "no position: " << rows[i];
+        EXPECT_NEAR(number(f[7]), number(s->header.at("#Altitude")), 1e-6) << rows[i];
+        EXPECT_NEAR(number(f[8]), number(s->header.at("#Temperature")), 1e-6) << rows[i];
+        EXPECT_NEAR(number(f[11]), number(s->header.at("#Range,m")), 1e-6) << rows[i];
+        EXPECT_EQ(f[12], std::to_string(s->values.size())) << rows[i];
+        EXPECT_EQ(f[17], s->header.at("#DeviceID")) << rows[i];
+        std::vector<std::string> values = fields(sampleRows[i]);
+        ASSERT_EQ(values.front(), f[0]);
+        values.erase(values.begin());
+        std::vector<int> samples;
+        for (const std::string& v : values)
+            samples.push_back(std::atoi(v.c_str()));
+        EXPECT_EQ(samples, s->values) << "ping " << f[0];
+    }
 }
 
 TEST(WholeProgram, EveryOutputModeFillsTheStore)
