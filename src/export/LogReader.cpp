@@ -77,6 +77,9 @@ private:
     void GpsSentence(std::string_view line, int64_t offset);
     void RecordStamps(std::string_view line);
     void Emit(PingKind kind, int64_t offset);
+    // An NMEA altimeter ping waits for the next line: the data log puts the
+    // ping's ZDA time stamp right after its DPT sentence.
+    void EmitPending(std::string_view nextLine);
 
     const ReaderOptions& m_Options;
     const ReaderCallbacks& m_Callbacks;
@@ -94,7 +97,24 @@ private:
     bool m_AwaitLocal = true;
     bool m_AwaitUtc = true;
     bool m_InHeaderBlock = true;
+    bool m_Pending = false;
+    int64_t m_PendingOffset = 0;
 };
+
+void Reader::EmitPending(std::string_view nextLine)
+{
+    if (!m_Pending)
+        return;
+    m_Pending = false;
+    if (nextLine.find("ZDA") != std::string_view::npos &&
+        CheckNmeaSentence(nextLine) != NmeaCheck::Bad) {
+        if (const std::optional<ZdaStamp> zda = DecodeZda(nextLine)) {
+            m_Utc = zda->utc;
+            m_Local = Shifted(zda->utc, zda->zoneMinutes * 60);
+        }
+    }
+    Emit(PingKind::NmeaAltimeter, m_PendingOffset);
+}
 
 void Reader::GpsSentence(std::string_view line, int64_t offset)
 {
@@ -151,6 +171,8 @@ void Reader::Emit(PingKind kind, int64_t offset)
 void Reader::Line(std::string_view line, int64_t offset, bool marked)
 {
     ++m_Summary.lines;
+    if (m_Pending)
+        EmitPending(line);
     if (!marked && !m_InHeaderBlock) {
         Route(line, offset, false);
         return;
@@ -189,7 +211,8 @@ void Reader::Route(std::string_view line, int64_t offset, bool hash)
         p.Ping = NextPingCount(p.Ping);
         m_Samples.clear();
         m_RowDirty = kPingHistorySlots;
-        Emit(PingKind::NmeaAltimeter, offset);
+        m_Pending = true;
+        m_PendingOffset = offset;
         break;
     case LineRoute::SimpleAltimeterPing:
         p.Altitude_mm = static_cast<float>(SimpleAltimeterMetres(line) * 1000.0);
@@ -314,6 +337,7 @@ ReadSummary Reader::Run(const std::string& path)
         }
     }
     m_Summary.bytes = offset;
+    EmitPending({});
     if (len > 0)
         Problem(lineStart, "last line has no line feed; ignored");
     if (m_Echo.pingState == 2) {

@@ -152,3 +152,34 @@ std::optional<GpsFix> DecodeGpsFix(std::string_view line)
     fix.longitude = *lon;
     return fix;
 }
+
+std::optional<ZdaStamp> DecodeZda(std::string_view line)
+{
+    // $--ZDA,hhmmss.hh,dd,mm,yyyy,zh,zm
+    const std::vector<std::string_view> f = Fields(Sentence(line));
+    if (f.size() < 7 || f[0].size() != 6 || f[0].substr(3) != "ZDA")
+        return std::nullopt;
+    const double seconds = TimeOfDay(f[1]);
+    const std::optional<double> day = Number(f[2]);
+    const std::optional<double> month = Number(f[3]);
+    const std::optional<double> year = Number(f[4]);
+    const std::optional<double> zoneHours = Number(f[5]);
+    const std::optional<double> zoneMinutes = Number(f[6]);
+    if (seconds < 0.0 || !day || !month || !year || !zoneHours || !zoneMinutes || *day < 1 ||
+        *day > 31 || *month < 1 || *month > 12 || *year < 1970 || *year > 9999 ||
+        std::fabs(*zoneHours) > 14 || std::fabs(*zoneMinutes) > 59)
+        return std::nullopt;
+    ZdaStamp stamp;
+    const int hundredthsOfDay = static_cast<int>(std::lround(seconds * 100.0));
+    stamp.utc.year = static_cast<int>(*year);
+    stamp.utc.month = static_cast<int>(*month);
+    stamp.utc.day = static_cast<int>(*day);
+    stamp.utc.hour = hundredthsOfDay / 360000;
+    stamp.utc.minute = hundredthsOfDay / 6000 % 60;
+    stamp.utc.second = hundredthsOfDay / 100 % 60;
+    stamp.utc.hundredths = hundredthsOfDay % 100;
+    if (stamp.utc.hour > 23)
+        return std::nullopt;
+    stamp.zoneMinutes = static_cast<int>(*zoneHours) * 60 + static_cast<int>(*zoneMinutes);
+    return stamp;
+}

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "export/RecordTime.h"
+
 enum class NmeaCheck {
     Good,     // "*hh" present and equal to the XOR of the sentence
     Bad,      // "*hh" present and different, or not two hex digits
@@ -28,3 +30,11 @@ struct GpsFix {
 // other sentences, a GGA with fix quality 0 or empty, an RMC whose status is
 // not "A", or a position that is empty or out of range.
 std::optional<GpsFix> DecodeGpsFix(std::string_view line);
+
+// A ZDA time stamp: UTC date and time, and the local zone's offset east of
+// Greenwich in minutes (hours and minutes fields, both with the offset's sign).
+struct ZdaStamp {
+    RecordTime utc;
+    int zoneMinutes = 0;
+};
+std::optional<ZdaStamp> DecodeZda(std::string_view line);

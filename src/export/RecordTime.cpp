@@ -1,6 +1,7 @@
 #include "export/RecordTime.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -62,4 +63,26 @@ double SecondsBetween(double earlierOfDay, double laterOfDay)
     else if (d > 43200.0)
         d -= 86400.0;
     return d;
+}
+
+RecordTime Shifted(const RecordTime& t, int seconds)
+{
+    std::tm fields {};
+    fields.tm_year = t.year - 1900;
+    fields.tm_mon = t.month - 1;
+    fields.tm_mday = t.day;
+    fields.tm_hour = t.hour;
+    fields.tm_min = t.minute;
+    fields.tm_sec = t.second;
+    const std::time_t moment = ::timegm(&fields) + seconds;
+    std::tm out {};
+    ::gmtime_r(&moment, &out);
+    RecordTime r = t;
+    r.year = out.tm_year + 1900;
+    r.month = out.tm_mon + 1;
+    r.day = out.tm_mday;
+    r.hour = out.tm_hour;
+    r.minute = out.tm_min;
+    r.second = out.tm_sec;
+    return r;
 }

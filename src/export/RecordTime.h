@@ -25,6 +25,10 @@ std::optional<RecordTime> ParseRecordTime(std::string_view text);
 // "2026-12-11T10:06:37.68", with "Z" appended for UTC.
 std::string IsoText(const RecordTime& t, bool utc);
 
+// The same moment `seconds` later (earlier when negative), the date carried
+// over as the calendar says.
+RecordTime Shifted(const RecordTime& t, int seconds);
+
 // Seconds since the start of the stamp's day.
 double SecondsOfDay(const RecordTime& t);
 

@@ -154,6 +154,18 @@ std::vector<Case> Cases()
     }
     {
         Case c;
+        c.name = "NMEA altimeter: each DPT ping takes the ZDA stamp written after it";
+        c.log = Header() + Sentence("$SDDPT,4.2,0.0") + Sentence("$GPZDA,020405.06,02,01,2024,01,00") +
+                Sentence("$SDDPT,5.5,0.0") + Sentence("$GPZDA,233000.50,31,12,2023,-05,-30") +
+                Sentence("$SDDPT,6,0.0");
+        c.rows = {"1,nmea,2024-01-02T03:04:05.06,2024-01-02T02:04:05.06Z,,,,4.2,0,0,0,10,,0,0,0,0,0",
+                  "2,nmea,2023-12-31T18:00:00.50,2023-12-31T23:30:00.50Z,,,,5.5,0,0,0,10,,0,0,0,0,0",
+                  // The last one has no stamp after it: it keeps the one before.
+                  "3,nmea,2023-12-31T18:00:00.50,2023-12-31T23:30:00.50Z,,,,6,0,0,0,10,,0,0,0,0,0"};
+        cases.push_back(c);
+    }
+    {
+        Case c;
         c.name = "simple altimeter, found out from the file";
         c.log = Header() + "12.5\r\n3\r\n-2\r\n150\r\n";
         const std::string stamps = "2024-01-02T03:00:00.00,2024-01-02T02:00:00.00Z";

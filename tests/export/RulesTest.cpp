@@ -128,6 +128,19 @@ TEST(GpsFixRules, DecodeAndCheck)
         EXPECT_FALSE(DecodeGpsFix(line)) << line;
 }
 
+TEST(GpsFixRules, ZdaStamps)
+{
+    const auto zda = DecodeZda("$GPZDA,201530.07,04,07,2025,05,30*00\r\n");
+    ASSERT_TRUE(zda);
+    EXPECT_EQ(IsoText(zda->utc, true), "2025-07-04T20:15:30.07Z");
+    EXPECT_EQ(zda->zoneMinutes, 330);
+    EXPECT_EQ(DecodeZda("$GPZDA,201530.07,04,07,2025,-05,-30")->zoneMinutes, -330);
+    for (const char* bad : {"$GPZDA,201530,04,07,2025,05", "$GPZDA,,04,07,2025,00,00",
+                            "$GPZDA,201530,32,07,2025,00,00", "$GPZDA,201530,04,13,2025,00,00",
+                            "$GPZDA,251530,04,07,2025,00,00", "$GPGGA,201530,04,07,2025,00,00"})
+        EXPECT_FALSE(DecodeZda(bad)) << bad;
+}
+
 TEST(RecordTimeRules, StampsToIsoText)
 {
     const auto local = ParseRecordTime("#TimeLocal  20261211 10:06:37.68\r\n");
@@ -142,6 +155,11 @@ TEST(RecordTimeRules, StampsToIsoText)
                             "#TimeLocal  20261211 25:06:37.68", "#TimeLocal  20261211 10-06-37.68",
                             "#TimeLocal  20261211 10:06:37"})
         EXPECT_FALSE(ParseRecordTime(bad)) << bad;
+
+    const RecordTime newYear = *ParseRecordTime("#TimeUTC    20231231 23:30:00.50");
+    EXPECT_EQ(IsoText(Shifted(newYear, 3600), true), "2024-01-01T00:30:00.50Z");
+    EXPECT_EQ(IsoText(Shifted(*ParseRecordTime("#T 20240301 00:10:00.00"), -900), false),
+              "2024-02-29T23:55:00.00");
 
     EXPECT_DOUBLE_EQ(SecondsBetween(86399.0, 1.0), 2.0);   // across midnight
     EXPECT_DOUBLE_EQ(SecondsBetween(1.0, 86399.0), -2.0);
