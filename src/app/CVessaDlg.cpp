@@ -14,6 +14,7 @@
 
 #include "app/DataFolders.h"
 #include "app/PingHistory.h"
+#include "display/DisplayFonts.h"
 #include "platform/DataArrivedEvent.h"
 #include "platform/EventPump.h"
 #include "serial/CCommPort.h"
@@ -29,6 +30,12 @@ CVessaDlg::CVessaDlg(QWidget* parent) : QDialog(parent)
 
 CVessaDlg::~CVessaDlg()
 {
+    // A watch thread must not post to a window that is gone.
+    for (CCommPort* channel : {&g_DeviceChannel, &g_GpsChannel})
+        if (channel->m_pOwner == this) {
+            channel->CloseWithoutPause();
+            channel->m_pOwner = nullptr;
+        }
     // Files still open are closed without writing anything further.
     for (std::FILE** file : {&m_LogFile, &m_PlayFile, &m_ReportFile}) {
         if (*file)
@@ -46,16 +53,8 @@ bool CVessaDlg::OnInitDialog()
 {
     last_ping = 0;
     StartUp();
-    m_StatusFont = QFont("Arial");
-    m_StatusFont.setPixelSize(16);
-    m_StatusFont.setWeight(QFont::Normal);
-    m_StatusFont.setFixedPitch(true);
-    m_StatusFont.setStyleHint(QFont::TypeWriter);
-    m_LabelFont = QFont("Arial");
-    m_LabelFont.setPixelSize(14);
-    m_LabelFont.setWeight(QFont::Normal);
-    m_LabelFont.setFixedPitch(true);
-    m_LabelFont.setStyleHint(QFont::TypeWriter);
+    m_StatusFont = DisplayStatusFont();
+    m_LabelFont = DisplayLabelFont();
     return true;
 }
 
@@ -74,17 +73,10 @@ void CVessaDlg::StartUp()
     m_MeanMode = 0;
     m_LinearScale = 0;
     m_SendAllParams = 0;
-    m_Paused = 0;
-    m_ReplayRequest = 0;
-    m_StepMode = 0;
-    m_StepRequest = 0;
-    m_StopRequest = 0;
+    ResetPlaybackState();
     FlagShowDebugButtons = 0;
     FlagGenerateTestSignal = 0;
     m_PaletteChoice = 1;
-
-    for (int id : kPlaybackButtonIds)
-        Control(id)->setEnabled(false);
 
     DeviceParams = {};
 

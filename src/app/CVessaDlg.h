@@ -89,6 +89,9 @@ public:
     void ShowDeviceParams();
 
     // ---- intake/: receive dispatch, ping stream, GPS, readout, generator ---
+    // True while lines come from the instrument (connected, or the connect
+    // sequence under way) rather than from a played file.
+    bool LiveIntake() const { return m_Connected == 1 || m_ConnectInProgress == 1; }
     void OnDataArrived(int portId);
     void AssembleDeviceLines();
     int TakeGpsBytes();
@@ -135,6 +138,10 @@ public:
     void OnStep();
     void OnReplay();
     void OnTest();
+    // Back to "no playback": no pause, replay, step or stop pending and the
+    // five playback buttons disabled. Start-up and the connect sequence use
+    // it, so nothing of a playback or the Test button holds the live intake.
+    void ResetPlaybackState();
 
     // ---- folderchooser/: data folder -------------------------------------------
     void BrowseDataFolder();
@@ -193,6 +200,9 @@ public:
     int32_t m_StepMode = 0;
     int32_t m_StepRequest = 0;
     int32_t m_PlaybackRunning = 0;
+    // 1 from the opening of the instrument channel in the connect sequence
+    // until m_Connected takes over at its end.
+    int32_t m_ConnectInProgress = 0;
     int32_t FlagShowDebugButtons = 0;
     int32_t FlagGenerateTestSignal = 0;
     int32_t m_DbtSeen = 0;
@@ -205,8 +215,9 @@ public:
 
     // ---- Further state of the subsystems -------------------------------------
     // intake/
-    // Calendar seconds of the last redraw of each ping branch (echosounder,
-    // NMEA altimeter, simple altimeter); 0 means "redraw at the next ping".
+    // Whole seconds (steady clock) of the last redraw of each ping branch
+    // (echosounder, NMEA altimeter, simple altimeter); 0 means "redraw at the
+    // next ping".
     int64_t m_LastRedrawEcho = 0;
     int64_t m_LastRedrawNmea = 0;
     int64_t m_LastRedrawSimple = 0;
@@ -254,5 +265,11 @@ private:
     // Set while the program itself changes the console pane, so the change
     // notification only reacts to the operator's edits.
     bool m_ConsoleProgramEdit = false;
+    // The characters typed into the console pane since the last Enter (at
+    // most kTypedCommandMax, plus the CR of the Enter that ends them).
+    std::string m_TypedCommand;
+    // Set while a typed command is being sent: what the operator types
+    // meanwhile is lost, an Enter included.
+    bool m_SendingTypedCommand = false;
     std::unique_ptr<OperatorDialogs> m_Dialogs;
 };

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 
 #include <QWidget>
@@ -24,11 +23,6 @@ bool Contains(std::string_view line, std::string_view what)
     return line.find(what) != std::string_view::npos;
 }
 
-int64_t CalendarSeconds()
-{
-    return static_cast<int64_t>(std::time(nullptr));
-}
-
 void Redraw(CVessaDlg& dlg)
 {
     dlg.RenderEchogram();
@@ -37,7 +31,7 @@ void Redraw(CVessaDlg& dlg)
 
 void RedrawWhenDue(CVessaDlg& dlg, int64_t& clock)
 {
-    if (RedrawDue(CalendarSeconds(), clock))
+    if (RedrawDue(RedrawClockSeconds(), clock))
         Redraw(dlg);
 }
 
@@ -65,7 +59,8 @@ void StepWait(CVessaDlg& dlg, int64_t& clock)
 void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
     RedrawWhenDue(dlg, clock);
-    if (dlg.m_Connected == 0)
+    // Only played pings are paced; live bytes never wait here.
+    if (!dlg.LiveIntake())
         dlg.PumpingDelay(30);
     StepWait(dlg, clock);
 }
@@ -100,7 +95,7 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
     DeviceParamsRecord& p = dlg.DeviceParams;
     p.Altitude_mm = static_cast<float>(SimpleAltimeterMetres(line) * 1000.0);
     p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.last_ping, p.Altitude_mm);
-    if (dlg.m_Connected == 1)
+    if (dlg.LiveIntake())
         TrimDeviceBacklog();
     int32_t* row = PingHistory[PingRow(dlg.last_ping)];
     std::fill(row, row + kPingHistorySlots, 0);
@@ -131,13 +126,13 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     dlg.m_PingState = 0;
 
     // Live: at most once per two seconds; playback: every fifth ping.
-    bool redraw = dlg.m_Connected == 1 ? RedrawDue(CalendarSeconds(), dlg.m_LastRedrawEcho)
-                                       : dlg.last_ping % 5 == 0;
+    bool redraw = dlg.LiveIntake() ? RedrawDue(RedrawClockSeconds(), dlg.m_LastRedrawEcho)
+                                   : dlg.last_ping % 5 == 0;
     if (dlg.m_StepMode == 1)
         redraw = true;
     if (redraw)
         Redraw(dlg);
-    if (dlg.m_Connected == 0)
+    if (!dlg.LiveIntake())
         dlg.PumpingDelay(50);
     StepWait(dlg, dlg.m_LastRedrawEcho);
 }
@@ -171,13 +166,13 @@ void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
     }
     // In playback only every fifth ping (or every ping in step mode) is shown.
     const bool display =
-        dlg.m_Connected == 1 || dlg.DeviceParams.Ping % 5 == 0 || dlg.m_StepMode == 1;
+        dlg.LiveIntake() || dlg.DeviceParams.Ping % 5 == 0 || dlg.m_StepMode == 1;
     if (Contains(line, "#DataStart")) {
         char text[48];
         std::snprintf(text, sizeof text, " Device: PelaGrix ID%04u",
                       static_cast<unsigned>(dlg.DeviceParams.DeviceID));
         dlg.SetControlText(Id::DeviceLabel, text);
-        if (display && dlg.m_Connected == 0)
+        if (display && !dlg.LiveIntake())
             ShowTvgModeText(dlg);
     }
     if (Contains(line, "#Range"))
@@ -233,8 +228,10 @@ void CVessaDlg::ProcessLine()
     m_LineReady = 0;
     m_LineBuf[0] = '\0';
 
-    // Only lines from the instrument are logged, never played-back ones.
-    if (m_LogActive == 1 && m_LogOpen == 1 && m_Connected == 1)
+    // Only lines from the instrument are logged, never played-back ones;
+    // lines that arrive while the connect sequence still sends the
+    // parameters belong to the new log as well.
+    if (m_LogActive == 1 && m_LogOpen == 1 && LiveIntake())
         WriteRawRecord(line, n);
 
     ParseHeaderLine(line);
