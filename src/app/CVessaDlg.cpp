@@ -14,6 +14,7 @@
 
 #include "app/DataFolders.h"
 #include "app/PingHistory.h"
+#include "nmeaout/NmeaOutput.h"
 #include "platform/DataArrivedEvent.h"
 #include "platform/EventPump.h"
 #include "serial/CCommPort.h"
@@ -185,8 +186,12 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu menu(this);
     QAction* about = menu.addAction("&About Pelagrix program...");
-    if (menu.exec(e->globalPos()) == about)
+    QAction* nmea = menu.addAction("&NMEA output...");
+    QAction* chosen = menu.exec(e->globalPos());
+    if (chosen == about)
         ShowAboutBox();
+    else if (chosen == nmea)
+        ShowNmeaOutputDialog();
 }
 
 void CVessaDlg::ShowAboutBox()

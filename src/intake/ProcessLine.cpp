@@ -64,6 +64,7 @@ void StepWait(CVessaDlg& dlg, int64_t& clock)
 
 void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
+    dlg.SendPingNmea();
     RedrawWhenDue(dlg, clock);
     if (dlg.m_Connected == 0)
         dlg.PumpingDelay(30);
@@ -129,6 +130,7 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     dlg.UpdateSensorReadout();
     dlg.last_ping = NextPingCount(dlg.last_ping);
     dlg.m_PingState = 0;
+    dlg.SendPingNmea();
 
     // Live: at most once per two seconds; playback: every fifth ping.
     bool redraw = dlg.m_Connected == 1 ? RedrawDue(CalendarSeconds(), dlg.m_LastRedrawEcho)
