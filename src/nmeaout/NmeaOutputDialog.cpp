@@ -43,6 +43,7 @@ NmeaOutputDialog::NmeaOutputDialog(const NmeaOutSettings& settings, QWidget* par
     m_talker = new QLineEdit(QString::fromLatin1(settings.talker.c_str()), this);
     m_talker->setObjectName("talker");
     m_talker->setMaxLength(2);
+    m_talker->setMaximumWidth(60);
     m_talker->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[A-Za-z]{0,2}"), m_talker));
 
@@ -69,6 +70,12 @@ NmeaOutputDialog::NmeaOutputDialog(const NmeaOutSettings& settings, QWidget* par
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &NmeaOutputDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &NmeaOutputDialog::reject);
+
+    setTabOrder(m_udpHost, m_udpPort);
+    setTabOrder(m_udpPort, m_tcpPort);
+    setTabOrder(m_tcpPort, m_talker);
+    setTabOrder(m_talker, m_forwardGps);
+    setTabOrder(m_forwardGps, m_duringPlayback);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
