@@ -69,8 +69,10 @@ std::vector<std::string> PingSentences(const DeviceParamsRecord& params, std::st
     out.push_back(DptSentence(talker, depthM, params.Offset_mm / 1000.0));
     if (std::isfinite(params.Temperature) && params.Temperature != 0.0f)
         out.push_back(MtwSentence(talker, static_cast<double>(params.Temperature)));
-    const float attitude = params.Pitch_deg + params.Roll_deg + params.VertRotationPos_deg;
-    if (std::isfinite(attitude) && attitude != 0.0f)
+    // Any angle not 0 counts (pitch and roll may cancel out in a sum).
+    const bool attitude = params.Pitch_deg != 0.0f || params.Roll_deg != 0.0f ||
+                          params.VertRotationPos_deg != 0.0f;
+    if (attitude && std::isfinite(params.Pitch_deg) && std::isfinite(params.Roll_deg))
         out.push_back(XdrAttitudeSentence(talker, static_cast<double>(params.Pitch_deg),
                                           static_cast<double>(params.Roll_deg)));
     return out;

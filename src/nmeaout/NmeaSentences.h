@@ -26,9 +26,8 @@ bool ValidDepthMm(float altitudeMm);
 
 // The sentences for the ping just completed, from the parameter record:
 // DBT and DPT from the altitude and offset, MTW when a temperature was
-// reported (not 0), XDR when attitude is present (pitch, roll and vertical
-// position do not sum to 0, as the readout decides). Empty when the ping
-// has no valid depth.
+// reported (not 0), XDR when attitude is present (pitch, roll or vertical
+// position not 0). Empty when the ping has no valid depth.
 std::vector<std::string> PingSentences(const DeviceParamsRecord& params, std::string_view talker);
 
 // The talker id as sent: two letters, upper case; empty when `text` is not

@@ -80,8 +80,10 @@ TEST(NmeaSentences, APingGivesDepthAndWhatElseWasReported)
         {"no temperature", Params(12300.0f, 0.0f, 1.5f, -2.0f, 500), {dbt, dpt, xdr}},
         {"no attitude", Params(12300.0f, 14.3f, 0.0f, 0.0f, 500), {dbt, dpt, mtw}},
         {"roll only", Params(12300.0f, 0.0f, 0.0f, -2.0f, 500), {dbt, dpt, xdrRollOnly}},
-        // Attitude is present when the three angles do not sum to 0.
+        // Attitude is present when any angle is not 0, even when they sum to 0.
         {"vertical only", Params(12300.0f, 0.0f, 0.0f, 0.0f, 500, 90.0f), {dbt, dpt, xdrVertical}},
+        {"cancelling", Params(12300.0f, 0.0f, -1.0f, 1.0f, 500),
+         {dbt, dpt, WithChecksum("SDXDR,A,-1.0,D,PTCH,A,1.0,D,ROLL")}},
         {"depth only", Params(12300.0f, 0.0f, 0.0f, 0.0f, 500), {dbt, dpt}},
         // No bottom: nothing at all, never a depth of 0.
         {"zero depth", Params(0.0f, 14.3f, 1.5f, -2.0f, 500), {}},
