@@ -15,6 +15,7 @@
 #include "app/DataFolders.h"
 #include "app/PingHistory.h"
 #include "display/DisplayFonts.h"
+#include "nmeaout/NmeaOutput.h"
 #include "platform/DataArrivedEvent.h"
 #include "platform/EventPump.h"
 #include "serial/CCommPort.h"
@@ -177,8 +178,12 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu menu(this);
     QAction* about = menu.addAction("&About Pelagrix program...");
-    if (menu.exec(e->globalPos()) == about)
+    QAction* nmea = menu.addAction("&NMEA output...");
+    QAction* chosen = menu.exec(e->globalPos());
+    if (chosen == about)
         ShowAboutBox();
+    else if (chosen == nmea)
+        ShowNmeaOutputDialog();
 }
 
 void CVessaDlg::ShowAboutBox()

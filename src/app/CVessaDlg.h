@@ -16,6 +16,7 @@
 #include <string>
 
 #include "intake/DeviceParams.h"
+#include "nmeaout/NmeaOutSettings.h"
 #include "platform/OperatorDialogs.h"
 
 class QComboBox;
@@ -25,6 +26,7 @@ class QCheckBox;
 class QProgressBar;
 class QPlainTextEdit;
 class QWidget;
+class NmeaOutput;
 
 // The echogram display area's size in pixels (control 1039).
 inline constexpr int kDisplayWidth = 795;
@@ -146,6 +148,15 @@ public:
     // ---- folderchooser/: data folder -------------------------------------------
     void BrowseDataFolder();
 
+    // ---- nmeaout/: depth sentences to chart plotters over UDP and TCP --------
+    void LoadNmeaOutSettings();
+    void ApplyNmeaOutSettings(const NmeaOutSettings& settings);
+    // After each completed ping: its depth, temperature and attitude.
+    void SendPingNmea();
+    // Each GPS sentence shown, when forwarding is on.
+    void ForwardGpsNmea(const char* line);
+    void ShowNmeaOutputDialog();
+
     // ---- Fields, in declaration order ----------------------------------------
     char m_ReplyBuf[110000];
     int32_t m_ReplyLen = 0;
@@ -232,6 +243,11 @@ public:
     // and benchmarks watch the handoff through it); null normally.
     void (*m_LineHandoffProbe)(void* context, const char* line, int32_t length) = nullptr;
     void* m_LineHandoffContext = nullptr;
+
+    // nmeaout/
+    // The UDP and TCP outputs; null until the settings or the dialog ask
+    // for output.
+    std::unique_ptr<NmeaOutput> m_NmeaOut;
 
     // logging/
     // 1 once a write failure of the current data log has been reported.

@@ -58,6 +58,7 @@ void StepWait(CVessaDlg& dlg, int64_t& clock)
 
 void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
+    dlg.SendPingNmea();
     RedrawWhenDue(dlg, clock);
     // Only played pings are paced; live bytes never wait here.
     if (!dlg.LiveIntake())
@@ -124,6 +125,7 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     dlg.UpdateSensorReadout();
     dlg.last_ping = NextPingCount(dlg.last_ping);
     dlg.m_PingState = 0;
+    dlg.SendPingNmea();
 
     // Live: at most once per two seconds; playback: every fifth ping.
     bool redraw = dlg.LiveIntake() ? RedrawDue(RedrawClockSeconds(), dlg.m_LastRedrawEcho)
