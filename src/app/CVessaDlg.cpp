@@ -16,6 +16,7 @@
 #include "app/PingHistory.h"
 #include "platform/DataArrivedEvent.h"
 #include "platform/EventPump.h"
+#include "ports/PortMonitor.h"
 #include "serial/CCommPort.h"
 #include "ui/ControlTable.h"
 
@@ -125,6 +126,7 @@ void CVessaDlg::StartUp()
 
     ApplyDataOutputKeywords();
     LoadSettings();
+    Ports().Start();
 }
 
 void CVessaDlg::OnExit()
