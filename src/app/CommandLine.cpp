@@ -10,9 +10,10 @@
 
 namespace {
 
-const QCommandLineOption kListPorts(QStringLiteral("list-ports"),
-                                    QStringLiteral("Print the serial ports COM1 to COM32 "
-                                                   "(device path, present, access, name) and exit."));
+const QCommandLineOption kListPorts(
+    QStringLiteral("list-ports"),
+    QStringLiteral("Print the serial ports COM1 to COM32 (device path, present, access, name) "
+                   "and exit."));
 
 void Describe(QCommandLineParser& parser)
 {

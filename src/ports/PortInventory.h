@@ -36,6 +36,8 @@ struct PortEntry {
     unsigned ownerGroup = 0;     // group of the device, when present
     std::string groupName;       // its name, or its number written out
     std::string name;            // human name; empty when none is known
+
+    bool operator==(const PortEntry&) const = default;
 };
 
 struct InventorySource {

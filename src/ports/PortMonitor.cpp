@@ -73,12 +73,16 @@ void PortMonitor::Refresh()
     }
     m_Pending = false;
     std::vector<PortEntry> now = TakePortInventory(m_Source);
+    if (now == m_Ports)
+        return;
     for (int number : NewlyPresentPorts(m_Ports, now)) {
         const PortEntry& port = now[static_cast<size_t>(number - 1)];
         // A channel still holds the path of a device that was gone: the
         // operator decides whether to connect again.
-        const bool openChannel = (g_DeviceChannel.IsRunning() && g_DeviceChannel.m_sPortName == port.path) ||
-                                 (g_GpsChannel.IsRunning() && g_GpsChannel.m_sPortName == port.path);
+        const auto holds = [&port](const CCommPort& channel) {
+            return channel.IsRunning() && channel.m_sPortName == port.path;
+        };
+        const bool openChannel = holds(g_DeviceChannel) || holds(g_GpsChannel);
         m_Owner->ConsoleAppend(openChannel ? PortBackLine(port) : PluggedInLine(port));
     }
     m_Ports = std::move(now);

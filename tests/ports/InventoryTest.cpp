@@ -78,8 +78,9 @@ TEST(Inventory, TreeOfDevicesLinksAndMappings)
         EXPECT_EQ(s.accessible, c.strangerMay) << c.port;
         EXPECT_EQ(m.accessible, c.memberMay) << c.port;
         EXPECT_EQ(s.name, c.name) << c.port;
-        if (c.present && c.port != 4)
+        if (c.present && c.port != 4) {
             EXPECT_EQ(s.groupName, tree.GroupName()) << c.port;
+        }
     }
     ClosePty(pty);
     EXPECT_FALSE(TakePortInventory(SourceFor(tree, PortTree::Stranger(), mapped))[3].present)

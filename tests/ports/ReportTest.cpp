@@ -88,7 +88,10 @@ TEST(PortTexts, GroupHintOnlyWhenJoiningAGroupWouldHelp)
           Port(2, "/dev/ttyUSB1", true, false)},
          {1000},
          dialoutHint},
-        {"one device may be opened", {Port(1, "/dev/ttyUSB0", true, false), Port(17, "/dev/ttyS0", true, true)}, {1000}, ""},
+        {"one device may be opened",
+         {Port(1, "/dev/ttyUSB0", true, false), Port(17, "/dev/ttyS0", true, true)},
+         {1000},
+         ""},
         {"nothing present", {Port(1, "/dev/ttyUSB0", false, false)}, {1000}, ""},
         {"already a member", {Port(1, "/dev/ttyUSB0", true, false)}, {1000, 20}, ""},
         {"owned by root's group", {Port(17, "/dev/ttyS0", true, false, 0)}, {1000}, ""},
@@ -103,10 +106,10 @@ TEST(PortTexts, PluggedInMeansTheSamePathAppeared)
         Port(1, "/dev/ttyUSB0", false, false), Port(2, "/dev/ttyUSB1", false, false),
         Port(3, "/dev/ttyUSB2", true, true), Port(4, "/dev/ttyUSB3", false, false)};
     const std::vector<PortEntry> after = {
-        Port(1, "/dev/ttyUSB0", true, true),           // plugged in
-        Port(2, "/dev/pts/7", true, true),             // mapped elsewhere: not a plug
-        Port(3, "/dev/ttyUSB2", true, true),           // was there already
-        Port(4, "/dev/ttyUSB3", false, false)};        // still missing
+        Port(1, "/dev/ttyUSB0", true, true),     // plugged in
+        Port(2, "/dev/pts/7", true, true),       // mapped elsewhere: not a plug
+        Port(3, "/dev/ttyUSB2", true, true),     // was there already
+        Port(4, "/dev/ttyUSB3", false, false)};  // still missing
     EXPECT_EQ(NewlyPresentPorts(before, after), std::vector<int>{1});
     EXPECT_TRUE(NewlyPresentPorts(after, before).empty()) << "removal is not a plug";
 }
@@ -123,7 +126,8 @@ TEST(PortTexts, TableHasAHeaderAndOneRowPerPort)
     const std::vector<std::string> lines = SplitLines(FormatPortTable(ports));
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_EQ(lines[0].substr(0, 12), "PORT   PATH ");
-    EXPECT_EQ(lines[3], "COM3   " + ports[2].path + "  yes      rw      FTDI FT232R USB UART A12345\n");
+    EXPECT_EQ(lines[3],
+              "COM3   " + ports[2].path + "  yes      rw      FTDI FT232R USB UART A12345\n");
     EXPECT_NE(lines[5].find(" yes      denied"), std::string::npos) << lines[5];
     EXPECT_NE(lines[32].find("COM32  /dev/x32 "), std::string::npos) << lines[32];
     EXPECT_NE(lines[32].find(" no       -"), std::string::npos) << lines[32];
