@@ -18,6 +18,7 @@
 #include "nmeaout/NmeaOutput.h"
 #include "platform/DataArrivedEvent.h"
 #include "platform/EventPump.h"
+#include "ports/PortMonitor.h"
 #include "serial/CCommPort.h"
 #include "ui/ControlTable.h"
 
@@ -118,6 +119,7 @@ void CVessaDlg::StartUp()
 
     ApplyDataOutputKeywords();
     LoadSettings();
+    Ports().Start();
 }
 
 void CVessaDlg::OnExit()

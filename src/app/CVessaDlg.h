@@ -27,6 +27,7 @@ class QProgressBar;
 class QPlainTextEdit;
 class QWidget;
 class NmeaOutput;
+class PortMonitor;
 
 // The echogram display area's size in pixels (control 1039).
 inline constexpr int kDisplayWidth = 795;
@@ -81,6 +82,10 @@ public:
     void BuildPortLists();
     void OnConnect();
 
+    // ---- ports/: port inventory and hot-plug watch ---------------------------
+    // Created on first use, owned by the window.
+    PortMonitor& Ports();
+
     // ---- device/: command console, parameter apply, device parameters ------
     int SendCommand(const char* command);
     int SendFormatted(const std::string& text);
@@ -118,6 +123,9 @@ public:
     int OpenLog();
     // Writes bytes to the open data log; a failure is reported once per file.
     void WriteLogBytes(const char* data, size_t size);
+    // One console line when the open log's file system has less than
+    // m_LowDiskBytes free; logging goes on.
+    void WarnIfDataFolderLow();
 
     // ---- display/: layers, renderer, composition ----------------------------
     void RenderEchogram();
@@ -252,6 +260,11 @@ public:
     // logging/
     // 1 once a write failure of the current data log has been reported.
     int32_t m_LogWriteFailed = 0;
+    // Free space below which Connect warns about the data folder.
+    uint64_t m_LowDiskBytes = 200ull * 1000 * 1000;
+
+    // ports/
+    PortMonitor* m_PortMonitor = nullptr;
 
     // display/
     // 1 once the three layers exist (created on first use, kept to the end).

@@ -134,6 +134,7 @@ void CVessaDlg::OnConnect()
     SetControlText(Id::Connect, "Disconnect");
     ProgressStep();
     OpenLogAtConnect();
+    WarnIfDataFolderLow();
     Control(Id::DataFolder)->setEnabled(false);
 
     NSInBuff = 0;
