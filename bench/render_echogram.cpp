@@ -16,6 +16,7 @@
 #include <random>
 
 #include "app/CVessaDlg.h"
+#include "display/DisplayFonts.h"
 #include "app/PingHistory.h"
 #include "display/EchogramRenderer.h"
 #include "display/LayerView.h"
@@ -51,12 +52,8 @@ struct Setup {
     Setup()
     {
         FillHistory();
-        dlg.m_StatusFont = QFont("Arial");
-        dlg.m_StatusFont.setPixelSize(16);
-        dlg.m_StatusFont.setFixedPitch(true);
-        dlg.m_LabelFont = QFont("Arial");
-        dlg.m_LabelFont.setPixelSize(14);
-        dlg.m_LabelFont.setFixedPitch(true);
+        dlg.m_StatusFont = DisplayStatusFont();
+        dlg.m_LabelFont = DisplayLabelFont();
         dlg.SetControlText(Id::DisplayRange, "Auto Range");
         dlg.SetControlText(Id::ColorPalette, "Rainbow (Black Background)");
         dlg.DeviceParams.NSamples = kPingHistorySlots;

@@ -51,7 +51,8 @@ if [ -z "$device" ] || [ -z "$gps" ]; then
 fi
 echo "Simulated instrument on $device (COM1), GPS on $gps (COM2)"
 
-# The temporary settings profile: the port map and the port choices.
+# The temporary settings profile: the port map, the port choices and NMEA
+# output for chart plotters on this machine (UDP and TCP port 10110).
 mkdir -p "$demo/config/Halvorn"
 cat > "$demo/config/Halvorn/Vessa.ini" <<INI
 [Ports]
@@ -63,6 +64,11 @@ SerialPortNumber=COM1
 SerialPortSpeed=115200 (default)
 SerialGPSPortNumber=COM2
 SerialGPSPortSpeed=4800 (default)
+
+[NmeaOut]
+UdpTarget=127.0.0.1:10110
+TcpPort=10110
+ForwardGps=true
 INI
 if [ -n "$record" ]; then
   # A small log: 500 samples a ping, written into a temporary home.

@@ -14,8 +14,11 @@
 
 #include "app/DataFolders.h"
 #include "app/PingHistory.h"
+#include "display/DisplayFonts.h"
+#include "nmeaout/NmeaOutput.h"
 #include "platform/DataArrivedEvent.h"
 #include "platform/EventPump.h"
+#include "ports/PortMonitor.h"
 #include "serial/CCommPort.h"
 #include "ui/ControlTable.h"
 
@@ -29,6 +32,12 @@ CVessaDlg::CVessaDlg(QWidget* parent) : QDialog(parent)
 
 CVessaDlg::~CVessaDlg()
 {
+    // A watch thread must not post to a window that is gone.
+    for (CCommPort* channel : {&g_DeviceChannel, &g_GpsChannel})
+        if (channel->m_pOwner == this) {
+            channel->CloseWithoutPause();
+            channel->m_pOwner = nullptr;
+        }
     // Files still open are closed without writing anything further.
     for (std::FILE** file : {&m_LogFile, &m_PlayFile, &m_ReportFile}) {
         if (*file)
@@ -46,16 +55,8 @@ bool CVessaDlg::OnInitDialog()
 {
     last_ping = 0;
     StartUp();
-    m_StatusFont = QFont("Arial");
-    m_StatusFont.setPixelSize(16);
-    m_StatusFont.setWeight(QFont::Normal);
-    m_StatusFont.setFixedPitch(true);
-    m_StatusFont.setStyleHint(QFont::TypeWriter);
-    m_LabelFont = QFont("Arial");
-    m_LabelFont.setPixelSize(14);
-    m_LabelFont.setWeight(QFont::Normal);
-    m_LabelFont.setFixedPitch(true);
-    m_LabelFont.setStyleHint(QFont::TypeWriter);
+    m_StatusFont = DisplayStatusFont();
+    m_LabelFont = DisplayLabelFont();
     InstallPlaybackKeys();
     return true;
 }
@@ -75,17 +76,10 @@ void CVessaDlg::StartUp()
     m_MeanMode = 0;
     m_LinearScale = 0;
     m_SendAllParams = 0;
-    m_Paused = 0;
-    m_ReplayRequest = 0;
-    m_StepMode = 0;
-    m_StepRequest = 0;
-    m_StopRequest = 0;
+    ResetPlaybackState();
     FlagShowDebugButtons = 0;
     FlagGenerateTestSignal = 0;
     m_PaletteChoice = 1;
-
-    for (int id : kPlaybackButtonIds)
-        Control(id)->setEnabled(false);
 
     DeviceParams = {};
 
@@ -126,6 +120,7 @@ void CVessaDlg::StartUp()
 
     ApplyDataOutputKeywords();
     LoadSettings();
+    Ports().Start();
 }
 
 void CVessaDlg::OnExit()
@@ -189,6 +184,7 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     menu.addSeparator();
     QAction* saveImage = menu.addAction("Save echogram image...");
     QAction* exportLog = menu.addAction("Export data log...");
+    QAction* nmea = menu.addAction("&NMEA output...");
     menu.addSeparator();
     AddPlaybackSpeedMenu(menu);
     QAction* chosen = menu.exec(e->globalPos());
@@ -198,6 +194,8 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
         SaveEchogramImage();
     else if (chosen == exportLog)
         ExportDataLogFile();
+    else if (chosen == nmea)
+        ShowNmeaOutputDialog();
 }
 
 void CVessaDlg::ShowAboutBox()

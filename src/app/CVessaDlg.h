@@ -16,6 +16,7 @@
 #include <string>
 
 #include "intake/DeviceParams.h"
+#include "nmeaout/NmeaOutSettings.h"
 #include "platform/OperatorDialogs.h"
 
 class QComboBox;
@@ -26,6 +27,8 @@ class QProgressBar;
 class QPlainTextEdit;
 class QWidget;
 class QMenu;
+class NmeaOutput;
+class PortMonitor;
 
 // The echogram display area's size in pixels (control 1039).
 inline constexpr int kDisplayWidth = 795;
@@ -80,6 +83,10 @@ public:
     void BuildPortLists();
     void OnConnect();
 
+    // ---- ports/: port inventory and hot-plug watch ---------------------------
+    // Created on first use, owned by the window.
+    PortMonitor& Ports();
+
     // ---- device/: command console, parameter apply, device parameters ------
     int SendCommand(const char* command);
     int SendFormatted(const std::string& text);
@@ -90,6 +97,9 @@ public:
     void ShowDeviceParams();
 
     // ---- intake/: receive dispatch, ping stream, GPS, readout, generator ---
+    // True while lines come from the instrument (connected, or the connect
+    // sequence under way) rather than from a played file.
+    bool LiveIntake() const { return m_Connected == 1 || m_ConnectInProgress == 1; }
     void OnDataArrived(int portId);
     void AssembleDeviceLines();
     int TakeGpsBytes();
@@ -114,6 +124,9 @@ public:
     int OpenLog();
     // Writes bytes to the open data log; a failure is reported once per file.
     void WriteLogBytes(const char* data, size_t size);
+    // One console line when the open log's file system has less than
+    // m_LowDiskBytes free; logging goes on.
+    void WarnIfDataFolderLow();
 
     // ---- display/: layers, renderer, composition ----------------------------
     void RenderEchogram();
@@ -136,6 +149,10 @@ public:
     void OnStep();
     void OnReplay();
     void OnTest();
+    // Back to "no playback": no pause, replay, step or stop pending and the
+    // five playback buttons disabled. Start-up and the connect sequence use
+    // it, so nothing of a playback or the Test button holds the live intake.
+    void ResetPlaybackState();
 
     // Speed, keys and menu of a playback (Space pauses/resumes, Right steps).
     void InstallPlaybackKeys();
@@ -151,6 +168,15 @@ public:
 
     // ---- folderchooser/: data folder -------------------------------------------
     void BrowseDataFolder();
+
+    // ---- nmeaout/: depth sentences to chart plotters over UDP and TCP --------
+    void LoadNmeaOutSettings();
+    void ApplyNmeaOutSettings(const NmeaOutSettings& settings);
+    // After each completed ping: its depth, temperature and attitude.
+    void SendPingNmea();
+    // Each GPS sentence shown, when forwarding is on.
+    void ForwardGpsNmea(const char* line);
+    void ShowNmeaOutputDialog();
 
     // ---- Fields, in declaration order ----------------------------------------
     char m_ReplyBuf[110000];
@@ -206,6 +232,9 @@ public:
     int32_t m_StepMode = 0;
     int32_t m_StepRequest = 0;
     int32_t m_PlaybackRunning = 0;
+    // 1 from the opening of the instrument channel in the connect sequence
+    // until m_Connected takes over at its end.
+    int32_t m_ConnectInProgress = 0;
     int32_t FlagShowDebugButtons = 0;
     int32_t FlagGenerateTestSignal = 0;
     int32_t m_DbtSeen = 0;
@@ -218,8 +247,9 @@ public:
 
     // ---- Further state of the subsystems -------------------------------------
     // intake/
-    // Calendar seconds of the last redraw of each ping branch (echosounder,
-    // NMEA altimeter, simple altimeter); 0 means "redraw at the next ping".
+    // Whole seconds (steady clock) of the last redraw of each ping branch
+    // (echosounder, NMEA altimeter, simple altimeter); 0 means "redraw at the
+    // next ping".
     int64_t m_LastRedrawEcho = 0;
     int64_t m_LastRedrawNmea = 0;
     int64_t m_LastRedrawSimple = 0;
@@ -241,9 +271,19 @@ public:
     // Steady-clock milliseconds of the last redraw of a faster playback.
     int64_t m_LastPlaybackRedrawMs = 0;
 
+    // nmeaout/
+    // The UDP and TCP outputs; null until the settings or the dialog ask
+    // for output.
+    std::unique_ptr<NmeaOutput> m_NmeaOut;
+
     // logging/
     // 1 once a write failure of the current data log has been reported.
     int32_t m_LogWriteFailed = 0;
+    // Free space below which Connect warns about the data folder.
+    uint64_t m_LowDiskBytes = 200ull * 1000 * 1000;
+
+    // ports/
+    PortMonitor* m_PortMonitor = nullptr;
 
     // display/
     // 1 once the three layers exist (created on first use, kept to the end).
@@ -273,5 +313,11 @@ private:
     // Set while the program itself changes the console pane, so the change
     // notification only reacts to the operator's edits.
     bool m_ConsoleProgramEdit = false;
+    // The characters typed into the console pane since the last Enter (at
+    // most kTypedCommandMax, plus the CR of the Enter that ends them).
+    std::string m_TypedCommand;
+    // Set while a typed command is being sent: what the operator types
+    // meanwhile is lost, an Enter included.
+    bool m_SendingTypedCommand = false;
     std::unique_ptr<OperatorDialogs> m_Dialogs;
 };

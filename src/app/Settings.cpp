@@ -41,6 +41,7 @@ void CVessaDlg::LoadSettings()
         // Selecting the current item again leaves a typed text in place.
         list->setEditText(list->itemText(index));
     }
+    LoadNmeaOutSettings();
 }
 
 void CVessaDlg::SaveSettings()

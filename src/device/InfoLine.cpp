@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/NumberText.h"
+#include "platform/NumberReading.h"
 
 int ParseInfoLine(std::string_view line, DeviceParamsRecord& params)
 {
@@ -35,9 +36,9 @@ int ParseInfoLine(std::string_view line, DeviceParamsRecord& params)
         s = s.substr(at);
         const size_t marker = s.find(k.marker);
         if (marker != std::string_view::npos)
-            v = LeadingFloat(s.substr(marker + 1));
+            v = ReadLeadingFloat(s.substr(marker + 1));
         if (k.intField)
-            *k.intField = TruncateToInt(v);
+            *k.intField = TruncateToInt32(v);
         else
             *k.floatField = v;
     }
@@ -49,15 +50,15 @@ int ParseInfoLine(std::string_view line, DeviceParamsRecord& params)
         const size_t after = s.find("after");
         const size_t cut = after == std::string_view::npos ? 5 : after + 6;
         s = s.substr(std::min(cut, s.size()));
-        params.Memory = LeadingFloat(s);
+        params.Memory = ReadLeadingFloat(s);
         return 1;
     }
     if (const size_t at = s.find("Battery Level"); at != std::string_view::npos) {
         s = s.substr(at);
         const size_t colon = s.find(':');
         if (colon != std::string_view::npos)
-            v = LeadingFloat(s.substr(colon + 1));
-        params.Voltage_mV = TruncateToInt(v);
+            v = ReadLeadingFloat(s.substr(colon + 1));
+        params.Voltage_mV = TruncateToInt32(v);
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "device/NumberText.h"
+#include "platform/NumberReading.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::optional<std::string> ApplyRow(int row, std::string_view text, DeviceParams
     switch (row) {
     case 0: {
         // Whole metres to millimetres; held within 32 bits instead of wrapping.
-        const int64_t mm = static_cast<int64_t>(LeadingInt(text)) * 1000;
+        const int64_t mm = static_cast<int64_t>(ReadLeadingInt(text)) * 1000;
         const int32_t v = static_cast<int32_t>(
             mm > INT32_MAX ? INT32_MAX : (mm < INT32_MIN ? INT32_MIN : mm));
         char buffer[64];
@@ -75,23 +76,23 @@ std::optional<std::string> ApplyRow(int row, std::string_view text, DeviceParams
         return Offer(v, params.Range_mm, sendAll, buffer);
     }
     case 1: {
-        const float v = LeadingFloat(text);
+        const float v = ReadLeadingFloat(text);
         return Offer(v, params.Interval_s, sendAll, FixedCommand("interval", v, 2));
     }
     case 2: {
-        const int32_t v = LeadingInt(text);
+        const int32_t v = ReadLeadingInt(text);
         return Offer(v, params.Threshold, sendAll, IntCommand("threshold", v));
     }
     case 3: {
-        const int32_t v = LeadingInt(text);
+        const int32_t v = ReadLeadingInt(text);
         return Offer(v, params.Offset_mm, sendAll, IntCommand("offset", v));
     }
     case 4: {
-        const int32_t v = LeadingInt(text);
+        const int32_t v = ReadLeadingInt(text);
         return Offer(v, params.Deadzone_mm, sendAll, IntCommand("deadzone", v));
     }
     case 5: {
-        const int32_t v = LeadingInt(text);
+        const int32_t v = ReadLeadingInt(text);
         return Offer(v, params.PulseLength_us, sendAll, IntCommand("txlength", v));
     }
     case 6: {
@@ -99,11 +100,11 @@ std::optional<std::string> ApplyRow(int row, std::string_view text, DeviceParams
         return Offer(v, params.TVG_Mode, sendAll, IntCommand("tvgmode", v));
     }
     case 7: {
-        const float v = LeadingFloat(text);
+        const float v = ReadLeadingFloat(text);
         return Offer(v, params.TVG_Gain, sendAll, FixedCommand("gain", v, 1));
     }
     case 8: {
-        const float v = LeadingFloat(text);
+        const float v = ReadLeadingFloat(text);
         return Offer(v, params.TVG_Slope, sendAll, FixedCommand("tvgslope", v, 2));
     }
     case kOutputModeRow: {
@@ -123,5 +124,5 @@ void ApplyAltimeterGeometry(DeviceParamsRecord& params)
     if (params.OutputMode != 1 && params.OutputMode != 3)
         return;
     params.Resolution = params.Range_mm > 45000 ? 15.0f : 7.5f;
-    params.NSamples = TruncateToInt(static_cast<float>(params.Range_mm) / params.Resolution);
+    params.NSamples = TruncateToInt32(static_cast<float>(params.Range_mm) / params.Resolution);
 }

@@ -1,59 +1,13 @@
 #include "display/RangeRules.h"
 
-#include <cctype>
-#include <charconv>
-#include <cmath>
+#include "platform/NumberReading.h"
 
-float LeadingDecimal(const std::string& text)
-{
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const size_t mantissa = i;
-    size_t digits = 0;
-    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0f;
-    // An exponent counts only with at least one digit.
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) {
-            while (j < n && std::isdigit(static_cast<unsigned char>(text[j])))
-                ++j;
-            i = j;
-        }
-    }
-    double value = 0.0;
-    const auto result = std::from_chars(text.data() + mantissa, text.data() + i, value);
-    if (result.ec == std::errc::result_out_of_range)
-        value = HUGE_VAL;  // a tiny exponent also lands here; both are harmless
-    if (result.ec == std::errc::invalid_argument)
-        value = 0.0;
-    return static_cast<float>(negative ? -value : value);
-}
+#include <cmath>
 
 int64_t SamplesShown(const std::string& rangeText, float resolution, int32_t nSamples,
                      int32_t rangeMm)
 {
-    const float r = LeadingDecimal(rangeText);
+    const float r = ReadLeadingFloat(rangeText);
     const double quotient = static_cast<double>(r) * 1000.0 / static_cast<double>(resolution);
     // A quotient that is no finite number (resolution 0) counts as below 1.
     int64_t s = 0;
@@ -74,7 +28,7 @@ float DepthRangeMetres(const std::string& rangeText, int32_t rangeMm)
     if (rangeText.find("Auto") != std::string::npos)
         r = static_cast<float>(rangeMm / 1000);
     else
-        r = LeadingDecimal(rangeText);
+        r = ReadLeadingFloat(rangeText);
     if (!(r > 0.0f))
         r = 20.0f;
     return r;

@@ -5,11 +5,6 @@
 #include <cstdint>
 #include <string>
 
-// The decimal number at the start of a text (leading white space, sign,
-// digits, decimal point, exponent), in single precision; 0 when the text
-// starts with no number. Reads only decimal forms and ignores the locale.
-float LeadingDecimal(const std::string& text);
-
 // Slots shown over the echogram height, S: from the Range text and the slot
 // size `resolution` (mm per slot), the sample count for "Auto", doubled above
 // 45000 mm (two slots per sample there); 1000 when that gives less than 1 or

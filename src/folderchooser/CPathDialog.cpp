@@ -39,9 +39,7 @@ CPathDialogSub::CPathDialogSub(CPathDialog& owner) : QObject(&owner), m_Owner(ow
 
 void CPathDialogSub::OnPathEdited(const QString& text)
 {
-    std::string path = FromPathText(text);
-    if (path.size() > kMaxFolderPath)
-        path.resize(kMaxFolderPath);
+    const std::string path = CutPathAtCharBoundary(FromPathText(text), kMaxFolderPath);
     m_Owner.m_Path = path;
     m_Owner.m_OkButton->setEnabled(!path.empty());
 }

@@ -4,6 +4,19 @@
 
 #include <cstring>
 
+std::string CutPathAtCharBoundary(std::string path, size_t maxBytes)
+{
+    if (path.size() <= maxBytes)
+        return path;
+    const auto byte = [&path](size_t i) { return static_cast<unsigned char>(path[i]); };
+    // The start of the character that holds the byte at the cut.
+    size_t start = maxBytes;
+    while (start > 0 && (byte(start) & 0xC0) == 0x80)
+        --start;
+    path.resize(start);
+    return path;
+}
+
 char PathSeparator(PathStyle style)
 {
     return style == PathStyle::Windows ? '\\' : '/';
@@ -27,8 +40,10 @@ int IsFileNameValid(const std::string& name)
     const auto badEnd = [](char c) { return c == '\t' || c == ' ' || c == '.'; };
     if (badEnd(name.front()) || badEnd(name.back()))
         return 0;
+    // A NUL would end the name early where the file system sees it, so a
+    // different folder than the one named would be created and used.
     for (char c : name)
-        if (c != '\0' && std::strchr("\"*/:<>?\\|", c))
+        if (c == '\0' || std::strchr("\"*/:<>?\\|", c))
             return 0;
     return 1;
 }

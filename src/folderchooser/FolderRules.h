@@ -14,6 +14,10 @@ inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
 // Longest path the chooser keeps, in characters.
 inline constexpr size_t kMaxFolderPath = 259;
 
+// `path` cut to at most `maxBytes` bytes without splitting a UTF-8 encoded
+// character: an incomplete character at the cut is dropped whole.
+std::string CutPathAtCharBoundary(std::string path, size_t maxBytes);
+
 // The separator between folder components in `style`.
 char PathSeparator(PathStyle style);
 
@@ -41,7 +45,7 @@ inline constexpr int kPathInvalid = 1;
 inline constexpr int kPathNotCreated = 2;
 
 // 1 when `name` may be one folder component, else 0: not empty, no blank,
-// tab or "." at either end, none of " * / : < > ? \ | inside.
+// tab or "." at either end, none of " * / : < > ? \ | and no NUL inside.
 int IsFileNameValid(const std::string& name);
 
 // Checks `path` in `style` and, unless `checkOnly`, creates each missing

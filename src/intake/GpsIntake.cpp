@@ -41,6 +41,7 @@ int CVessaDlg::TakeGpsBytes()
 
 void CVessaDlg::ShowGpsLine(const char* line)
 {
+    ForwardGpsNmea(line);
     ScrollGpsPanel(m_GpsPanelLines, line);
     SetControlText(Id::GpsPanel, JoinGpsPanel(m_GpsPanelLines));
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "intake/KeyValue.h"
-#include "intake/NumberReading.h"
+#include "platform/NumberReading.h"
 #include "intake/SensorSentence.h"
 
 namespace {

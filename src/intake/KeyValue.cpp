@@ -1,6 +1,6 @@
 #include "intake/KeyValue.h"
 
-#include "intake/NumberReading.h"
+#include "platform/NumberReading.h"
 
 bool ReadKeyValue(std::string_view line, std::string_view key, float& value)
 {

@@ -9,7 +9,8 @@
 // - at LF the line (LF included, NUL after it when there is room) is handed
 //   over; the drain then stops when fewer than kResumeThreshold bytes were
 //   waiting at that moment;
-// - kLineLimit bytes without LF are dropped and a new line starts;
+// - kLineLimit bytes without LF are dropped and a new line starts; so is a
+//   partial line whose length is outside the buffer on entry;
 // - when the source runs empty before the count is reached (its read index
 //   was moved on while a line was processed) taking stops: no byte that was
 //   never received enters a line.
@@ -37,6 +38,10 @@ void AssembleLines(Source& source, LineAssemblyState state, OnLine&& onLine)
     const int32_t count = source.Waiting();
     if (state.ready != 0)
         return;
+    // A length left outside the buffer (a playback stopped on the last byte
+    // of an over-long line) starts a new line instead of writing past it.
+    if (state.len < 0 || state.len >= kLineLimit)
+        state.len = 0;
     for (int32_t i = 0; i < count; ++i) {
         unsigned char byte = 0;
         if (!source.Take(byte))

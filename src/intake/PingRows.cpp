@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "intake/NumberReading.h"
+#include "platform/NumberReading.h"
 
 int32_t SanitisedRange(int32_t range_mm)
 {

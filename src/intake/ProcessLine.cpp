@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 
 #include <QWidget>
@@ -22,11 +21,6 @@
 
 namespace {
 
-int64_t CalendarSeconds()
-{
-    return static_cast<int64_t>(std::time(nullptr));
-}
-
 int64_t SteadyMilliseconds()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -42,7 +36,7 @@ void Redraw(CVessaDlg& dlg)
 
 void RedrawWhenDue(CVessaDlg& dlg, int64_t& clock)
 {
-    if (RedrawDue(CalendarSeconds(), clock))
+    if (RedrawDue(RedrawClockSeconds(), clock))
         Redraw(dlg);
 }
 
@@ -69,8 +63,10 @@ void StepWait(CVessaDlg& dlg, int64_t& clock)
 
 void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
+    dlg.SendPingNmea();
     RedrawWhenDue(dlg, clock);
-    if (dlg.m_Connected == 0)
+    // Only played pings are paced; live bytes never wait here.
+    if (!dlg.LiveIntake())
         dlg.PumpingDelay(PacedDelay(30, dlg.m_PlaybackSpeed));
     StepWait(dlg, clock);
 }
@@ -105,7 +101,7 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
     DeviceParamsRecord& p = dlg.DeviceParams;
     p.Altitude_mm = static_cast<float>(SimpleAltimeterMetres(line) * 1000.0);
     p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.last_ping, p.Altitude_mm);
-    if (dlg.m_Connected == 1)
+    if (dlg.LiveIntake())
         TrimDeviceBacklog();
     int32_t* row = PingHistory[PingRow(dlg.last_ping)];
     std::fill(row, row + kPingHistorySlots, 0);
@@ -134,18 +130,19 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     dlg.UpdateSensorReadout();
     dlg.last_ping = NextPingCount(dlg.last_ping);
     dlg.m_PingState = 0;
+    dlg.SendPingNmea();
 
     // Live: at most once per two seconds; playback: every fifth ping at the
     // normal pace, at most every 100 ms faster.
-    bool redraw = dlg.m_Connected == 1
-                      ? RedrawDue(CalendarSeconds(), dlg.m_LastRedrawEcho)
+    bool redraw = dlg.LiveIntake()
+                      ? RedrawDue(RedrawClockSeconds(), dlg.m_LastRedrawEcho)
                       : PlaybackRedrawDue(dlg.m_PlaybackSpeed, dlg.last_ping, SteadyMilliseconds(),
                                           dlg.m_LastPlaybackRedrawMs);
     if (dlg.m_StepMode == 1)
         redraw = true;
     if (redraw)
         Redraw(dlg);
-    if (dlg.m_Connected == 0)
+    if (!dlg.LiveIntake())
         dlg.PumpingDelay(PacedDelay(50, dlg.m_PlaybackSpeed));
     StepWait(dlg, dlg.m_LastRedrawEcho);
 }
@@ -181,13 +178,13 @@ void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
         dlg.WriteReportLine();
     // In playback only every fifth ping (or every ping in step mode) is shown.
     const bool display =
-        dlg.m_Connected == 1 || dlg.DeviceParams.Ping % 5 == 0 || dlg.m_StepMode == 1;
+        dlg.LiveIntake() || dlg.DeviceParams.Ping % 5 == 0 || dlg.m_StepMode == 1;
     if (marks.dataStartText) {
         char text[48];
         std::snprintf(text, sizeof text, " Device: PelaGrix ID%04u",
                       static_cast<unsigned>(dlg.DeviceParams.DeviceID));
         dlg.SetControlText(Id::DeviceLabel, text);
-        if (display && dlg.m_Connected == 0)
+        if (display && !dlg.LiveIntake())
             ShowTvgModeText(dlg);
     }
     if (marks.pingEnded && dlg.m_ProgressMax >= 0)
@@ -232,8 +229,10 @@ void CVessaDlg::ProcessLine()
     m_LineReady = 0;
     m_LineBuf[0] = '\0';
 
-    // Only lines from the instrument are logged, never played-back ones.
-    if (m_LogActive == 1 && m_LogOpen == 1 && m_Connected == 1)
+    // Only lines from the instrument are logged, never played-back ones;
+    // lines that arrive while the connect sequence still sends the
+    // parameters belong to the new log as well.
+    if (m_LogActive == 1 && m_LogOpen == 1 && LiveIntake())
         WriteRawRecord(line, n);
 
     ParseHeaderLine(line);

@@ -21,14 +21,16 @@ struct RingSource {
     bool Take(unsigned char& byte) { return channel.TakeByte(byte); }
 };
 
-// Empties a ring holding more than kBacklogLimit bytes and reports it.
-void DiscardBacklog(CVessaDlg& dlg, CCommPort& channel, int32_t waiting, const char* format)
+// Empties a ring holding more than kBacklogLimit bytes and reports it; true
+// when it did.
+bool DiscardBacklog(CVessaDlg& dlg, CCommPort& channel, int32_t waiting, const char* format)
 {
     if (waiting <= kBacklogLimit)
-        return;
+        return false;
     channel.ResetQueue(true);
     dlg.ConsoleDropLastLine("buffer:");
     dlg.ConsoleAppend(BacklogMessage(format, waiting));
+    return true;
 }
 
 }  // namespace
@@ -43,7 +45,11 @@ std::string BacklogMessage(const char* format, int32_t bytes)
 void CVessaDlg::OnDataArrived(int /*portId*/)
 {
     m_DeviceBacklog = g_DeviceChannel.QueueUsed();
-    DiscardBacklog(*this, g_DeviceChannel, m_DeviceBacklog, kDeviceBacklogFormat);
+    // The partial line gathered before the discarded bytes goes with them:
+    // the next line starts clean instead of being spliced onto it.
+    if (DiscardBacklog(*this, g_DeviceChannel, m_DeviceBacklog, kDeviceBacklogFormat) &&
+        m_PlaybackRunning == 0)
+        m_LineLen = 0;
     DiscardBacklog(*this, g_GpsChannel, g_GpsChannel.QueueUsed(), kGpsBacklogFormat);
 
     m_EchoCommands = 0;

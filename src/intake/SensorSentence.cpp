@@ -1,6 +1,6 @@
 #include "intake/SensorSentence.h"
 
-#include "intake/NumberReading.h"
+#include "platform/NumberReading.h"
 
 namespace {
 

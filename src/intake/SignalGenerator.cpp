@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "app/PingHistory.h"
-#include "intake/NumberReading.h"
+#include "platform/NumberReading.h"
 #include "intake/PingRows.h"
 
 void OverlayTestMarker(int32_t* row, int32_t lastPing)

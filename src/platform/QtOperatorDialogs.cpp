@@ -11,7 +11,8 @@
 
 void QtOperatorDialogs::Message(const std::string& title, const std::string& text)
 {
-    QMessageBox::information(m_Parent, ToQt(title), ToQt(text), QMessageBox::Ok);
+    // Every message box reports a failure or a refusal: the warning icon.
+    QMessageBox::warning(m_Parent, ToQt(title), ToQt(text), QMessageBox::Ok);
 }
 
 bool QtOperatorDialogs::AskYesNo(const std::string& title, const std::string& text)

@@ -76,8 +76,9 @@ void CVessaDlg::OnSelectInputFile()
         m_StopRequest = 1;
         return;
     }
-    // The live line assembly fills the same line buffer as the playback.
-    if (m_Connected == 1) {
+    // The live line assembly fills the same line buffer as the playback; a
+    // connect sequence under way counts as connected.
+    if (LiveIntake()) {
         m_ReplayRequest = 0;
         m_Dialogs->Message(kMessageTitle, kConnectedRefusal);
         return;
@@ -124,7 +125,7 @@ int CVessaDlg::SelectInputFile()
     ConsoleAppend("\r\n\r\n");
 
     // The connection may have been made during the wait above.
-    if (m_Connected == 1) {
+    if (LiveIntake()) {
         m_Dialogs->Message(kMessageTitle, kConnectedRefusal);
         return -1;
     }

@@ -6,6 +6,17 @@
 #include "playback/PlaybackButtons.h"
 #include "ui/ControlTable.h"
 
+void CVessaDlg::ResetPlaybackState()
+{
+    m_Paused = 0;
+    m_ReplayRequest = 0;
+    m_StepMode = 0;
+    m_StepRequest = 0;
+    m_StopRequest = 0;
+    for (int id : kPlaybackButtonIds)
+        Control(id)->setEnabled(false);
+}
+
 void CVessaDlg::OnPlay()
 {
     m_Paused = 0;

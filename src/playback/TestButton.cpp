@@ -3,6 +3,7 @@
 
 #include "app/CVessaDlg.h"
 #include "app/PingHistory.h"
+#include "intake/PingRows.h"
 #include "playback/DemoPattern.h"
 #include "playback/PlaybackButtons.h"
 
@@ -13,8 +14,8 @@ void CVessaDlg::OnTest()
 
     FillDemonstrationPattern(PingHistory, kPingHistoryRows);
     GenerateTestSignal();
-    WriteDemonstrationMarker(PingHistory[last_ping % kPingRowsInUse], last_ping);
-    ++last_ping;
+    WriteDemonstrationMarker(PingHistory[PingRow(last_ping)], last_ping);
+    last_ping = NextPingCount(last_ping);
 
     RenderEchogram();
     RequestMainWindowRepaint(*this);

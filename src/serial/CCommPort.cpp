@@ -90,6 +90,16 @@ int CCommPort::Open(CVessaDlg* owner, int portNumber, int baudRate)
 
 void CCommPort::Close()
 {
+    CloseChannel(true);
+}
+
+void CCommPort::CloseWithoutPause()
+{
+    CloseChannel(false);
+}
+
+void CCommPort::CloseChannel(bool pause)
+{
     if (!IsRunning())
         return;
     if (m_hComm >= 0)
@@ -103,7 +113,8 @@ void CCommPort::Close()
     const auto woken = std::chrono::steady_clock::now();
     m_Watch.Wake();
     m_Watch.Join();
-    std::this_thread::sleep_until(woken + kClosePause);
+    if (pause)
+        std::this_thread::sleep_until(woken + kClosePause);
 
     ResetQueue(true);
     if (m_hComm >= 0) {
@@ -170,6 +181,17 @@ void CCommPort::DiscardQueued(int32_t count)
         return;
     const int32_t tail = m_nQueueTail.load(std::memory_order_relaxed);
     m_nQueueTail.store(RingAdvance(tail, count), std::memory_order_release);
+}
+
+int32_t CCommPort::CopyQueued(char* out, int32_t max) const
+{
+    const int32_t tail = m_nQueueTail.load(std::memory_order_relaxed);
+    const int32_t used = QueueUsed();
+    const int32_t count = used < max ? used : max;
+    const int32_t first = count < kQueueSize - tail ? count : kQueueSize - tail;
+    std::memcpy(out, m_QueueRead + tail, static_cast<size_t>(first));
+    std::memcpy(out + first, m_QueueRead, static_cast<size_t>(count - first));
+    return count;
 }
 
 bool CCommPort::StoreChunk(const unsigned char* bytes, int32_t count)

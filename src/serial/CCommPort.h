@@ -27,6 +27,9 @@ public:
     // Stops the watch thread and closes the port; takes at least 4000 ms when
     // the channel was running and returns at once when it was not.
     void Close();
+    // Close() without the pause, for an owner that is going away: the watch
+    // thread has ended when it returns, so nothing is posted to the owner.
+    void CloseWithoutPause();
     // Writes one byte, waiting at most 1000 ms for room. 0 when the port is
     // not open, else 1 whether or not the byte went out.
     int WriteByte(unsigned char byte);
@@ -40,6 +43,9 @@ public:
     bool TakeByte(unsigned char& byte);
     // Reader side: drops up to `count` of the oldest bytes.
     void DiscardQueued(int32_t count);
+    // Reader side: copies up to `max` of the oldest bytes into `out` and
+    // leaves them waiting; the number copied.
+    int32_t CopyQueued(char* out, int32_t max) const;
     // Writer side for a channel whose watch thread is not running (tests and
     // tools feed a ring this way): stores the bytes whole, or drops them all
     // and returns false when they do not fit.
@@ -76,6 +82,7 @@ private:
         std::string m_PortName;
     };
 
+    void CloseChannel(bool pause);
     void ShowMessage(const std::string& text);
     void Console(const std::string& text);
 

@@ -57,6 +57,13 @@ void CVessaDlg::OnConnect()
         return;
     }
 
+    // Nothing left over from a playback or the Test button may hold the live
+    // intake: step mode off, no pending step or stop.
+    ResetPlaybackState();
+    // No file can be played inside the connect sequence (it would close the
+    // data log just opened and share the line buffer with the live intake).
+    Control(Id::SelectInputFile)->setEnabled(false);
+
     DeviceParams.Pitch_deg = 0.0f;
     DeviceParams.Roll_deg = 0.0f;
     DeviceParams.VertRotationPos_deg = 0.0f;
@@ -69,6 +76,8 @@ void CVessaDlg::OnConnect()
     // A failed connect leaves the window disconnected and ready for another try.
     const auto stayDisconnected = [this, button] {
         ConsoleAppend(">> Can't open serial port!  \r\n");
+        m_ConnectInProgress = 0;
+        Control(Id::SelectInputFile)->setEnabled(true);
         Control(Id::DataFolder)->setEnabled(true);
         button->setEnabled(true);
         Dialogs().SetBusyCursor(false);
@@ -92,6 +101,9 @@ void CVessaDlg::OnConnect()
         return;
     }
     ConsoleAppend(FormatText(">> Pelagrix Serial port COM%d Speed=%d bps OK.\r\n", port, rate));
+    // From here the instrument's bytes are live data, never paced like a
+    // played file, and logged once the log is open.
+    m_ConnectInProgress = 1;
 
     // The GPS receiver is optional: its failure never undoes the instrument
     // connection.
@@ -122,6 +134,7 @@ void CVessaDlg::OnConnect()
     SetControlText(Id::Connect, "Disconnect");
     ProgressStep();
     OpenLogAtConnect();
+    WarnIfDataFolderLow();
     Control(Id::DataFolder)->setEnabled(false);
 
     NSInBuff = 0;
@@ -135,8 +148,6 @@ void CVessaDlg::OnConnect()
     m_GpsLogState = 0;
     m_GpsLogLen = 0;
 
-    for (int id : kPlaybackButtonIds)
-        Control(id)->setEnabled(false);
 
     // Received data keeps being processed during the apply's waits. The
     // button stays disabled until the sequence has ended, so a disconnect
@@ -144,6 +155,8 @@ void CVessaDlg::OnConnect()
     m_SendAllParams = 1;
     ApplyParameters();
     m_Connected = 1;
+    m_ConnectInProgress = 0;
+    Control(Id::SelectInputFile)->setEnabled(true);
     // The parameter lists show the instrument's own values once its first
     // complete ping header after the apply has arrived. Asked for only now:
     // a header still in flight during the apply would otherwise overwrite the
@@ -151,14 +164,12 @@ void CVessaDlg::OnConnect()
     m_RereadPending = 1;
 
     // Instrument bytes still waiting (a backlog under 100,000 bytes) are
-    // taken out of the intake into the reply buffer. Exactly those bytes are
-    // taken: anything the watch thread stores meanwhile stays for the intake.
+    // copied into the reply buffer. They also stay for the intake: the data
+    // log has been open since before the apply, and taking them out of the
+    // stream would cut a hole into the ping they belong to.
     const int32_t waiting = g_DeviceChannel.QueueUsed();
-    if (waiting >= 1 && waiting < 100000) {
-        unsigned char byte = 0;
-        for (int32_t i = 0; i < waiting && g_DeviceChannel.TakeByte(byte); ++i)
-            m_ReplyBuf[i] = static_cast<char>(byte);
-    }
+    if (waiting >= 1 && waiting < 100000)
+        m_ReplyBuf[g_DeviceChannel.CopyQueued(m_ReplyBuf, waiting)] = '\0';
     g_GpsChannel.ResetQueue(true);
 
     button->setEnabled(true);

@@ -16,10 +16,8 @@
 
 namespace {
 
-// Characters typed since the last Enter, NUL-terminated.
-constexpr int kTypedCommandSize = 1000;
-char g_TypedCommand[kTypedCommandSize];
-int32_t g_TypedCommandLen = 0;
+// Characters kept of a typed command, the CR of its Enter not counted.
+constexpr size_t kTypedCommandMax = 999;
 
 // The pane stores a CR LF line break as one paragraph break; a lone LF is a
 // paragraph break too. A lone CR (the one ending an echoed command) is kept as
@@ -132,14 +130,21 @@ void CVessaDlg::OnTypedInConsole()
     char typed = PaneCharToByte(last);
     if (last == QChar::ParagraphSeparator || last == QLatin1Char('\n') || typed == '\n')
         typed = '\r';
-    if (g_TypedCommandLen < kTypedCommandSize - 1) {
-        g_TypedCommand[g_TypedCommandLen++] = typed;
-        g_TypedCommand[g_TypedCommandLen] = '\0';
-    }
-    if (g_TypedCommandLen > 1 && typed == '\r') {
-        SendCommand(g_TypedCommand);
-        g_TypedCommandLen = 0;
-        g_TypedCommand[0] = '\0';
+    // Characters typed while a command is being sent are lost.
+    if (m_SendingTypedCommand)
+        return;
+    // A full buffer drops further characters, but an Enter still ends the
+    // command with its CR.
+    if (m_TypedCommand.size() < kTypedCommandMax || typed == '\r')
+        m_TypedCommand += typed;
+    if (m_TypedCommand.size() > 1 && typed == '\r') {
+        // The command as it stood at the Enter; the buffer starts empty again
+        // once it has gone out.
+        const std::string command = m_TypedCommand;
+        m_SendingTypedCommand = true;
+        SendCommand(command.c_str());
+        m_SendingTypedCommand = false;
+        m_TypedCommand.clear();
         if (m_ProgressMax >= 0)
             SetProgressFull();
     }

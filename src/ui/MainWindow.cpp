@@ -14,6 +14,7 @@
 #include "platform/DialogUnits.h"
 #include "platform/Text.h"
 #include "ui/ControlTable.h"
+#include "ui/DialogFont.h"
 #include "ui/PaintHookWidget.h"
 
 namespace {
@@ -46,6 +47,10 @@ QWidget* MakeControl(const ControlSpec& item, QWidget* parent, QPlainTextEdit** 
     case ControlKind::List: {
         auto* list = new DropDownList(parent);
         list->setEditable(true);
+        // A typed text counts exactly as typed: no inline completion, no
+        // case folding, and leaving the field never snaps it to an entry
+        // (without a completer the combo box matches entries exactly).
+        list->setCompleter(nullptr);
         list->setInsertPolicy(QComboBox::NoInsert);
         list->setDuplicatesEnabled(true);
         Place(list, item.x, item.y, item.width, kListFieldHeightDu);
@@ -108,9 +113,7 @@ void CVessaDlg::CreateControls()
     setWindowTitle(QString::fromLatin1(kWindowTitle));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont dialogFont("Arial");
-    dialogFont.setPixelSize(11);
-    setFont(dialogFont);
+    setFont(MainWindowFont());
     const PixelRect size = DialogRectToPixels(0, 0, kWindowWidthDu, kWindowHeightDu);
     setFixedSize(size.width, size.height);
 

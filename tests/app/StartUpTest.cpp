@@ -16,6 +16,7 @@
 #include "serial/CCommPort.h"
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
+#include "support/TextLines.h"
 #include "ui/ControlTable.h"
 
 namespace {
@@ -45,13 +46,22 @@ void ClearField(CVessaDlg& dlg, int listId)
 
 }  // namespace
 
-TEST(StartUp, ConsoleHoldsExactlyTheThreeGuideLines)
+TEST(StartUp, ConsoleHoldsTheThreeGuideLinesThenOnlyThePortCheck)
 {
     CVessaDlg& dlg = StartedMainWindow();
-    EXPECT_EQ(dlg.ConsoleText(),
-              " >> - Connect Device. \r\n"
-              " >> - Set Serial Port Number and baudrate.\r\n"
-              " >> - Click button CONNECT.\r\n");
+    const std::string guide =
+        " >> - Connect Device. \r\n"
+        " >> - Set Serial Port Number and baudrate.\r\n"
+        " >> - Click button CONNECT.\r\n";
+    const std::string console = dlg.ConsoleText();
+    ASSERT_TRUE(console.starts_with(guide)) << console;
+    // What follows depends on this machine's devices: the chosen port COM1
+    // when /dev/ttyUSB0 cannot be used, and the group hint when no serial
+    // device may be opened.
+    for (const std::string& line : SplitLines(console.substr(guide.size())))
+        EXPECT_TRUE(line.starts_with(">> COM1 is /dev/ttyUSB0: ") ||
+                    line.find("sudo usermod -aG") != std::string::npos)
+            << line;
 }
 
 TEST(StartUp, ListsShowTheirSelectionAfterTheFirstRunSettingsLoad)

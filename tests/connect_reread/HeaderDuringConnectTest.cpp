@@ -58,9 +58,10 @@ TEST(ConnectReread, HeaderDuringTheApplyKeepsTheOperatorsChoices)
     EXPECT_EQ(dlg.m_RereadPending, 1);
 
     // The bytes waiting at the end of the connect (fewer than the intake
-    // cuts into lines) are taken out of the intake into the reply buffer.
-    EXPECT_EQ(g_DeviceChannel.QueueUsed(), 0);
+    // cuts into lines) are copied into the reply buffer and stay for the
+    // intake, so the data log loses none of them.
     const std::string reply(dlg.m_ReplyBuf);
+    EXPECT_EQ(g_DeviceChannel.QueueUsed(), static_cast<int32_t>(reply.size()));
     ASSERT_GE(reply.size(), 13u);
     EXPECT_EQ(reply.substr(reply.size() - 13), "#DeviceID 3\r\n");
     EXPECT_EQ(reply.find_first_not_of('\n'), reply.size() - 13) << "only the filler before it";

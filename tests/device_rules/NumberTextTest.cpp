@@ -5,49 +5,7 @@
 #include <limits>
 
 #include "device/NumberText.h"
-
-TEST(LeadingNumber, ReadsTheNumberAtTheStart)
-{
-    struct Case {
-        const char* text;
-        double expected;
-    };
-    const Case cases[] = {
-        {"20", 20.0},          {" 0.25 ", 0.25},     {"+6 ", 6.0},   {"-40", -40.0},
-        {" 0 dB", 0.0},        {"7200", 7200.0},     {"2.9", 2.9},   {"1e3", 1000.0},
-        {"\t12x", 12.0},       {"Mode 2", 0.0},      {"", 0.0},      {"+", 0.0},
-        {"+-5", 0.0},          {"-", 0.0},           {".5", 0.5},    {"3.", 3.0},
-        {"115200 (default)", 115200.0},
-    };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.expected) << '"' << c.text << '"';
-}
-
-TEST(LeadingNumber, OutOfRangeTextsDoNotFail)
-{
-    EXPECT_TRUE(std::isinf(LeadingNumber("1e999")));
-    EXPECT_LT(LeadingNumber("-1e999"), 0.0);
-    EXPECT_EQ(LeadingNumber("1e-999"), 0.0);
-}
-
-TEST(LeadingInt, CutsTowardsZeroAndHoldsAtTheRangeEnds)
-{
-    struct Case {
-        const char* text;
-        int32_t expected;
-    };
-    const Case cases[] = {
-        {"2.9", 2},
-        {"-2.9", -2},
-        {"300", 300},
-        {"abc", 0},
-        {"99999999999", std::numeric_limits<int32_t>::max()},
-        {"-99999999999", std::numeric_limits<int32_t>::min()},
-        {"nan", 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LeadingInt(c.text), c.expected) << c.text;
-}
+#include "platform/NumberReading.h"
 
 TEST(FormatFixed, WritesLikeTheCFormatWithAFullStop)
 {
@@ -68,6 +26,6 @@ TEST(FormatFixed, IgnoresALocaleWithADecimalComma)
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma installed";
     EXPECT_EQ(FormatFixed(0.25f, 2), "0.25");
-    EXPECT_FLOAT_EQ(LeadingFloat(" 0.25 "), 0.25f);
+    EXPECT_FLOAT_EQ(ReadLeadingFloat(" 0.25 "), 0.25f);
     std::setlocale(LC_NUMERIC, saved.c_str());
 }

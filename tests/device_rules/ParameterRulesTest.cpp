@@ -68,17 +68,19 @@ TEST(ApplyRow, SendsOnlyWhatDiffersAndStoresWhatItSends)
     EXPECT_TRUE(ApplyRow(kThreshold, "10", params, true));
 }
 
-TEST(ApplyRow, NotANumberAlwaysDiffers)
+TEST(ApplyRow, NotANumberAlwaysDiffersAndIsNeverTyped)
 {
     DeviceParamsRecord params;
     params.Interval_s = std::numeric_limits<float>::quiet_NaN();
     ASSERT_TRUE(ApplyRow(kInterval, " 1 ", params, false));
     EXPECT_FLOAT_EQ(params.Interval_s, 1.0f);
 
-    const std::optional<std::string> command = ApplyRow(kGain, "nan", params, false);
-    ASSERT_TRUE(command);
-    EXPECT_TRUE(std::isnan(params.TVG_Gain));
-    EXPECT_TRUE(ApplyRow(kGain, "nan", params, false)) << "NaN never equals itself";
+    // Typed words are no numbers: "nan" and "inf" read as 0.
+    params.TVG_Gain = 3.0f;
+    EXPECT_EQ(ApplyRow(kGain, "nan", params, false), "#gain 0.0\r");
+    EXPECT_EQ(params.TVG_Gain, 0.0f);
+    params.TVG_Gain = 3.0f;
+    EXPECT_EQ(ApplyRow(kGain, "inf", params, false), "#gain 0.0\r");
 }
 
 TEST(ApplyRow, OutputModeIsStoredEvenWhenNotSent)

@@ -12,22 +12,6 @@
 
 namespace {
 
-TEST(RangeRules, LeadingDecimal)
-{
-    const struct {
-        const char* text;
-        float value;
-    } cases[] = {
-        {" 5 m", 5.0f},  {"10 m", 10.0f}, {"Auto Range", 0.0f}, {"", 0.0f},
-        {"-2.5x", -2.5f}, {"+3", 3.0f},  {".5", 0.5f},         {".", 0.0f},
-        {"1e2 m", 100.0f}, {"1e m", 1.0f}, {"2E-1", 0.2f},      {"nan", 0.0f},
-        {"0x10", 0.0f},  {"m 5", 0.0f},  {"\t7", 7.0f},
-    };
-    for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(LeadingDecimal(c.text), c.value) << '"' << c.text << '"';
-    EXPECT_TRUE(std::isinf(LeadingDecimal("1e999")));
-}
-
 TEST(RangeRules, SamplesShown)
 {
     const struct {

@@ -46,6 +46,7 @@ TEST(IsFileNameValid, ComponentRules)
         {"a*b", 0},           {"a/b", 0},           {"a:b", 0},
         {"a<b", 0},           {"a>b", 0},           {"a?b", 0},
         {"a\\b", 0},          {"a|b", 0},           {"in side", 1},
+        {std::string("abc\0def", 7), 0},           {std::string("\0", 1), 0},
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(IsFileNameValid(name), expected) << '"' << name << '"';
@@ -83,6 +84,46 @@ TEST(TouchPath, PosixStyleCheck)
         EXPECT_EQ(TouchPath(c.path, true, PathStyle::Posix, fs), c.expected) << c.path;
         EXPECT_TRUE(fs.created.empty()) << "checking must not create: " << c.path;
     }
+}
+
+TEST(TouchPath, ANulInAnyComponentIsRefusedInBothStyles)
+{
+    // "/x/abc\0def" must not create and accept "/x/abc".
+    const std::pair<std::string, PathStyle> cases[] = {
+        {std::string("/x/abc\0def", 11), PathStyle::Posix},
+        {std::string("/abc\0", 5), PathStyle::Posix},
+        {std::string("C:\\x\\abc\0def", 13), PathStyle::Windows},
+    };
+    for (const auto& [path, style] : cases) {
+        FakeFolders fs;
+        fs.folders = {"/", "C:\\"};
+        EXPECT_EQ(TouchPath(path, true, style, fs), 1) << path.size();
+        EXPECT_EQ(TouchPath(path, false, style, fs), 1) << path.size();
+        // Components before the bad one may be made; the cut name never is.
+        const std::string cut = path.substr(0, path.find('\0'));
+        for (const std::string& made : fs.created)
+            EXPECT_NE(made, cut);
+    }
+}
+
+TEST(CutPathAtCharBoundary, NeverSplitsAUtf8Character)
+{
+    const struct {
+        std::string path;
+        size_t max;
+        std::string expected;
+    } cases[] = {
+        {"/abc", 10, "/abc"},
+        {"/abc", 3, "/ab"},
+        {"/\xC3\xA9t\xC3\xA9", 6, "/\xC3\xA9t\xC3\xA9"},   // fits whole
+        {"/\xC3\xA9t\xC3\xA9", 5, "/\xC3\xA9t"},            // two-byte character at the cut
+        {"/\xC3\xA9", 2, "/"},
+        {"/\xE2\x82\xAC\xE2\x82\xAC", 6, "/\xE2\x82\xAC"},  // three-byte euro signs
+        {"/\xF0\x9F\x90\x9F", 4, "/"},                     // four-byte character
+        {"\xC3\xA9", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CutPathAtCharBoundary(c.path, c.max), c.expected) << c.path << " " << c.max;
 }
 
 TEST(TouchPath, PathsLongerThanTheLimitAreInvalidNotCut)

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "IntakeFixture.h"
+#include "intake/RedrawClock.h"
 #include "ui/ControlTable.h"
 
 TEST_F(IntakeTest, NothingHappensWithoutAReadyLine)
@@ -180,13 +181,13 @@ TEST_F(IntakeTest, DebugModeAppendsThePingSummary)
 TEST_F(IntakeTest, LiveRedrawsAtMostOncePerTwoSeconds)
 {
     dlg.m_LastRedrawEcho = 0;
-    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    const int64_t before = RedrawClockSeconds();
     FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
     EXPECT_GE(dlg.m_LastRedrawEcho, before);  // first ping: redrawn, clock set
 
     // Redrawn this second: not due again, even if the next second begins
     // while the pings run.
-    const int64_t recent = static_cast<int64_t>(std::time(nullptr));
+    const int64_t recent = RedrawClockSeconds();
     dlg.m_LastRedrawEcho = recent;
     dlg.m_LastRedrawNmea = recent;
     FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});

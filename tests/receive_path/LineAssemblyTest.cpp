@@ -174,3 +174,18 @@ TEST(LineAssembly, TheCountIsFixedAtTheStart)
 }
 
 }  // namespace
+
+TEST(LineAssembly, ALengthOutsideTheBufferOnEntryStartsANewLine)
+{
+    // A playback stopped on the last byte of an over-long line leaves the
+    // length at the buffer's end; the next bytes must not be written past it.
+    for (int32_t left : {kLineLimit, kLineLimit + 5, -1}) {
+        ScriptSource source;
+        source.Add("ok\n");
+        Assembler a;
+        a.len = left;
+        a.Run(source);
+        EXPECT_EQ(a.lines, std::vector<std::string>{"ok\n"}) << left;
+        EXPECT_EQ(a.len, 0) << left;
+    }
+}

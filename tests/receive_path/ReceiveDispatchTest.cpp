@@ -102,6 +102,21 @@ TEST_F(ReceiveDispatchTest, ABacklogAboveTheLimitIsDiscardedAndReported)
     dlg->m_LineLen = 0;
 }
 
+TEST_F(ReceiveDispatchTest, ADiscardedBacklogTakesThePartialLineWithIt)
+{
+    // "16" waits as the start of a line when a flood fills the ring; after
+    // the discard the next line starts clean instead of being spliced on.
+    Feed(g_DeviceChannel, "16");
+    dlg->OnDataArrived(5);
+    ASSERT_EQ(dlg->m_LineLen, 2);
+    Feed(g_DeviceChannel, std::string(600001, 'x'));
+    dlg->OnDataArrived(5);
+    EXPECT_EQ(dlg->m_LineLen, 0);
+    Feed(g_DeviceChannel, "#DeviceID 1234\r\n");
+    dlg->OnDataArrived(5);
+    EXPECT_EQ(lines, std::vector<std::string>{"#DeviceID 1234\r\n"});
+}
+
 TEST_F(ReceiveDispatchTest, AGpsBacklogAboveTheLimitIsDiscardedAndReported)
 {
     Feed(g_GpsChannel, std::string(700000, 'g'));

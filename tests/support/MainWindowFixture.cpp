@@ -36,6 +36,13 @@ Shared& TheShared()
 CVessaDlg& StartedMainWindow() { return *TheShared().dlg; }
 ScriptedDialogs& StartedDialogs() { return *TheShared().dialogs; }
 
+void ResetStartedMainWindow()
+{
+    Shared& shared = TheSharedIfAny();
+    if (shared.dlg)
+        shared.dlg->ResetPlaybackState();
+}
+
 void ReleaseStartedMainWindow()
 {
     Shared& shared = TheSharedIfAny();

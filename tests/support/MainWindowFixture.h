@@ -13,6 +13,10 @@
 // The shared, started main window and its scripted dialogs.
 CVessaDlg& StartedMainWindow();
 ScriptedDialogs& StartedDialogs();
+// Puts the shared window (when it exists) back into its idle state with the
+// controller's own reset; the test main runs it before every test, so no
+// test depends on what an earlier one left behind.
+void ResetStartedMainWindow();
 // Destroys the shared window; the test main calls it before Qt shuts down.
 void ReleaseStartedMainWindow();
 

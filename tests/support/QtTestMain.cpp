@@ -9,6 +9,15 @@
 
 #include "support/MainWindowFixture.h"
 
+namespace {
+
+// Every test starts from the idle window, whatever the one before left.
+class ResetBetweenTests : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ResetStartedMainWindow(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -18,6 +27,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("Halvorn");
     QCoreApplication::setApplicationName("Vessa");
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
     const int result = RUN_ALL_TESTS();
     ReleaseStartedMainWindow();
     return result;

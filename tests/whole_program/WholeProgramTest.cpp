@@ -217,7 +217,11 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
     dlg.Button(Id::SelectInputFile)->click();
     static_cast<QCheckBox*>(dlg.Control(Id::CreateLogFile))->setChecked(false);
     EXPECT_EQ(dlg.m_ReportOpen, 0);
-    EXPECT_GE(dlg.last_ping - before, static_cast<int>(logged.size()) - 1);
+    // Every complete ping of the log plays; pings the instrument cut short
+    // (a command arriving mid-ping, the Disconnect) do not count.
+    const auto completeLogged =
+        std::count_if(logged.begin(), logged.end(), [](const PingText& p) { return p.complete; });
+    EXPECT_GE(dlg.last_ping - before, static_cast<int>(completeLogged));
     const std::vector<std::string> report = SplitLines(ReadWholeFile(dlg.m_ReportPath));
     std::vector<std::string> expected;
     for (const PingText& l : logged) {
@@ -369,8 +373,9 @@ TEST(WholeProgram, SampleLogInExamplesPlaysBack)
     CVessaDlg& dlg = StartedMainWindow();
     ASSERT_EQ(dlg.m_Connected, 0);
     // Played from a copy: the report is written beside the played file.
-    const std::string source = std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/")) +
-                               "/examples/sample-fixed500-gps.log";
+    const char* sourceDir = std::getenv("PELAGRIX_SOURCE_DIR");
+    ASSERT_NE(sourceDir, nullptr) << "CTest sets PELAGRIX_SOURCE_DIR";
+    const std::string source = std::string(sourceDir) + "/examples/sample-fixed500-gps.log";
     const std::string text = ReadWholeFile(source);
     ASSERT_GT(text.size(), 100000u) << source;
     const std::string copy = std::string(std::getenv("HOME")) + "/sample.log";

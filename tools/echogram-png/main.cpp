@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/CVessaDlg.h"
+#include "display/DisplayFonts.h"
 #include "app/PingHistory.h"
 #include "ui/ControlTable.h"
 
@@ -102,14 +103,8 @@ int main(int argc, char** argv)
 
     CVessaDlg dlg;
     // The fonts the main window sets up at start-up.
-    dlg.m_StatusFont = QFont("Arial");
-    dlg.m_StatusFont.setPixelSize(16);
-    dlg.m_StatusFont.setFixedPitch(true);
-    dlg.m_StatusFont.setStyleHint(QFont::TypeWriter);
-    dlg.m_LabelFont = QFont("Arial");
-    dlg.m_LabelFont.setPixelSize(14);
-    dlg.m_LabelFont.setFixedPitch(true);
-    dlg.m_LabelFont.setStyleHint(QFont::TypeWriter);
+    dlg.m_StatusFont = DisplayStatusFont();
+    dlg.m_LabelFont = DisplayLabelFont();
     dlg.SetControlText(Id::DisplayRange, range);
     dlg.SetControlText(Id::DataScale, linear ? "Linear Scale" : "dB Scale");
     dlg.SetControlText(Id::DataOutput, mean ? "Mean Amplitude" : "Max  Amplitude");

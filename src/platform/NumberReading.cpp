@@ -1,4 +1,4 @@
-#include "intake/NumberReading.h"
+#include "platform/NumberReading.h"
 
 #include <charconv>
 #include <cmath>
@@ -95,7 +95,7 @@ double ReadLeadingNumber(const char* text, const char* end)
     (void)stop;
     if (error == std::errc::result_out_of_range)
         value = DecimalMagnitude(mantissa, mantissaEnd, exponent) > 0
-                    ? std::numeric_limits<double>::infinity()
+                    ? std::numeric_limits<double>::max()
                     : 0.0;
     else if (error != std::errc())
         value = 0.0;
@@ -137,9 +137,9 @@ float ToSingle(double value)
     if (std::isnan(value))
         return std::numeric_limits<float>::quiet_NaN();
     if (value > std::numeric_limits<float>::max())
-        return std::numeric_limits<float>::infinity();
+        return std::numeric_limits<float>::max();
     if (value < std::numeric_limits<float>::lowest())
-        return -std::numeric_limits<float>::infinity();
+        return std::numeric_limits<float>::lowest();
     return static_cast<float>(value);
 }
 

@@ -1,0 +1,222 @@
+// The NMEA output's pure rules: the sentences of a ping with their
+// checksums, the talker id, forwarded GPS lines, the UDP target text, the
+// settings clean-up and the bounded per-client queue.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "nmeaout/NmeaOutSettings.h"
+#include "nmeaout/NmeaSentences.h"
+#include "nmeaout/SentenceQueue.h"
+
+namespace {
+
+// The sentence with its checksum, computed here on its own: the XOR of
+// every character between "$" and "*", two upper-case hex digits, CR LF.
+std::string WithChecksum(const std::string& body)
+{
+    unsigned x = 0;
+    for (char c : body)
+        x ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", x);
+    return "$" + body + tail;
+}
+
+DeviceParamsRecord Params(float altitudeMm, float temperature, float pitch, float roll,
+                          int32_t offsetMm = 0, float vertical = 0.0f)
+{
+    DeviceParamsRecord p;
+    p.Altitude_mm = altitudeMm;
+    p.Temperature = temperature;
+    p.Pitch_deg = pitch;
+    p.Roll_deg = roll;
+    p.VertRotationPos_deg = vertical;
+    p.Offset_mm = offsetMm;
+    return p;
+}
+
+}  // namespace
+
+TEST(NmeaSentences, EachSentenceHasItsFieldsAndAValidChecksum)
+{
+    const struct {
+        std::string built;
+        std::string expected;
+    } cases[] = {
+        {DbtSentence("SD", 12.3), WithChecksum("SDDBT,40.4,f,12.30,M,6.7,F")},
+        {DbtSentence("SD", 0.05), WithChecksum("SDDBT,0.2,f,0.05,M,0.0,F")},
+        {DbtSentence("II", 250.0), WithChecksum("IIDBT,820.2,f,250.00,M,136.7,F")},
+        {DptSentence("SD", 12.3, 0.5), WithChecksum("SDDPT,12.30,0.50")},
+        {DptSentence("SD", 3.0, -1.25), WithChecksum("SDDPT,3.00,-1.25")},
+        {MtwSentence("SD", 14.3), WithChecksum("SDMTW,14.3,C")},
+        {MtwSentence("SD", -1.7), WithChecksum("SDMTW,-1.7,C")},
+        {XdrAttitudeSentence("SD", 1.5, -2.0), WithChecksum("SDXDR,A,1.5,D,PTCH,A,-2.0,D,ROLL")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.built, c.expected);
+}
+
+TEST(NmeaSentences, APingGivesDepthAndWhatElseWasReported)
+{
+    const std::string dbt = WithChecksum("SDDBT,40.4,f,12.30,M,6.7,F");
+    const std::string dpt = WithChecksum("SDDPT,12.30,0.50");
+    const std::string mtw = WithChecksum("SDMTW,14.3,C");
+    const std::string xdr = WithChecksum("SDXDR,A,1.5,D,PTCH,A,-2.0,D,ROLL");
+    const std::string xdrRollOnly = WithChecksum("SDXDR,A,0.0,D,PTCH,A,-2.0,D,ROLL");
+    const std::string xdrVertical = WithChecksum("SDXDR,A,0.0,D,PTCH,A,0.0,D,ROLL");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        DeviceParamsRecord params;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"everything", Params(12300.0f, 14.3f, 1.5f, -2.0f, 500), {dbt, dpt, mtw, xdr}},
+        {"no temperature", Params(12300.0f, 0.0f, 1.5f, -2.0f, 500), {dbt, dpt, xdr}},
+        {"no attitude", Params(12300.0f, 14.3f, 0.0f, 0.0f, 500), {dbt, dpt, mtw}},
+        {"roll only", Params(12300.0f, 0.0f, 0.0f, -2.0f, 500), {dbt, dpt, xdrRollOnly}},
+        // Attitude is present when any angle is not 0, even when they sum to 0.
+        {"vertical only", Params(12300.0f, 0.0f, 0.0f, 0.0f, 500, 90.0f), {dbt, dpt, xdrVertical}},
+        {"cancelling", Params(12300.0f, 0.0f, -1.0f, 1.0f, 500),
+         {dbt, dpt, WithChecksum("SDXDR,A,-1.0,D,PTCH,A,1.0,D,ROLL")}},
+        {"depth only", Params(12300.0f, 0.0f, 0.0f, 0.0f, 500), {dbt, dpt}},
+        // No bottom: nothing at all, never a depth of 0.
+        {"zero depth", Params(0.0f, 14.3f, 1.5f, -2.0f, 500), {}},
+        {"negative depth", Params(-5.0f, 14.3f, 1.5f, -2.0f, 500), {}},
+        {"not a number", Params(nan, 14.3f, 1.5f, -2.0f, 500), {}},
+        {"infinite", Params(std::numeric_limits<float>::infinity(), 14.3f, 0, 0, 500), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PingSentences(c.params, "SD"), c.expected) << c.name;
+
+    const std::vector<std::string> talked = PingSentences(Params(12300.0f, 0, 0, 0, 500), "II");
+    ASSERT_EQ(talked.size(), 2u);
+    EXPECT_EQ(talked[0], WithChecksum("IIDBT,40.4,f,12.30,M,6.7,F"));
+    EXPECT_EQ(talked[1], WithChecksum("IIDPT,12.30,0.50"));
+}
+
+TEST(NmeaSentences, TalkerIdIsTwoLettersInUpperCase)
+{
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"SD", "SD"}, {"ii", "II"}, {" Gp ", "GP"}, {"", ""},     {"S", ""},
+        {"SDX", ""},  {"S1", ""},   {"$S", ""},     {"S D", ""}, {"\xC4\xC4", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalisedTalker(c.text), c.expected) << c.text;
+}
+
+TEST(NmeaSentences, GpsLinesAreForwardedAsReceivedWithCrLf)
+{
+    const struct {
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"$GPGGA,1,2*47\r\n", "$GPGGA,1,2*47\r\n"},
+        {"$GPRMC,x\n", "$GPRMC,x\r\n"},
+        {"!AIVDM,1,1,,A,15M67F*7E\r\n", "!AIVDM,1,1,,A,15M67F*7E\r\n"},
+        {"$GPGSV,no checksum", "$GPGSV,no checksum\r\n"},
+        {"garbage $GPGGA\r\n", ""},
+        {"\r\n", ""},
+        {"$\r\n", ""},
+        {"$GPGGA,\x01,2\r\n", ""},
+        {"$GPGGA,\xB0,2\r\n", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ForwardableSentence(c.line), c.expected) << c.line;
+}
+
+TEST(NmeaOutSettings, UdpTargetIsHostColonPort)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        const char* host;
+        int port;
+    } cases[] = {
+        {"127.0.0.1:10110", true, "127.0.0.1", 10110},
+        {" plotter.local:2000 ", true, "plotter.local", 2000},
+        {"192.168.1.255:10110", true, "192.168.1.255", 10110},
+        {"[::1]:10110", true, "::1", 10110},
+        {"host:1", true, "host", 1},
+        {"host:65535", true, "host", 65535},
+        {"host:65536", false, "", 0},
+        {"host:0", false, "", 0},
+        {"host:", false, "", 0},
+        {":10110", false, "", 0},
+        {"host", false, "", 0},
+        {"host:10x", false, "", 0},
+        {"host:-5", false, "", 0},
+        {"::1:10110", false, "", 0},
+        {"[::1]10110", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        UdpTarget t;
+        EXPECT_EQ(ParseUdpTarget(c.text, t), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(t.host, c.host) << c.text;
+            EXPECT_EQ(t.port, c.port) << c.text;
+        }
+    }
+}
+
+TEST(NmeaOutSettings, ReadValuesAreMadeUsableAndDescribed)
+{
+    NmeaOutSettings raw;
+    raw.udpTarget = "  127.0.0.1:10110 ";
+    raw.tcpPort = 70000;
+    raw.talker = "x1";
+    const NmeaOutSettings s = SanitisedNmeaOutSettings(raw);
+    EXPECT_EQ(s.udpTarget, "127.0.0.1:10110");
+    EXPECT_EQ(s.tcpPort, 0);
+    EXPECT_EQ(s.talker, "SD");
+    raw.tcpPort = -1;
+    raw.talker = "ii";
+    EXPECT_EQ(SanitisedNmeaOutSettings(raw).tcpPort, 0);
+    EXPECT_EQ(SanitisedNmeaOutSettings(raw).talker, "II");
+
+    EXPECT_EQ(DescribeNmeaOut(NmeaOutSettings{}), ">> NMEA output: off.\r\n");
+    NmeaOutSettings on;
+    on.udpTarget = "127.0.0.1:10110";
+    on.tcpPort = 10110;
+    on.forwardGps = true;
+    on.duringPlayback = true;
+    EXPECT_EQ(DescribeNmeaOut(on), ">> NMEA output: UDP to 127.0.0.1:10110, TCP port 10110, "
+                                   "talker SD, GPS forwarded, also during playback.\r\n");
+    on.udpTarget.clear();
+    on.forwardGps = on.duringPlayback = false;
+    EXPECT_EQ(DescribeNmeaOut(on), ">> NMEA output: TCP port 10110, talker SD.\r\n");
+}
+
+TEST(SentenceQueue, TheOldestWholeSentencesGoWhenTheLimitIsReached)
+{
+    SentenceQueue q(10);
+    EXPECT_EQ(q.Push("aaaa"), 0u);
+    EXPECT_EQ(q.Push("bbbb"), 0u);
+    EXPECT_EQ(q.Bytes(), 8u);
+    // 8 + 3 > 10: "aaaa" goes, whole.
+    EXPECT_EQ(q.Push("ccc"), 1u);
+    EXPECT_EQ(q.Bytes(), 7u);
+    EXPECT_EQ(q.Front(), "bbbb");
+    // Exactly at the limit is kept.
+    EXPECT_EQ(q.Push("ddd"), 0u);
+    EXPECT_EQ(q.Bytes(), 10u);
+    // One long sentence pushes out several.
+    EXPECT_EQ(q.Push("eeeeeeee"), 3u);
+    EXPECT_EQ(q.Size(), 1u);
+    EXPECT_EQ(q.Front(), "eeeeeeee");
+    // Longer than the whole limit: dropped itself, the queue unchanged.
+    EXPECT_EQ(q.Push("fffffffffff"), 1u);
+    EXPECT_EQ(q.Front(), "eeeeeeee");
+    q.Pop();
+    EXPECT_TRUE(q.Empty());
+    EXPECT_EQ(q.Bytes(), 0u);
+}
