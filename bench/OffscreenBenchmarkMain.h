@@ -9,14 +9,15 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include "platform/ProgramNames.h"
 
 inline int RunBenchmarksOffscreen(int argc, char** argv,
                                   const std::function<void()>& beforeQtEnds = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Halvorn");
-    QCoreApplication::setApplicationName("Vessa");
+    QCoreApplication::setOrganizationName(kSettingsOrganisation);
+    QCoreApplication::setApplicationName(kSettingsApplication);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -29,6 +29,8 @@
 #include "SimProcess.h"
 #include "app/CVessaDlg.h"
 #include "serial/CCommPort.h"
+#include "platform/UserSettings.h"
+#include "platform/ProgramNames.h"
 
 namespace {
 
@@ -153,8 +155,8 @@ int main(int argc, char** argv)
     int result = 0;
     {
         QApplication app(argc, argv);
-        QCoreApplication::setOrganizationName("Halvorn");
-        QCoreApplication::setApplicationName("Vessa");
+        QCoreApplication::setOrganizationName(kSettingsOrganisation);
+        QCoreApplication::setApplicationName(kSettingsApplication);
 
         sim::SimProcess simulator;
         std::string error;
@@ -163,7 +165,7 @@ int main(int argc, char** argv)
             return 1;
         }
         {
-            QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+            QSettings settings = UserSettings();
             settings.setValue("Ports/COM1", QString::fromStdString(simulator.Device()));
         }
         auto dlg = std::make_unique<CVessaDlg>();

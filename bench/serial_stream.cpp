@@ -32,7 +32,10 @@
 #include <vector>
 
 #include "app/CVessaDlg.h"
+#include "app/QtOperatorDialogs.h"
 #include "serial/CCommPort.h"
+#include "platform/UserSettings.h"
+#include "platform/ProgramNames.h"
 
 namespace {
 
@@ -210,8 +213,8 @@ int main(int argc, char** argv)
     int result = 0;
     {
         QApplication app(argc, argv);
-        QCoreApplication::setOrganizationName("Halvorn");
-        QCoreApplication::setApplicationName("Vessa");
+        QCoreApplication::setOrganizationName(kSettingsOrganisation);
+        QCoreApplication::setApplicationName(kSettingsApplication);
 
         g_Master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (g_Master < 0 || grantpt(g_Master) != 0 || unlockpt(g_Master) != 0)
@@ -221,7 +224,7 @@ int main(int argc, char** argv)
         cfmakeraw(&tio);
         tcsetattr(g_Master, TCSANOW, &tio);
         {
-            QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+            QSettings settings = UserSettings();
             settings.setValue("Ports/COM1", QString::fromLatin1(ptsname(g_Master)));
         }
 

@@ -6,12 +6,13 @@
 
 #include "app/CVessaDlg.h"
 #include "app/PingHistory.h"
+#include "platform/ProgramNames.h"
 
 bool CVessaApp::InitInstance()
 {
     // The settings store lives under this organisation and application.
-    QCoreApplication::setOrganizationName("Halvorn");
-    QCoreApplication::setApplicationName("Vessa");
+    QCoreApplication::setOrganizationName(kSettingsOrganisation);
+    QCoreApplication::setApplicationName(kSettingsApplication);
     g_QuitRequest = 0;
     {
         auto dlg = std::make_unique<CVessaDlg>();

@@ -14,6 +14,7 @@
 
 #include "app/DataFolders.h"
 #include "app/PingHistory.h"
+#include "app/QtOperatorDialogs.h"
 #include "display/DisplayFonts.h"
 #include "nmeaout/NmeaOutput.h"
 #include "platform/DataArrivedEvent.h"
@@ -34,16 +35,8 @@ CVessaDlg::~CVessaDlg()
 {
     // A watch thread must not post to a window that is gone.
     for (CCommPort* channel : {&g_DeviceChannel, &g_GpsChannel})
-        if (channel->m_pOwner == this) {
-            channel->CloseWithoutPause();
-            channel->m_pOwner = nullptr;
-        }
-    // Files still open are closed without writing anything further.
-    for (std::FILE** file : {&m_LogFile, &m_PlayFile, &m_ReportFile}) {
-        if (*file)
-            std::fclose(*file);
-        *file = nullptr;
-    }
+        channel->ReleaseOwner(this);
+    // Files still open are closed by their owners, without writing more.
 }
 
 void CVessaDlg::SetDialogs(std::unique_ptr<OperatorDialogs> dialogs)
@@ -88,7 +81,7 @@ void CVessaDlg::StartUp()
         List(Id::DevicePort)->setCurrentIndex(0);
 
     const std::string home = HomeFolderWithSlash();
-    for (const ListEntriesSpec& item : MainWindowListEntries()) {
+    for (const ListEntriesDef& item : MainWindowListEntries()) {
         QComboBox* list = List(item.id);
         list->clear();
         if (item.id == Id::DataFolder) {

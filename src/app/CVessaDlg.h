@@ -15,8 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "intake/DeviceParams.h"
+#include "device/DeviceParams.h"
 #include "nmeaout/NmeaOutSettings.h"
+#include "platform/FileHandle.h"
 #include "platform/OperatorDialogs.h"
 
 class QComboBox;
@@ -192,9 +193,9 @@ public:
     std::string m_DataFolder;
     std::string m_LogFileName;
     std::string m_LogPath;
-    std::FILE* m_LogFile = nullptr;
-    std::FILE* m_PlayFile = nullptr;
-    std::FILE* m_ReportFile = nullptr;
+    FileHandle m_LogFile;
+    FileHandle m_PlayFile;
+    FileHandle m_ReportFile;
     int32_t m_LogOpen = 0;
     int32_t m_LogActive = 0;
     int32_t m_Palette[3][256] = {};

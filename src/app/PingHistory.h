@@ -4,11 +4,7 @@
 
 #include <cstdint>
 
-inline constexpr int kPingHistoryRows = 2000;
-inline constexpr int kPingHistorySlots = 15000;
-// Live and played pings use rows 0..999: the ping with counter n sits in row
-// n % kPingRowsInUse.
-inline constexpr int kPingRowsInUse = 1000;
+#include "intake/PingHistoryShape.h"
 
 // Amplitudes in converter counts (0..1023 full scale), one row per ping.
 extern int32_t PingHistory[kPingHistoryRows][kPingHistorySlots];

@@ -12,6 +12,7 @@
 #include "app/SettingsKeys.h"
 #include "app/SettingsRules.h"
 #include "platform/Text.h"
+#include "platform/UserSettings.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ QString KeyPath(const SettingsKey& key)
 
 void CVessaDlg::LoadSettings()
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+    QSettings store = UserSettings();
     for (const SettingsKey& key : kSettingsKeys) {
         QComboBox* list = List(key.listId);
         const std::string value =
@@ -46,7 +47,7 @@ void CVessaDlg::LoadSettings()
 
 void CVessaDlg::SaveSettings()
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+    QSettings store = UserSettings();
     for (const SettingsKey& key : kSettingsKeys)
         store.setValue(KeyPath(key), ToQt(TextForStore(ControlText(key.listId))));
     store.sync();

@@ -1,7 +1,9 @@
 #include "device/ParameterRules.h"
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "device/NumberText.h"
 #include "platform/NumberReading.h"
@@ -62,61 +64,88 @@ int OutputModeFromText(std::string_view text)
     return mode;
 }
 
+namespace {
+
+// How a row's list text becomes its value.
+enum class Reading {
+    Metres,      // whole metres, sent and stored as millimetres
+    Decimal,     // single precision, sent with `decimals` places
+    Whole,       // cut towards zero
+    TvgMode,     // "Mode 0" .. "Mode 3"
+    OutputMode,  // the output mode words
+};
+
+struct ApplyRowDef {
+    Reading reading;
+    int32_t DeviceParamsRecord::*whole;   // the field of whole-number rows
+    float DeviceParamsRecord::*decimal;   // the field of decimal rows
+    const char* command;
+    int decimals;
+};
+
+// The rows in the order of the apply, which is the order of the commands.
+constexpr ApplyRowDef kApplyRows[] = {
+    {Reading::Metres, &DeviceParamsRecord::Range_mm, nullptr, "range", 0},
+    {Reading::Decimal, nullptr, &DeviceParamsRecord::Interval_s, "interval", 2},
+    {Reading::Whole, &DeviceParamsRecord::Threshold, nullptr, "threshold", 0},
+    {Reading::Whole, &DeviceParamsRecord::Offset_mm, nullptr, "offset", 0},
+    {Reading::Whole, &DeviceParamsRecord::Deadzone_mm, nullptr, "deadzone", 0},
+    {Reading::Whole, &DeviceParamsRecord::PulseLength_us, nullptr, "txlength", 0},
+    {Reading::TvgMode, &DeviceParamsRecord::TVG_Mode, nullptr, "tvgmode", 0},
+    {Reading::Decimal, nullptr, &DeviceParamsRecord::TVG_Gain, "gain", 1},
+    {Reading::Decimal, nullptr, &DeviceParamsRecord::TVG_Slope, "tvgslope", 2},
+    {Reading::OutputMode, &DeviceParamsRecord::OutputMode, nullptr, "output", 0},
+};
+static_assert(std::size(kApplyRows) == kApplyListIds.size());
+static_assert(kApplyRows[kOutputModeRow].reading == Reading::OutputMode);
+
+// Whole metres to millimetres, held within 32 bits instead of wrapping.
+int32_t MetresToMillimetres(std::string_view text)
+{
+    const int64_t mm = static_cast<int64_t>(ReadLeadingInt(text)) * 1000;
+    return static_cast<int32_t>(mm > INT32_MAX ? INT32_MAX : (mm < INT32_MIN ? INT32_MIN : mm));
+}
+
+int32_t WholeValue(Reading reading, std::string_view text)
+{
+    switch (reading) {
+    case Reading::Metres:
+        return MetresToMillimetres(text);
+    case Reading::TvgMode:
+        return TvgModeFromText(text);
+    case Reading::OutputMode:
+        return OutputModeFromText(text);
+    default:
+        return ReadLeadingInt(text);
+    }
+}
+
+}  // namespace
+
 std::optional<std::string> ApplyRow(int row, std::string_view text, DeviceParamsRecord& params,
                                     bool sendAll)
 {
-    switch (row) {
-    case 0: {
-        // Whole metres to millimetres; held within 32 bits instead of wrapping.
-        const int64_t mm = static_cast<int64_t>(ReadLeadingInt(text)) * 1000;
-        const int32_t v = static_cast<int32_t>(
-            mm > INT32_MAX ? INT32_MAX : (mm < INT32_MIN ? INT32_MIN : mm));
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "#range %" PRIu32 "\r", static_cast<uint32_t>(v));
-        return Offer(v, params.Range_mm, sendAll, buffer);
-    }
-    case 1: {
-        const float v = ReadLeadingFloat(text);
-        return Offer(v, params.Interval_s, sendAll, FixedCommand("interval", v, 2));
-    }
-    case 2: {
-        const int32_t v = ReadLeadingInt(text);
-        return Offer(v, params.Threshold, sendAll, IntCommand("threshold", v));
-    }
-    case 3: {
-        const int32_t v = ReadLeadingInt(text);
-        return Offer(v, params.Offset_mm, sendAll, IntCommand("offset", v));
-    }
-    case 4: {
-        const int32_t v = ReadLeadingInt(text);
-        return Offer(v, params.Deadzone_mm, sendAll, IntCommand("deadzone", v));
-    }
-    case 5: {
-        const int32_t v = ReadLeadingInt(text);
-        return Offer(v, params.PulseLength_us, sendAll, IntCommand("txlength", v));
-    }
-    case 6: {
-        const int32_t v = TvgModeFromText(text);
-        return Offer(v, params.TVG_Mode, sendAll, IntCommand("tvgmode", v));
-    }
-    case 7: {
-        const float v = ReadLeadingFloat(text);
-        return Offer(v, params.TVG_Gain, sendAll, FixedCommand("gain", v, 1));
-    }
-    case 8: {
-        const float v = ReadLeadingFloat(text);
-        return Offer(v, params.TVG_Slope, sendAll, FixedCommand("tvgslope", v, 2));
-    }
-    case kOutputModeRow: {
-        const int32_t v = OutputModeFromText(text);
-        std::optional<std::string> command =
-            Offer(v, params.OutputMode, sendAll, IntCommand("output", v));
-        params.OutputMode = v;
-        return command;
-    }
-    default:
+    if (row < 0 || row >= static_cast<int>(std::size(kApplyRows)))
         return std::nullopt;
+    const ApplyRowDef& def = kApplyRows[row];
+    if (def.reading == Reading::Decimal) {
+        const float v = ReadLeadingFloat(text);
+        return Offer(v, params.*def.decimal, sendAll, FixedCommand(def.command, v, def.decimals));
     }
+    const int32_t v = WholeValue(def.reading, text);
+    // The range goes out as an unsigned number of millimetres.
+    std::string command = IntCommand(def.command, v);
+    if (def.reading == Reading::Metres) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "#%s %" PRIu32 "\r", def.command,
+                      static_cast<uint32_t>(v));
+        command = buffer;
+    }
+    std::optional<std::string> offered = Offer(v, params.*def.whole, sendAll, std::move(command));
+    // The output mode is stored whether or not it is sent.
+    if (def.reading == Reading::OutputMode)
+        params.*def.whole = v;
+    return offered;
 }
 
 void ApplyAltimeterGeometry(DeviceParamsRecord& params)

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/PingHistory.h"
+#include "intake/PingHistoryShape.h"
 #include "display/AmplitudeScale.h"
 #include "display/EchogramKernels.h"
 #include "display/PixelBuffer.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "intake/DeviceParams.h"
+#include "device/DeviceParams.h"
 
 // The time stamp prefix: the TimeLocal text (up to its first NUL, never past
 // the field) and two blanks, with every '#', CR and LF removed; empty when

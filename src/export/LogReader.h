@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/PingHistory.h"
+#include "intake/PingHistoryShape.h"
 #include "export/NmeaFix.h"
 #include "export/RecordTime.h"
-#include "intake/DeviceParams.h"
+#include "device/DeviceParams.h"
 
 enum class PingKind { Echosounder, NmeaAltimeter, SimpleAltimeter };
 

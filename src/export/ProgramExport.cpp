@@ -17,10 +17,11 @@
 #include "playback/FileFilter.h"
 #include "platform/Text.h"
 #include "ui/ControlTable.h"
+#include "platform/ProgramNames.h"
 
 namespace {
 
-constexpr const char* kTitle = "Pelagrix";
+constexpr const char* kTitle = kMessageBoxTitle;
 constexpr size_t kProblemLinesShown = 20;
 
 bool EndsWithPng(const std::string& path)

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "folderchooser/FolderRules.h"
+#include "platform/ProgramNames.h"
 
 class OperatorDialogs;
 
 // Title of the chooser's message boxes and question.
-inline constexpr const char* kFolderMessageTitle = "Pelagrix";
+inline constexpr const char* kFolderMessageTitle = kMessageBoxTitle;
 
 // The operator's texts, each naming `path`.
 std::string FolderMissingQuestion(const std::string& path);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "intake/DeviceParams.h"
+#include "device/DeviceParams.h"
 
 struct PingDebugValues {
     int32_t samplesInRow = 0;  // NSInBuff

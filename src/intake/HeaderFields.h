@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "intake/DeviceParams.h"
+#include "device/DeviceParams.h"
 
 enum class HeaderLineKind {
     Unrecognised,  // nothing taken (the time text copies may still have run)

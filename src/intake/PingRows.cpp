@@ -73,10 +73,3 @@ float GeneratedAltitude(int32_t generatorMode, int32_t lastPing, float parsed_mm
     return parsed_mm;
 }
 
-int32_t TailAfterBacklogTrim(int32_t head, int32_t tail, int32_t ringSize)
-{
-    const int32_t waiting = static_cast<int32_t>(PositiveModulo(int64_t{head} - tail, ringSize));
-    if (waiting <= 100)
-        return tail;
-    return static_cast<int32_t>(PositiveModulo(int64_t{tail} + waiting - 10, ringSize));
-}

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/PingHistory.h"
+#include "intake/PingHistoryShape.h"
 
 // value mod modulus, never negative.
 inline int64_t PositiveModulo(int64_t value, int64_t modulus)
@@ -66,6 +66,8 @@ int32_t StoreSample(int32_t* row, int32_t filled, int32_t value, int32_t range_m
 // mode keeps `parsed_mm`.
 float GeneratedAltitude(int32_t generatorMode, int32_t lastPing, float parsed_mm);
 
-// The read index of a receive ring after the simple altimeter's backlog
-// trim: with more than 100 bytes waiting, all but the newest 10 are skipped.
-int32_t TailAfterBacklogTrim(int32_t head, int32_t tail, int32_t ringSize);
+// The simple altimeter's backlog trim: with more than kBacklogTrimAbove bytes
+// waiting in the instrument ring, all but the newest kBacklogTrimKeep are
+// skipped.
+inline constexpr int32_t kBacklogTrimAbove = 100;
+inline constexpr int32_t kBacklogTrimKeep = 10;

@@ -85,15 +85,12 @@ void NmeaAltimeterPing(CVessaDlg& dlg)
 }
 
 // Keeps the display current when the instrument sends faster than it is
-// drawn: all but the newest 10 waiting bytes of the instrument ring are
-// skipped. Only the read index moves.
+// drawn: all but the newest bytes of the instrument ring are skipped.
 void TrimDeviceBacklog()
 {
-    const int32_t head = g_DeviceChannel.m_nQueueHead.load(std::memory_order_acquire);
-    const int32_t tail = g_DeviceChannel.m_nQueueTail.load(std::memory_order_relaxed);
-    const int32_t trimmed = TailAfterBacklogTrim(head, tail, kQueueSize);
-    if (trimmed != tail)
-        g_DeviceChannel.m_nQueueTail.store(trimmed, std::memory_order_release);
+    const int32_t waiting = g_DeviceChannel.QueueUsed();
+    if (waiting > kBacklogTrimAbove)
+        g_DeviceChannel.KeepNewest(kBacklogTrimKeep);
 }
 
 void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)

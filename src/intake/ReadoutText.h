@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "intake/DeviceParams.h"
+#include "device/DeviceParams.h"
 
 inline constexpr int kReadoutLineCount = 9;
 using ReadoutLines = std::string[kReadoutLineCount];

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/PingHistory.h"
+#include "intake/PingHistoryShape.h"
 #include "platform/NumberReading.h"
 #include "intake/PingRows.h"
 

@@ -13,14 +13,12 @@
 #include "logging/RecordRules.h"
 #include "logging/TimeStamp.h"
 #include "ui/ControlTable.h"
+#include "platform/ProgramNames.h"
 
 void CVessaDlg::OpenLogAtConnect()
 {
     if (m_LogOpen == 1) {
-        SyncAndCloseLogFile(m_LogFile);
-        m_LogFile = nullptr;
-        m_LogActive = 0;
-        m_LogOpen = 0;
+        CloseLog();
     }
     if (m_LogActive != 0 || m_LogOpen != 0)
         return;
@@ -48,17 +46,16 @@ int CVessaDlg::OpenLog()
 {
     if (m_LogOpen == 1)
         return -1;
-    if (m_LogFile) {  // a stream left behind by a close that did not clear it
-        SyncAndCloseLogFile(m_LogFile);
-        m_LogFile = nullptr;
-    }
+    // A stream left behind by a close that did not clear it.
+    if (m_LogFile)
+        SyncAndCloseLogFile(m_LogFile.release());
 
     int error = 0;
-    m_LogFile = CreateLogFile(m_LogPath, error);
+    m_LogFile.reset(CreateLogFile(m_LogPath, error));
     if (!m_LogFile) {
         ConsoleAppend(">> Can't create data log file: " + m_LogPath + ": " +
                       std::strerror(error) + "\r\n");
-        Dialogs().Message("Pelagrix", "Open data folder Error\n" + m_LogPath);
+        Dialogs().Message(kMessageBoxTitle, "Open data folder Error\n" + m_LogPath);
         return 0;
     }
     ConsoleAppend(">> Open data log file: " + m_LogPath + "\r\n");
@@ -80,8 +77,7 @@ void CVessaDlg::CloseLog()
         return;
     m_LogActive = 0;
     ConsoleAppend(">> Close data logfile: " + m_LogPath + "\r\n");
-    const int error = SyncAndCloseLogFile(m_LogFile);
-    m_LogFile = nullptr;
+    const int error = SyncAndCloseLogFile(m_LogFile.release());
     m_LogOpen = 0;
     if (error != 0 && m_LogWriteFailed == 0) {
         m_LogWriteFailed = 1;
@@ -94,7 +90,7 @@ void CVessaDlg::WriteLogBytes(const char* data, size_t size)
 {
     if (!m_LogFile || size == 0)
         return;
-    const int error = WriteWholeRecord(m_LogFile, data, size);
+    const int error = WriteWholeRecord(m_LogFile.get(), data, size);
     if (error != 0 && m_LogWriteFailed == 0) {
         m_LogWriteFailed = 1;
         ConsoleAppend(">> Data log write error: " + m_LogPath + ": " + std::strerror(error) +

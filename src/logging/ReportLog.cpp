@@ -18,10 +18,10 @@ void CVessaDlg::WriteReportLine()
     // Flushed per line, so a failure shows at the line that met it. The
     // stream's error flag stays set after the first failure and marks it as
     // reported, once per file; a new file starts with the flag clear.
-    const bool reported = std::ferror(m_ReportFile) != 0;
+    const bool reported = std::ferror(m_ReportFile.get()) != 0;
     errno = 0;
-    const bool written = std::fwrite(line.data(), 1, line.size(), m_ReportFile) == line.size() &&
-                         std::fflush(m_ReportFile) == 0;
+    const bool written = std::fwrite(line.data(), 1, line.size(), m_ReportFile.get()) == line.size() &&
+                         std::fflush(m_ReportFile.get()) == 0;
     if (written || reported)
         return;
     const int error = errno != 0 ? errno : EIO;

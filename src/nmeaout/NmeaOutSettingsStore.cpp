@@ -4,12 +4,13 @@
 
 #include "nmeaout/NmeaSentences.h"
 #include "platform/Text.h"
+#include "platform/UserSettings.h"
 
 namespace {
 
 QSettings Store()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+    return UserSettings();
 }
 
 QString Key(const char* name)

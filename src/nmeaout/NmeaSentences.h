@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "intake/DeviceParams.h"
+#include "device/DeviceParams.h"
 
 inline constexpr const char* kDefaultTalker = "SD";
 

@@ -23,6 +23,7 @@
 #include "ui/ControlTable.h"
 
 #include <QCheckBox>
+#include "platform/ProgramNames.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr size_t kChunkBytes = 100000;
 constexpr int64_t kPausePointBytes = 10000;
 constexpr int32_t kLineCapacity = static_cast<int32_t>(sizeof(CVessaDlg::m_LineBuf));
 
-constexpr const char* kMessageTitle = "Pelagrix";
+constexpr const char* kMessageTitle = kMessageBoxTitle;
 constexpr const char* kConnectedRefusal =
     "The instrument is connected.\nDisconnect it before playing a data log file.";
 
@@ -41,23 +42,10 @@ int32_t Clamped32(int64_t value)
 
 void CloseReportLog(CVessaDlg& dlg)
 {
-    if (dlg.m_ReportFile) {
-        std::fclose(dlg.m_ReportFile);
-        dlg.m_ReportFile = nullptr;
-    }
+    dlg.m_ReportFile.reset();
     dlg.m_ReportOpen = 0;
 }
 
-// Closes the played file, whichever way the playback loop is left.
-struct PlayFileCloser {
-    std::FILE*& file;
-    ~PlayFileCloser()
-    {
-        if (file)
-            std::fclose(file);
-        file = nullptr;
-    }
-};
 
 int64_t CurrentLength(std::FILE* file)
 {
@@ -140,7 +128,7 @@ int CVessaDlg::SelectInputFile()
         std::tm local {};
         localtime_r(&now, &local);
         m_ReportPath = ReportPathFor(m_InputPath, local);
-        m_ReportFile = std::fopen(m_ReportPath.c_str(), "wbe");
+        m_ReportFile.reset(std::fopen(m_ReportPath.c_str(), "wbe"));
         if (m_ReportFile)
             m_ReportOpen = 1;
         else
@@ -152,33 +140,27 @@ int CVessaDlg::SelectInputFile()
 
 void CVessaDlg::RunPlayback()
 {
-    // Playback never records: an open data log is closed without a message.
-    if (m_LogOpen == 1) {
-        m_LogActive = 0;
-        m_LogOpen = 0;
-        if (m_LogFile) {
-            std::fflush(m_LogFile);
-            std::fclose(m_LogFile);
-            m_LogFile = nullptr;
-        }
-    }
+    // Playback never records: an open data log is closed, the one way a data
+    // log is closed.
+    CloseLog();
     DeviceParams.Pitch_deg = 0.0f;
     DeviceParams.Roll_deg = 0.0f;
     DeviceParams.VertRotationPos_deg = 0.0f;
 
-    if (m_PlayFile) {
-        std::fclose(m_PlayFile);
-        m_PlayFile = nullptr;
-    }
+    m_PlayFile.reset();
     const PlaybackInput input = OpenPlaybackInput(m_InputPath);
     if (!input.file) {
         m_Dialogs->Message(kMessageTitle, "Open input data log file Error #3\n" + m_InputPath);
         CloseReportLog(*this);
         return;
     }
-    m_PlayFile = input.file;
+    m_PlayFile.reset(input.file);
     {
-        PlayFileCloser closer{m_PlayFile};
+        // The played file is closed whichever way the loop is left.
+        const struct PlayFileCloser {
+            FileHandle& file;
+            ~PlayFileCloser() { file.reset(); }
+        } closer{m_PlayFile};
 
         int64_t length = input.length;
         int64_t taken = 0;  // bytes handled since the start (or restart) of the file
@@ -198,8 +180,8 @@ void CVessaDlg::RunPlayback()
             // that chunk was the file's last.
             if (m_ReplayRequest == 1) {
                 m_ReplayRequest = 0;
-                std::rewind(m_PlayFile);
-                length = CurrentLength(m_PlayFile);
+                std::rewind(m_PlayFile.get());
+                length = CurrentLength(m_PlayFile.get());
                 taken = 0;
                 m_PlayFileLength = Clamped32(length);
                 m_BytesIn = 0;
@@ -211,7 +193,7 @@ void CVessaDlg::RunPlayback()
 
             const size_t wanted =
                 static_cast<size_t>(std::min<int64_t>(length - taken, kChunkBytes));
-            const size_t got = std::fread(chunk.data(), 1, wanted, m_PlayFile);
+            const size_t got = std::fread(chunk.data(), 1, wanted, m_PlayFile.get());
             // A file cut short while it plays (or a read error) ends the
             // playback where the data ends.
             if (got == 0)

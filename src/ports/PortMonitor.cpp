@@ -80,7 +80,7 @@ void PortMonitor::Refresh()
         // A channel still holds the path of a device that was gone: the
         // operator decides whether to connect again.
         const auto holds = [&port](const CCommPort& channel) {
-            return channel.IsRunning() && channel.m_sPortName == port.path;
+            return channel.IsRunning() && channel.PortName() == port.path;
         };
         const bool openChannel = holds(g_DeviceChannel) || holds(g_GpsChannel);
         m_Owner->ConsoleAppend(openChannel ? PortBackLine(port) : PluggedInLine(port));

@@ -18,6 +18,7 @@
 #include "serial/DevicePath.h"
 #include "serial/SerialDevice.h"
 #include "serial/SerialMessages.h"
+#include "platform/UserSettings.h"
 
 CCommPort g_DeviceChannel;
 CCommPort g_GpsChannel;
@@ -35,7 +36,7 @@ CCommPort::~CCommPort()
 
 std::string CCommPort::DevicePathForPort(int portNumber)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+    QSettings settings = UserSettings();
     const QString mapped =
         settings.value(QStringLiteral("Ports/COM%1").arg(portNumber)).toString().trimmed();
     if (!mapped.isEmpty()) {
@@ -91,11 +92,6 @@ int CCommPort::Open(CVessaDlg* owner, int portNumber, int baudRate)
 void CCommPort::Close()
 {
     CloseChannel(true);
-}
-
-void CCommPort::CloseWithoutPause()
-{
-    CloseChannel(false);
 }
 
 void CCommPort::CloseChannel(bool pause)
@@ -192,6 +188,19 @@ int32_t CCommPort::CopyQueued(char* out, int32_t max) const
     std::memcpy(out, m_QueueRead + tail, static_cast<size_t>(first));
     std::memcpy(out + first, m_QueueRead, static_cast<size_t>(count - first));
     return count;
+}
+
+void CCommPort::KeepNewest(int32_t count)
+{
+    DiscardQueued(QueueUsed() - count);
+}
+
+void CCommPort::ReleaseOwner(const CVessaDlg* owner)
+{
+    if (m_pOwner != owner)
+        return;
+    CloseChannel(false);
+    m_pOwner = nullptr;
 }
 
 bool CCommPort::StoreChunk(const unsigned char* bytes, int32_t count)

@@ -27,9 +27,6 @@ public:
     // Stops the watch thread and closes the port; takes at least 4000 ms when
     // the channel was running and returns at once when it was not.
     void Close();
-    // Close() without the pause, for an owner that is going away: the watch
-    // thread has ended when it returns, so nothing is posted to the owner.
-    void CloseWithoutPause();
     // Writes one byte, waiting at most 1000 ms for room. 0 when the port is
     // not open, else 1 whether or not the byte went out.
     int WriteByte(unsigned char byte);
@@ -46,6 +43,8 @@ public:
     // Reader side: copies up to `max` of the oldest bytes into `out` and
     // leaves them waiting; the number copied.
     int32_t CopyQueued(char* out, int32_t max) const;
+    // Reader side: drops all but the newest `count` waiting bytes.
+    void KeepNewest(int32_t count);
     // Writer side for a channel whose watch thread is not running (tests and
     // tools feed a ring this way): stores the bytes whole, or drops them all
     // and returns false when they do not fit.
@@ -56,7 +55,21 @@ public:
     // /dev/ttyACM0-7, COM17-32 /dev/ttyS0-15).
     static std::string DevicePathForPort(int portNumber);
     bool IsRunning() const { return m_bRunning.load(std::memory_order_acquire) != 0; }
+    // Whether a port descriptor is held (running, or adopted for writing).
+    bool IsOpen() const { return m_hComm >= 0; }
+    int Descriptor() const { return m_hComm; }
+    const std::string& PortName() const { return m_sPortName; }
+    uint16_t PortId() const { return m_nPortId; }
+    void SetPortId(uint16_t id) { m_nPortId = id; }
+    CVessaDlg* Owner() const { return m_pOwner; }
+    // Closes the channel without the pause when `owner` opened it and forgets
+    // the owner, so nothing is reported to a window that is going away.
+    void ReleaseOwner(const CVessaDlg* owner);
+    // Writes go to `fd` (an open descriptor the caller keeps) without a watch
+    // thread; -1 detaches it again. Tests and tools send commands this way.
+    void AdoptDescriptor(int fd) { m_hComm = fd; }
 
+private:
     CVessaDlg* m_pOwner = nullptr;
     int m_hComm = -1;
     std::string m_sPortName;
@@ -66,7 +79,6 @@ public:
     std::atomic<int32_t> m_nQueueHead{0};
     std::atomic<int32_t> m_nQueueTail{0};
 
-private:
     // Hands the watch thread's reports to the owner's UI thread.
     class Reporter : public WatchEvents {
     public:

@@ -16,6 +16,7 @@
 #include "serial/CCommPort.h"
 #include "serial/PortParsing.h"
 #include "ui/ControlTable.h"
+#include "platform/ProgramNames.h"
 
 namespace {
 
@@ -26,142 +27,170 @@ constexpr int kStatusLineId = 1022;
 // Port and speed texts are read with room for 29 characters.
 constexpr size_t kPortTextMax = 29;
 
-constexpr const char* kMessageTitle = "Pelagrix";
+constexpr const char* kMessageTitle = kMessageBoxTitle;
 
-}  // namespace
+// The steps of the Connect/Disconnect button, in the order the sequence runs
+// them.
 
-void CVessaDlg::OnConnect()
+// Every press: the reply display and the connection state start afresh; the
+// button stays disabled until the sequence has ended.
+void BeginPress(CVessaDlg& dlg)
 {
-    m_ReplyLen = 0;
-    m_ReplyLinePos = 0;
-    m_Connected = 0;
-    m_DbtSeen = 0;
-    Dialogs().SetBusyCursor(true);
+    dlg.m_ReplyLen = 0;
+    dlg.m_ReplyLinePos = 0;
+    dlg.m_Connected = 0;
+    dlg.m_DbtSeen = 0;
+    dlg.Dialogs().SetBusyCursor(true);
+    dlg.Button(Id::Connect)->setEnabled(false);
+}
 
-    QPushButton* button = Button(Id::Connect);
-    const bool disconnect = ControlText(Id::Connect).size() > 7;
-    button->setEnabled(false);
+// Ends a press, whichever way it went.
+void EndPress(CVessaDlg& dlg)
+{
+    dlg.Button(Id::Connect)->setEnabled(true);
+    dlg.Dialogs().SetBusyCursor(false);
+}
 
-    if (disconnect) {
-        g_DeviceChannel.Close();
-        g_GpsChannel.Close();
-        CloseLog();
-        ConsoleAppend("\r\n>> Serial Port disconnected.\r\n");
-        SetControlText(kDownloadButtonId, "START Download");
-        Control(Id::DataFolder)->setEnabled(true);
-        SetProgressRange(100);
-        SetControlText(Id::Connect, "Connect");
-        button->setEnabled(true);
-        Dialogs().SetBusyCursor(false);
-        SetProgressFull();
-        return;
-    }
+void Disconnect(CVessaDlg& dlg)
+{
+    g_DeviceChannel.Close();
+    g_GpsChannel.Close();
+    dlg.CloseLog();
+    dlg.ConsoleAppend("\r\n>> Serial Port disconnected.\r\n");
+    dlg.SetControlText(kDownloadButtonId, "START Download");
+    dlg.Control(Id::DataFolder)->setEnabled(true);
+    dlg.SetProgressRange(100);
+    dlg.SetControlText(Id::Connect, "Connect");
+    EndPress(dlg);
+    dlg.SetProgressFull();
+}
 
-    // Nothing left over from a playback or the Test button may hold the live
-    // intake: step mode off, no pending step or stop.
-    ResetPlaybackState();
-    // No file can be played inside the connect sequence (it would close the
-    // data log just opened and share the line buffer with the live intake).
-    Control(Id::SelectInputFile)->setEnabled(false);
-
-    DeviceParams.Pitch_deg = 0.0f;
-    DeviceParams.Roll_deg = 0.0f;
-    DeviceParams.VertRotationPos_deg = 0.0f;
-    m_LogActive = 0;
-    m_BytesIn = 0;
-    m_PlayFileLength = 0;
-    m_EchoCommands = 1;
+// Nothing of a playback or the Test button may hold the live intake (step
+// mode off, no pending step or stop), no file can be played inside the
+// sequence (it would close the data log just opened and share the line
+// buffer with the live intake), and the session counters start at zero.
+void PrepareConnect(CVessaDlg& dlg)
+{
+    dlg.ResetPlaybackState();
+    dlg.Control(Id::SelectInputFile)->setEnabled(false);
+    dlg.DeviceParams.Pitch_deg = 0.0f;
+    dlg.DeviceParams.Roll_deg = 0.0f;
+    dlg.DeviceParams.VertRotationPos_deg = 0.0f;
+    dlg.m_LogActive = 0;
+    dlg.m_BytesIn = 0;
+    dlg.m_PlayFileLength = 0;
+    dlg.m_EchoCommands = 1;
     g_QuitRequest = 0;
+}
 
-    // A failed connect leaves the window disconnected and ready for another try.
-    const auto stayDisconnected = [this, button] {
-        ConsoleAppend(">> Can't open serial port!  \r\n");
-        m_ConnectInProgress = 0;
-        Control(Id::SelectInputFile)->setEnabled(true);
-        Control(Id::DataFolder)->setEnabled(true);
-        button->setEnabled(true);
-        Dialogs().SetBusyCursor(false);
-    };
+// A failed connect leaves the window disconnected and ready for another try.
+void StayDisconnected(CVessaDlg& dlg)
+{
+    dlg.ConsoleAppend(">> Can't open serial port!  \r\n");
+    dlg.m_ConnectInProgress = 0;
+    dlg.Control(Id::SelectInputFile)->setEnabled(true);
+    dlg.Control(Id::DataFolder)->setEnabled(true);
+    EndPress(dlg);
+}
 
-    const int port = ParsePortNumber(ControlText(Id::DevicePort).substr(0, kPortTextMax));
+// Opens the instrument channel from the port and speed lists; the port
+// number, or 0 when the text names no port or the port does not open.
+int OpenInstrumentChannel(CVessaDlg& dlg)
+{
+    const int port = ParsePortNumber(dlg.ControlText(Id::DevicePort).substr(0, kPortTextMax));
     if (port == 0) {
-        SetControlText(kStatusLineId, " STATUS: Can't open serial port!  ");
-        stayDisconnected();
-        return;
+        dlg.SetControlText(kStatusLineId, " STATUS: Can't open serial port!  ");
+        return 0;
     }
-    SaveSettings();
+    dlg.SaveSettings();
     const int rate =
-        ParseBaudRate(ControlText(Id::DeviceSpeed).substr(0, kPortTextMax), kDeviceDefaultBaud);
-    g_DeviceChannel.m_nPortId = static_cast<uint16_t>(port);
-    if (g_DeviceChannel.Open(this, port, rate) == 0) {
-        Dialogs().Message(kMessageTitle, FormatText("Can't open COM%d", port));
-        if (m_ProgressMax >= 0)
-            SetProgressFull();
-        stayDisconnected();
-        return;
+        ParseBaudRate(dlg.ControlText(Id::DeviceSpeed).substr(0, kPortTextMax), kDeviceDefaultBaud);
+    g_DeviceChannel.SetPortId(static_cast<uint16_t>(port));
+    if (g_DeviceChannel.Open(&dlg, port, rate) == 0) {
+        dlg.Dialogs().Message(kMessageTitle, FormatText("Can't open COM%d", port));
+        if (dlg.m_ProgressMax >= 0)
+            dlg.SetProgressFull();
+        return 0;
     }
-    ConsoleAppend(FormatText(">> Pelagrix Serial port COM%d Speed=%d bps OK.\r\n", port, rate));
+    dlg.ConsoleAppend(FormatText(">> Pelagrix Serial port COM%d Speed=%d bps OK.\r\n", port, rate));
     // From here the instrument's bytes are live data, never paced like a
     // played file, and logged once the log is open.
-    m_ConnectInProgress = 1;
+    dlg.m_ConnectInProgress = 1;
+    return port;
+}
 
-    // The GPS receiver is optional: its failure never undoes the instrument
-    // connection.
-    m_GpsPort = 0;
-    const std::string gpsText = ControlText(Id::GpsPort).substr(0, kPortTextMax);
-    if (gpsText.find("COM") != std::string::npos) {
-        const int gps = ParsePortNumber(gpsText);
-        if (gps == 0) {
-            SetControlText(kStatusLineId, " STATUS: Can't open GPS serial port!  ");
-            ConsoleAppend(">> Can't open GPS serial port!  \r\n");
-        }
-        SaveSettings();
-        const int gpsRate =
-            ParseBaudRate(ControlText(Id::GpsSpeed).substr(0, kPortTextMax), kGpsDefaultBaud);
-        g_GpsChannel.m_nPortId = static_cast<uint16_t>(gps);
-        if (g_GpsChannel.Open(this, gps, gpsRate) == 1) {
-            ConsoleAppend(
-                FormatText(">> GPS      Serial port COM%d Speed=%d bps OK.\r\n\r\n", gps, gpsRate));
-            m_GpsPort = gps;
-        } else {
-            Dialogs().Message(kMessageTitle, FormatText("Can't open GPS COM%d", gps));
-            ConsoleAppend(">> Can't open GPS serial port!  \r\n");
-            if (m_ProgressMax >= 0)
-                SetProgressFull();
-        }
+// The GPS receiver is optional: its failure never undoes the instrument
+// connection.
+void OpenGpsChannel(CVessaDlg& dlg)
+{
+    dlg.m_GpsPort = 0;
+    const std::string gpsText = dlg.ControlText(Id::GpsPort).substr(0, kPortTextMax);
+    if (gpsText.find("COM") == std::string::npos)
+        return;
+    const int gps = ParsePortNumber(gpsText);
+    if (gps == 0) {
+        dlg.SetControlText(kStatusLineId, " STATUS: Can't open GPS serial port!  ");
+        dlg.ConsoleAppend(">> Can't open GPS serial port!  \r\n");
     }
+    dlg.SaveSettings();
+    const int gpsRate =
+        ParseBaudRate(dlg.ControlText(Id::GpsSpeed).substr(0, kPortTextMax), kGpsDefaultBaud);
+    g_GpsChannel.SetPortId(static_cast<uint16_t>(gps));
+    if (g_GpsChannel.Open(&dlg, gps, gpsRate) == 1) {
+        dlg.ConsoleAppend(
+            FormatText(">> GPS      Serial port COM%d Speed=%d bps OK.\r\n\r\n", gps, gpsRate));
+        dlg.m_GpsPort = gps;
+        return;
+    }
+    dlg.Dialogs().Message(kMessageTitle, FormatText("Can't open GPS COM%d", gps));
+    dlg.ConsoleAppend(">> Can't open GPS serial port!  \r\n");
+    if (dlg.m_ProgressMax >= 0)
+        dlg.SetProgressFull();
+}
 
-    SetControlText(Id::Connect, "Disconnect");
-    ProgressStep();
-    OpenLogAtConnect();
-    WarnIfDataFolderLow();
-    Control(Id::DataFolder)->setEnabled(false);
+void StartLogging(CVessaDlg& dlg)
+{
+    dlg.SetControlText(Id::Connect, "Disconnect");
+    dlg.ProgressStep();
+    dlg.OpenLogAtConnect();
+    dlg.WarnIfDataFolderLow();
+    dlg.Control(Id::DataFolder)->setEnabled(false);
+}
 
-    NSInBuff = 0;
-    m_LastPingSamples = 0;
-    m_PingState = 0;
-    m_HeaderState = 0;
-    std::memset(m_LineBuf, 0, sizeof m_LineBuf);
-    m_LineReady = 0;
-    m_LineLen = 0;
-    m_GpsLinePos = 0;
-    m_GpsLogState = 0;
-    m_GpsLogLen = 0;
+// The intake starts with an empty line and no ping under way.
+void ResetIntake(CVessaDlg& dlg)
+{
+    dlg.NSInBuff = 0;
+    dlg.m_LastPingSamples = 0;
+    dlg.m_PingState = 0;
+    dlg.m_HeaderState = 0;
+    std::memset(dlg.m_LineBuf, 0, sizeof dlg.m_LineBuf);
+    dlg.m_LineReady = 0;
+    dlg.m_LineLen = 0;
+    dlg.m_GpsLinePos = 0;
+    dlg.m_GpsLogState = 0;
+    dlg.m_GpsLogLen = 0;
+}
 
+// Every parameter goes to the instrument. Received data keeps being
+// processed during the apply's waits; the button stays disabled, so a
+// disconnect cannot run inside the apply and leave a half-finished connect.
+void SendAllParameters(CVessaDlg& dlg)
+{
+    dlg.m_SendAllParams = 1;
+    dlg.ApplyParameters();
+}
 
-    // Received data keeps being processed during the apply's waits. The
-    // button stays disabled until the sequence has ended, so a disconnect
-    // cannot run inside the apply and leave a half-finished connect behind.
-    m_SendAllParams = 1;
-    ApplyParameters();
-    m_Connected = 1;
-    m_ConnectInProgress = 0;
-    Control(Id::SelectInputFile)->setEnabled(true);
+void FinishConnect(CVessaDlg& dlg)
+{
+    dlg.m_Connected = 1;
+    dlg.m_ConnectInProgress = 0;
+    dlg.Control(Id::SelectInputFile)->setEnabled(true);
     // The parameter lists show the instrument's own values once its first
     // complete ping header after the apply has arrived. Asked for only now:
     // a header still in flight during the apply would otherwise overwrite the
     // operator's choices before they are sent.
-    m_RereadPending = 1;
+    dlg.m_RereadPending = 1;
 
     // Instrument bytes still waiting (a backlog under 100,000 bytes) are
     // copied into the reply buffer. They also stay for the intake: the data
@@ -169,10 +198,31 @@ void CVessaDlg::OnConnect()
     // stream would cut a hole into the ping they belong to.
     const int32_t waiting = g_DeviceChannel.QueueUsed();
     if (waiting >= 1 && waiting < 100000)
-        m_ReplyBuf[g_DeviceChannel.CopyQueued(m_ReplyBuf, waiting)] = '\0';
+        dlg.m_ReplyBuf[g_DeviceChannel.CopyQueued(dlg.m_ReplyBuf, waiting)] = '\0';
     g_GpsChannel.ResetQueue(true);
 
-    button->setEnabled(true);
-    Dialogs().SetBusyCursor(false);
-    SetProgressFull();
+    EndPress(dlg);
+    dlg.SetProgressFull();
+}
+
+}  // namespace
+
+void CVessaDlg::OnConnect()
+{
+    BeginPress(*this);
+    // The caption tells which way the button works.
+    if (ControlText(Id::Connect).size() > 7) {
+        Disconnect(*this);
+        return;
+    }
+    PrepareConnect(*this);
+    if (OpenInstrumentChannel(*this) == 0) {
+        StayDisconnected(*this);
+        return;
+    }
+    OpenGpsChannel(*this);
+    StartLogging(*this);
+    ResetIntake(*this);
+    SendAllParameters(*this);
+    FinishConnect(*this);
 }

@@ -2,8 +2,9 @@
 // The texts a serial channel shows the operator.
 
 #include <string>
+#include "platform/ProgramNames.h"
 
-inline constexpr const char* kSerialMessageTitle = "Pelagrix";
+inline constexpr const char* kSerialMessageTitle = kMessageBoxTitle;
 
 // Message boxes of a failed open and of the watch thread.
 inline constexpr const char* kReadEventMessage =

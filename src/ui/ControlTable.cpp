@@ -6,7 +6,7 @@ using K = ControlKind;
 constexpr Visibility S = Visibility::Shown;
 constexpr Visibility D = Visibility::Debug;
 
-const ControlSpec kControls[] = {
+const ControlDef kControls[] = {
     {1005, K::List, "", 57, 18, 60, 475, S},
     {1006, K::List, "", 124, 18, 82, 197, S},
     {1057, K::List, "", 57, 34, 60, 459, S},
@@ -51,7 +51,7 @@ const ControlSpec kControls[] = {
     {2, K::Button, "Exit", 631, 479, 70, 14, S},
 };
 
-const LabelSpec kLabels[] = {
+const LabelDef kLabels[] = {
     {"Serial Port Number ", 57, 3, 61, 13, true},
     {"Serial Port Speed, bps", 126, 3, 72, 13, true},
     {"Output Data Folder", 319, 3, 72, 13, true},
@@ -75,20 +75,20 @@ const LabelSpec kLabels[] = {
     {"Color Palette:", 547, 384, 44, 8, false},
 };
 
-const EtchedLineSpec kEtchedLines[] = {
+const EtchedLineDef kEtchedLines[] = {
     {7, 52, 690, 8, true},
     {159, 60, 8, 432, false},
 };
 
 }  // namespace
 
-std::span<const ControlSpec> MainWindowControls() { return kControls; }
-std::span<const LabelSpec> MainWindowLabels() { return kLabels; }
-std::span<const EtchedLineSpec> MainWindowEtchedLines() { return kEtchedLines; }
+std::span<const ControlDef> MainWindowControls() { return kControls; }
+std::span<const LabelDef> MainWindowLabels() { return kLabels; }
+std::span<const EtchedLineDef> MainWindowEtchedLines() { return kEtchedLines; }
 
-const std::vector<ListEntriesSpec>& MainWindowListEntries()
+const std::vector<ListEntriesDef>& MainWindowListEntries()
 {
-    static const std::vector<ListEntriesSpec> lists = {
+    static const std::vector<ListEntriesDef> lists = {
         {1006, {"4800", "9600", "19200", "38400", "57600", "115200 (default)", "230400"}, 5},
         {1058, {"4800 (default)", "9600", "19200", "38400", "57600", "115200", "230400"}, 0},
         {1037, {"C:\\DataEcho\\", "D:\\DataEcho\\", "C:\\Data\\", "Do not write data!"}, 0},
@@ -131,10 +131,3 @@ const std::vector<ListEntriesSpec>& MainWindowListEntries()
     return lists;
 }
 
-const ControlSpec* FindControlSpec(int id)
-{
-    for (const ControlSpec& c : kControls)
-        if (c.id == id)
-            return &c;
-    return nullptr;
-}

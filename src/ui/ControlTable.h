@@ -20,7 +20,7 @@ enum class ControlKind {
 
 enum class Visibility { Shown, Debug };
 
-struct ControlSpec {
+struct ControlDef {
     int id;
     ControlKind kind;
     const char* caption;
@@ -28,18 +28,18 @@ struct ControlSpec {
     Visibility visibility;
 };
 
-struct LabelSpec {
+struct LabelDef {
     const char* text;
     int x, y, width, height;
     bool centredVertically;
 };
 
-struct EtchedLineSpec {
+struct EtchedLineDef {
     int x, y, width, height;
     bool horizontal;
 };
 
-struct ListEntriesSpec {
+struct ListEntriesDef {
     int id;
     std::vector<const char*> entries;
     int selected;
@@ -50,13 +50,12 @@ inline constexpr int kWindowWidthDu = 708;
 inline constexpr int kWindowHeightDu = 500;
 inline constexpr const char* kWindowTitle = "PELAGRIX Echosounder/Altimeter Control Program";
 
-std::span<const ControlSpec> MainWindowControls();
-std::span<const LabelSpec> MainWindowLabels();
-std::span<const EtchedLineSpec> MainWindowEtchedLines();
+std::span<const ControlDef> MainWindowControls();
+std::span<const LabelDef> MainWindowLabels();
+std::span<const EtchedLineDef> MainWindowEtchedLines();
 // Entries and start-up selection of every list filled at start-up (the two
 // port lists are filled by the connection control).
-const std::vector<ListEntriesSpec>& MainWindowListEntries();
-const ControlSpec* FindControlSpec(int id);
+const std::vector<ListEntriesDef>& MainWindowListEntries();
 
 // Control ids used across the program.
 namespace Id {

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include "app/CVessaDlg.h"
-#include "platform/DialogUnits.h"
+#include "platform/DialogPlacement.h"
 #include "platform/Text.h"
 #include "ui/ControlTable.h"
 #include "ui/DialogFont.h"
@@ -22,13 +22,8 @@ namespace {
 // Height of a list's field: the drop-down part of its rectangle is not drawn.
 constexpr int kListFieldHeightDu = 12;
 
-void Place(QWidget* w, int x, int y, int width, int height)
-{
-    const PixelRect r = DialogRectToPixels(x, y, width, height);
-    w->setGeometry(r.x, r.y, r.width, r.height);
-}
 
-QWidget* MakeControl(const ControlSpec& item, QWidget* parent, QPlainTextEdit** console)
+QWidget* MakeControl(const ControlDef& item, QWidget* parent, QPlainTextEdit** console)
 {
     switch (item.kind) {
     case ControlKind::Button: {
@@ -36,12 +31,12 @@ QWidget* MakeControl(const ControlSpec& item, QWidget* parent, QPlainTextEdit** 
         // Enter must never press a button of the main window.
         button->setAutoDefault(false);
         button->setDefault(false);
-        Place(button, item.x, item.y, item.width, item.height);
+        PlaceInDialogUnits(button, item.x, item.y, item.width, item.height);
         return button;
     }
     case ControlKind::CheckBox: {
         auto* box = new QCheckBox(QString::fromLatin1(item.caption), parent);
-        Place(box, item.x, item.y, item.width, item.height);
+        PlaceInDialogUnits(box, item.x, item.y, item.width, item.height);
         return box;
     }
     case ControlKind::List: {
@@ -53,7 +48,7 @@ QWidget* MakeControl(const ControlSpec& item, QWidget* parent, QPlainTextEdit** 
         list->setCompleter(nullptr);
         list->setInsertPolicy(QComboBox::NoInsert);
         list->setDuplicatesEnabled(true);
-        Place(list, item.x, item.y, item.width, kListFieldHeightDu);
+        PlaceInDialogUnits(list, item.x, item.y, item.width, kListFieldHeightDu);
         const int dropRows = std::max(1, (item.height - kListFieldHeightDu) / 8);
         list->setMaxVisibleItems(dropRows);
         return list;
@@ -61,14 +56,14 @@ QWidget* MakeControl(const ControlSpec& item, QWidget* parent, QPlainTextEdit** 
     case ControlKind::Text: {
         auto* label = new QLabel(QString::fromLatin1(item.caption), parent);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        Place(label, item.x, item.y, item.width, item.height);
+        PlaceInDialogUnits(label, item.x, item.y, item.width, item.height);
         return label;
     }
     case ControlKind::SunkenText: {
         auto* label = new QLabel(QString::fromLatin1(item.caption), parent);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        Place(label, item.x, item.y, item.width, item.height);
+        PlaceInDialogUnits(label, item.x, item.y, item.width, item.height);
         return label;
     }
     case ControlKind::Panel: {
@@ -76,20 +71,20 @@ QWidget* MakeControl(const ControlSpec& item, QWidget* parent, QPlainTextEdit** 
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setTextFormat(Qt::PlainText);
-        Place(label, item.x, item.y, item.width, item.height);
+        PlaceInDialogUnits(label, item.x, item.y, item.width, item.height);
         return label;
     }
     case ControlKind::ProgressBar: {
         auto* bar = new QProgressBar(parent);
         bar->setTextVisible(false);
-        Place(bar, item.x, item.y, item.width, item.height);
+        PlaceInDialogUnits(bar, item.x, item.y, item.width, item.height);
         return bar;
     }
     case ControlKind::DisplayFrame: {
         auto* area = new PaintHookWidget(parent);
         // Painted completely by the display; no background erase first.
         area->setAttribute(Qt::WA_OpaquePaintEvent);
-        Place(area, item.x, item.y, item.width, item.height);
+        PlaceInDialogUnits(area, item.x, item.y, item.width, item.height);
         return area;
     }
     case ControlKind::Console: {
@@ -98,7 +93,7 @@ QWidget* MakeControl(const ControlSpec& item, QWidget* parent, QPlainTextEdit** 
         pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         pane->setUndoRedoEnabled(false);
-        Place(pane, item.x, item.y, item.width, item.height);
+        PlaceInDialogUnits(pane, item.x, item.y, item.width, item.height);
         *console = pane;
         return pane;
     }
@@ -117,20 +112,20 @@ void CVessaDlg::CreateControls()
     const PixelRect size = DialogRectToPixels(0, 0, kWindowWidthDu, kWindowHeightDu);
     setFixedSize(size.width, size.height);
 
-    for (const LabelSpec& item : MainWindowLabels()) {
+    for (const LabelDef& item : MainWindowLabels()) {
         auto* label = new QLabel(QString::fromLatin1(item.text), this);
         label->setAlignment(Qt::AlignLeft |
                             (item.centredVertically ? Qt::AlignVCenter : Qt::AlignTop));
         label->setAttribute(Qt::WA_TranslucentBackground);
-        Place(label, item.x, item.y, item.width, item.height);
+        PlaceInDialogUnits(label, item.x, item.y, item.width, item.height);
     }
-    for (const EtchedLineSpec& item : MainWindowEtchedLines()) {
+    for (const EtchedLineDef& item : MainWindowEtchedLines()) {
         auto* line = new QFrame(this);
         line->setFrameShape(item.horizontal ? QFrame::HLine : QFrame::VLine);
         line->setFrameShadow(QFrame::Sunken);
-        Place(line, item.x, item.y, item.width, item.height);
+        PlaceInDialogUnits(line, item.x, item.y, item.width, item.height);
     }
-    for (const ControlSpec& item : MainWindowControls()) {
+    for (const ControlDef& item : MainWindowControls()) {
         QWidget* w = MakeControl(item, this, &m_Console);
         w->setVisible(item.visibility == Visibility::Shown);
         m_Controls[item.id] = w;

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "app/DataFolders.h"
 #include "app/PingHistory.h"
 #include "platform/DialogUnits.h"
@@ -17,6 +20,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
 #include "support/TextLines.h"
+#include "platform/UserSettings.h"
 #include "ui/ControlTable.h"
 
 namespace {
@@ -44,16 +48,35 @@ void ClearField(CVessaDlg& dlg, int listId)
     dlg.List(listId)->lineEdit()->clear();
 }
 
+// The StartUp cases look at a window of their own, just started from a first
+// run: the shared window carries what the other cases (in any order) did.
+class StartUp : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        UserSettings().clear();
+        window = std::make_unique<CVessaDlg>();
+        window->SetDialogs(std::make_unique<ScriptedDialogs>());
+        window->OnInitDialog();
+        startUpConsole = window->ConsoleText();
+    }
+    static void TearDownTestSuite() { window.reset(); }
+
+    static std::unique_ptr<CVessaDlg> window;
+    static std::string startUpConsole;
+};
+std::unique_ptr<CVessaDlg> StartUp::window;
+std::string StartUp::startUpConsole;
+
 }  // namespace
 
-TEST(StartUp, ConsoleHoldsTheThreeGuideLinesThenOnlyThePortCheck)
+TEST_F(StartUp, ConsoleHoldsTheThreeGuideLinesThenOnlyThePortCheck)
 {
-    CVessaDlg& dlg = StartedMainWindow();
     const std::string guide =
         " >> - Connect Device. \r\n"
         " >> - Set Serial Port Number and baudrate.\r\n"
         " >> - Click button CONNECT.\r\n";
-    const std::string console = dlg.ConsoleText();
+    const std::string console = startUpConsole;
     ASSERT_TRUE(console.starts_with(guide)) << console;
     // What follows depends on this machine's devices: the chosen port COM1
     // when /dev/ttyUSB0 cannot be used, and the group hint when no serial
@@ -64,9 +87,9 @@ TEST(StartUp, ConsoleHoldsTheThreeGuideLinesThenOnlyThePortCheck)
             << line;
 }
 
-TEST(StartUp, ListsShowTheirSelectionAfterTheFirstRunSettingsLoad)
+TEST_F(StartUp, ListsShowTheirSelectionAfterTheFirstRunSettingsLoad)
 {
-    CVessaDlg& dlg = StartedMainWindow();
+    CVessaDlg& dlg = *window;
     // Nothing is stored yet, so the settings load selects its defaults, or its
     // fallback items where a default matches no entry ("10 " -> "20",
     // "4800" -> "115200"); the other lists keep their start-up selection.
@@ -84,7 +107,7 @@ TEST(StartUp, ListsShowTheirSelectionAfterTheFirstRunSettingsLoad)
     for (const auto& [id, text] : expected)
         EXPECT_EQ(dlg.ControlText(id), text) << id;
     // Every list holds its entries in the table's order.
-    for (const ListEntriesSpec& item : MainWindowListEntries()) {
+    for (const ListEntriesDef& item : MainWindowListEntries()) {
         QComboBox* list = dlg.List(item.id);
         ASSERT_EQ(list->count(), static_cast<int>(item.entries.size())) << item.id;
         if (item.id == Id::DataFolder)
@@ -94,9 +117,9 @@ TEST(StartUp, ListsShowTheirSelectionAfterTheFirstRunSettingsLoad)
     }
 }
 
-TEST(StartUp, DataFolderListAndFolderFollowTheHomeFolder)
+TEST_F(StartUp, DataFolderListAndFolderFollowTheHomeFolder)
 {
-    CVessaDlg& dlg = StartedMainWindow();
+    CVessaDlg& dlg = *window;
     const std::string home = HomeFolderWithSlash();
     EXPECT_EQ(dlg.m_DataFolder, home);
     QComboBox* folders = dlg.List(Id::DataFolder);
@@ -107,9 +130,9 @@ TEST(StartUp, DataFolderListAndFolderFollowTheHomeFolder)
     EXPECT_EQ(folders->itemText(3).toStdString(), "Do not write data!");
 }
 
-TEST(StartUp, ControlStatesAndFields)
+TEST_F(StartUp, ControlStatesAndFields)
 {
-    CVessaDlg& dlg = StartedMainWindow();
+    CVessaDlg& dlg = *window;
     for (int id : kPlaybackButtonIds)
         EXPECT_FALSE(dlg.Control(id)->isEnabled()) << id;
     for (int id : kDebugControlIds)
@@ -139,7 +162,7 @@ TEST(MainWindow, GeometryFollowsTheControlTable)
     EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(dlg.windowTitle().toStdString(), "PELAGRIX Echosounder/Altimeter Control Program");
     EXPECT_EQ(dlg.Control(Id::Display)->geometry(), QRect(257, 102, 795, 488));
-    for (const ControlSpec& item : MainWindowControls()) {
+    for (const ControlDef& item : MainWindowControls()) {
         const QRect g = dlg.Control(item.id)->geometry();
         const PixelRect r = DialogRectToPixels(item.x, item.y, item.width, item.height);
         EXPECT_EQ(g.x(), r.x) << item.id;

@@ -17,7 +17,7 @@
 
 #include "display/DisplayFonts.h"
 #include "display/StatusLine.h"
-#include "intake/DeviceParams.h"
+#include "device/DeviceParams.h"
 #include "support/MainWindowFixture.h"
 #include "ui/ControlTable.h"
 
@@ -64,7 +64,7 @@ TEST(TextFit, EveryCaptionAndStartUpListTextFitsItsControl)
 {
     CVessaDlg& dlg = StartedMainWindow();
     const QFontMetrics metrics(dlg.font());
-    for (const ControlSpec& item : MainWindowControls()) {
+    for (const ControlDef& item : MainWindowControls()) {
         QWidget* w = dlg.Control(item.id);
         ASSERT_NE(w, nullptr) << item.id;
         const QString caption = Visible(item.caption);
@@ -80,7 +80,7 @@ TEST(TextFit, EveryCaptionAndStartUpListTextFitsItsControl)
             EXPECT_LE(width, room) << item.id << " \"" << item.caption << '"';
         }
     }
-    for (const ListEntriesSpec& entries : MainWindowListEntries()) {
+    for (const ListEntriesDef& entries : MainWindowListEntries()) {
         // The folder field scrolls sideways; the debug list of TVG modes is
         // narrower than its mode names in any dialog font (the program writes
         // "Mode 1 Spher" style texts into it too) and is left as laid out.
@@ -98,7 +98,7 @@ TEST(TextFit, EveryLabelWithoutIdFitsItsRectangle)
     CVessaDlg& dlg = StartedMainWindow();
     const QFontMetrics metrics(dlg.font());
     const QList<QLabel*> labels = dlg.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    for (const LabelSpec& item : MainWindowLabels()) {
+    for (const LabelDef& item : MainWindowLabels()) {
         const QString text = QString::fromLatin1(item.text);
         const QLabel* label = nullptr;
         for (const QLabel* candidate : labels)

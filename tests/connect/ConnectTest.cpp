@@ -18,6 +18,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
 #include "ui/ControlTable.h"
+#include "platform/UserSettings.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST(Connection, ConnectAnswerShowAndDisconnect)
     EXPECT_EQ(dlg.m_SendAllParams, 0);
     EXPECT_EQ(dialogs.busyDepth, 0);
     {
-        QSettings store(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+        QSettings store = UserSettings();
         EXPECT_EQ(store.value("Pelagrix01/SerialGPSPortNumber").toString(), "COM2");
     }
 

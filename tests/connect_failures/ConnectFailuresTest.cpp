@@ -12,12 +12,13 @@
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
 #include "ui/ControlTable.h"
+#include "platform/UserSettings.h"
 
 namespace {
 
 QSettings Store()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+    return UserSettings();
 }
 
 bool SettingsStored()

@@ -105,11 +105,12 @@ TEST(ProgramExport, MenuEntriesAfterTheAboutEntryAndTheSavedImage)
 
     dialogs.saveAnswers.push_back(dir.path().toStdString() + "/shot");
     const QStringList entries = ChooseFromContextMenu(dlg, "Save echogram image...");
-    ASSERT_GE(entries.size(), 4);
+    ASSERT_GE(entries.size(), 5);
     EXPECT_EQ(entries[0], "&About Pelagrix program...");
     EXPECT_EQ(entries[1], "Save echogram image...");
     EXPECT_EQ(entries[2], "Export data log...");
-    EXPECT_EQ(entries[3], "Playback speed");
+    EXPECT_EQ(entries[3], "&NMEA output...");
+    EXPECT_EQ(entries[4], "Playback speed");
 
     // The dialog proposed a name in the data folder; ".png" was added.
     ASSERT_FALSE(dialogs.shown.empty());

@@ -118,23 +118,6 @@ TEST(PingRows, GeneratorAltitudeRowsAndCounters)
               std::numeric_limits<int32_t>::min());
 }
 
-TEST(PingRows, BacklogTrimKeepsTheNewestTenBytes)
-{
-    const struct {
-        int32_t head, tail, expected;
-    } cases[] = {
-        {500, 0, 490},
-        {100, 0, 0},       // 100 waiting: left alone
-        {101, 0, 91},
-        {50, 999950, 999950},
-        {60, 999950, 50},  // 110 waiting across the wrap
-        {0, 0, 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TailAfterBacklogTrim(c.head, c.tail, 1000000), c.expected)
-            << c.head << " " << c.tail;
-}
-
 TEST(RedrawClock, NeedsTwoWholeSeconds)
 {
     const struct {

@@ -95,18 +95,28 @@ TEST_F(IntakeTest, SimpleAltimeterLines)
 TEST_F(IntakeTest, SimpleAltimeterTrimsTheInstrumentBacklogWhileConnected)
 {
     dlg.DeviceParams.OutputMode = 1;
-    g_DeviceChannel.m_nQueueTail = 0;
-    g_DeviceChannel.m_nQueueHead = 500;
-    Feed("12.5\r\n");
-    EXPECT_EQ(g_DeviceChannel.m_nQueueTail.load(), 490);
-    EXPECT_EQ(g_DeviceChannel.m_nQueueHead.load(), 500);
+    const auto waitingBytes = [](size_t n) {
+        g_DeviceChannel.ResetQueue(true);
+        const std::string bytes(n, '7');
+        ASSERT_TRUE(g_DeviceChannel.StoreChunk(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                               static_cast<int32_t>(n)));
+    };
+    const struct {
+        size_t waiting;
+        int32_t left;
+    } cases[] = {{500, 10}, {101, 10}, {100, 100}, {0, 0}};
+    for (const auto& c : cases) {
+        waitingBytes(c.waiting);
+        Feed("12.5\r\n");
+        EXPECT_EQ(g_DeviceChannel.QueueUsed(), c.left) << c.waiting;
+    }
 
     // Not connected (playback): the ring is left alone.
     dlg.m_Connected = 0;
-    g_DeviceChannel.m_nQueueTail = 0;
+    waitingBytes(500);
     Feed("12.5\r\n");
-    EXPECT_EQ(g_DeviceChannel.m_nQueueTail.load(), 0);
-    g_DeviceChannel.m_nQueueHead = 0;
+    EXPECT_EQ(g_DeviceChannel.QueueUsed(), 500);
+    g_DeviceChannel.ResetQueue(true);
 }
 
 TEST_F(IntakeTest, GeneratorReplacesAltitudesAndPings)

@@ -237,9 +237,9 @@ TEST_F(DataLog, OpenLogRefusesWhileALogIsOpen)
 {
     OpenLogIn("again");
     ASSERT_EQ(dlg.m_LogOpen, 1);
-    std::FILE* const file = dlg.m_LogFile;
+    std::FILE* const file = dlg.m_LogFile.get();
     EXPECT_EQ(dlg.OpenLog(), -1);
-    EXPECT_EQ(dlg.m_LogFile, file);
+    EXPECT_EQ(dlg.m_LogFile.get(), file);
 }
 
 TEST_F(DataLog, EchosounderRecordsWithAGpsReceiver)
@@ -386,7 +386,7 @@ TEST_F(DataLog, AFullDeviceIsReportedOnceAndLoggingGoesOn)
 TEST_F(DataLog, ReportLineIsWrittenByteForByte)
 {
     const std::string path = MakeTempFolder("report") + "r.txt";
-    dlg.m_ReportFile = std::fopen(path.c_str(), "wb");
+    dlg.m_ReportFile.reset(std::fopen(path.c_str(), "wb"));
     ASSERT_NE(dlg.m_ReportFile, nullptr);
     dlg.m_ReportPath = path;
     dlg.m_ReportOpen = 1;
@@ -400,15 +400,14 @@ TEST_F(DataLog, ReportLineIsWrittenByteForByte)
     // On disk at once, before the close.
     EXPECT_EQ(ReadWholeFile(path),
               "Ping    7) TVG: 2[ 1.5] Gain:  20.0  Alt: 12000.0 MaxAmpl:   57 %\n");
-    std::fclose(dlg.m_ReportFile);
-    dlg.m_ReportFile = nullptr;
+    dlg.m_ReportFile.reset();
     dlg.m_ReportOpen = 0;
     dlg.DeviceParams = {};
 }
 
 TEST_F(DataLog, AReportWriteFailureIsReportedOnce)
 {
-    dlg.m_ReportFile = std::fopen("/dev/full", "wb");
+    dlg.m_ReportFile.reset(std::fopen("/dev/full", "wb"));
     ASSERT_NE(dlg.m_ReportFile, nullptr);
     dlg.m_ReportPath = "/dev/full";
     dlg.m_ReportOpen = 1;
@@ -416,16 +415,15 @@ TEST_F(DataLog, AReportWriteFailureIsReportedOnce)
         dlg.WriteReportLine();
     EXPECT_EQ(NewConsole(), ">> Report log write error: /dev/full: " +
                                 std::string(std::strerror(ENOSPC)) + "\r\n");
-    std::fclose(dlg.m_ReportFile);
+    dlg.m_ReportFile.reset();
 
     // The next report file is reported again, even when the system hands
     // out the same stream object for it.
-    dlg.m_ReportFile = std::fopen("/dev/full", "wb");
+    dlg.m_ReportFile.reset(std::fopen("/dev/full", "wb"));
     ASSERT_NE(dlg.m_ReportFile, nullptr);
     dlg.WriteReportLine();
     dlg.WriteReportLine();
     EXPECT_EQ(CountOf(NewConsole(), ">> Report log write error: /dev/full: "), 2u);
-    std::fclose(dlg.m_ReportFile);
-    dlg.m_ReportFile = nullptr;
+    dlg.m_ReportFile.reset();
     dlg.m_ReportOpen = 0;
 }

@@ -39,6 +39,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
 #include "ui/ControlTable.h"
+#include "platform/UserSettings.h"
 
 using namespace std::chrono_literals;
 
@@ -523,7 +524,7 @@ TEST(NmeaOutput, TheDialogFromTheContextMenuSetsStoresAndRestoresTheSettings)
     EXPECT_EQ(dlg.m_NmeaOut->TcpListenPort(), tcpPort);
     EXPECT_NE(dlg.ConsoleText().find(DescribeNmeaOut(expected), before), std::string::npos);
     {
-        QSettings store(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+        QSettings store = UserSettings();
         EXPECT_EQ(store.value("NmeaOut/UdpTarget").toString().toStdString(), expected.udpTarget);
         EXPECT_EQ(store.value("NmeaOut/TcpPort").toInt(), tcpPort);
         EXPECT_EQ(store.value("NmeaOut/ForwardGps").toBool(), true);
@@ -538,7 +539,7 @@ TEST(NmeaOutput, TheDialogFromTheContextMenuSetsStoresAndRestoresTheSettings)
 
     // Values written by hand are cleaned up when loaded.
     {
-        QSettings store(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+        QSettings store = UserSettings();
         store.setValue("NmeaOut/Talker", "x");
         store.setValue("NmeaOut/TcpPort", "many");
         store.setValue("NmeaOut/DuringPlayback", true);

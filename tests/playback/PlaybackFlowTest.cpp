@@ -83,9 +83,9 @@ TEST(PlaybackFlow, StartOfPlaybackClosesTheDataLogAndClearsTheAttitude)
     CVessaDlg& dlg = Dlg();
     TempFolder folder;
     const std::string logPath = folder.File("live.log");
-    dlg.m_LogFile = std::fopen(logPath.c_str(), "wb");
+    dlg.m_LogFile.reset(std::fopen(logPath.c_str(), "wb"));
     ASSERT_NE(dlg.m_LogFile, nullptr);
-    std::fputs("#DeviceID 3\r\n", dlg.m_LogFile);  // still in the stream's buffer
+    std::fputs("#DeviceID 3\r\n", dlg.m_LogFile.get());  // still in the stream's buffer
     dlg.m_LogOpen = 1;
     dlg.m_LogActive = 1;
     dlg.DeviceParams.Pitch_deg = 4.5f;

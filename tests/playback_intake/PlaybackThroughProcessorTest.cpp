@@ -16,7 +16,7 @@ namespace {
 CVessaDlg& Dlg() { return StartedMainWindow(); }
 ScriptedDialogs& Dialogs() { return StartedDialogs(); }
 
-struct PingSpec {
+struct PingFields {
     int ping;
     float rangeM;
     int tvgMode;
@@ -28,7 +28,7 @@ struct PingSpec {
 };
 
 // One echosounder ping as the instrument sends it.
-std::string PingText(const PingSpec& p)
+std::string PingText(const PingFields& p)
 {
     char head[512];
     std::snprintf(head, sizeof head,
@@ -44,11 +44,11 @@ std::string PingText(const PingSpec& p)
     return text + "##DataEnd\r\n";
 }
 
-std::vector<PingSpec> SomePings(int count, int firstPing)
+std::vector<PingFields> SomePings(int count, int firstPing)
 {
-    std::vector<PingSpec> pings;
+    std::vector<PingFields> pings;
     for (int i = 0; i < count; ++i) {
-        PingSpec p{firstPing + i,
+        PingFields p{firstPing + i,
                    i % 4 == 3 ? 50.0f : 10.0f,  // every fourth ping stores each sample twice
                    i % 4,
                    1.0f + 0.5f * static_cast<float>(i % 3),
@@ -118,7 +118,7 @@ TEST(PlaybackThroughProcessor, TheLastLineReachesTheProcessorOnlyWithItsLineFeed
         CVessaDlg& dlg = Dlg();
         ResetPingStream(dlg);
         std::string text;
-        for (const PingSpec& p : SomePings(2, 1))
+        for (const PingFields& p : SomePings(2, 1))
             text += PingText(p);
         if (!c.lastLineFeed)
             text.pop_back();  // "##DataEnd\r" stays in the line buffer
@@ -139,7 +139,7 @@ TEST(PlaybackThroughProcessor, StepHaltsAfterEachPingAndReleasesOnePingPerPress)
     ResetPingStream(dlg);
     TempFolder folder;
     std::string text;
-    for (const PingSpec& p : SomePings(8, 1))
+    for (const PingFields& p : SomePings(8, 1))
         text += PingText(p);
     const std::string path = folder.File("step.LOG");
     WriteBytes(path, text);
@@ -182,7 +182,7 @@ TEST(PlaybackThroughProcessor, StopReleasesTheStepWaitAndEndsThePlayback)
     ResetPingStream(dlg);
     TempFolder folder;
     std::string text;
-    for (const PingSpec& p : SomePings(6, 1))
+    for (const PingFields& p : SomePings(6, 1))
         text += PingText(p);
     const std::string path = folder.File("step-stop.LOG");
     WriteBytes(path, text);
@@ -214,7 +214,7 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
     CVessaDlg& dlg = Dlg();
     ResetPingStream(dlg);
     TempFolder folder;
-    const std::vector<PingSpec> pings = SomePings(12, 41);
+    const std::vector<PingFields> pings = SomePings(12, 41);
 
     // Live: logging active while connected, every line through the processor.
     dlg.SetControlText(Id::DataFolder, folder.Path() + "/");
@@ -224,7 +224,7 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
     const std::string logPath = dlg.m_LogPath;
     dlg.m_Connected = 1;
     const int32_t liveStart = dlg.last_ping;
-    for (const PingSpec& p : pings)
+    for (const PingFields& p : pings)
         FeedText(dlg, PingText(p));
     dlg.m_Connected = 0;
     ASSERT_EQ(dlg.last_ping - liveStart, static_cast<int32_t>(pings.size()));
@@ -269,7 +269,7 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
     const std::vector<std::string> report = SplitLines(ReadBytes(dlg.m_ReportPath));
     ASSERT_EQ(report.size(), pings.size());
     for (size_t i = 0; i < pings.size(); ++i) {
-        const PingSpec& p = pings[i];
+        const PingFields& p = pings[i];
         char expected[160];
         std::snprintf(expected, sizeof expected,
                       "Ping % 4d) TVG: %d[% 4.1f] Gain: % 5.1f  Alt: %7.1f MaxAmpl: % 4d %%", p.ping,

@@ -22,6 +22,7 @@
 #include "serial/CCommPort.h"
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
+#include "platform/UserSettings.h"
 #include "ui/ControlTable.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +69,9 @@ std::string SavedImagePath(const char* name)
 // devices' group.
 TEST(WindowPorts, StartUpHintMarkedListsAndHotPlug)
 {
+    // Port choices and mappings stored by other cases of this binary do not
+    // apply: this window starts from a first run.
+    UserSettings().clear();
     PortTree tree;
     tree.AddFtdiAdapter();              // COM1
     tree.AddDevice("/dev/ttyS0", 0660);  // COM17

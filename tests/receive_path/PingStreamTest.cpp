@@ -16,6 +16,7 @@
 #include "serial/CCommPort.h"
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
+#include "platform/UserSettings.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesPingHistory)
     PtyPair pty;
     ASSERT_TRUE(OpenPty(pty, false));
     {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+        QSettings settings = UserSettings();
         settings.setValue("Ports/COM5", QString::fromStdString(pty.slavePath));
     }
     dlg.m_LineLen = 0;

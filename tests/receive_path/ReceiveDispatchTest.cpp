@@ -102,6 +102,33 @@ TEST_F(ReceiveDispatchTest, ABacklogAboveTheLimitIsDiscardedAndReported)
     dlg->m_LineLen = 0;
 }
 
+TEST_F(ReceiveDispatchTest, TheReaderSideTakesCopiesAndKeepsTheNewestAcrossTheWrap)
+{
+    // Move the ring's indices close to its end, so the next bytes wrap.
+    Feed(g_DeviceChannel, std::string(999900, 'x'));
+    g_DeviceChannel.DiscardQueued(999900);
+    ASSERT_EQ(g_DeviceChannel.QueueUsed(), 0);
+    std::string bytes;
+    for (int i = 0; i < 150; ++i)
+        bytes += static_cast<char>('A' + i % 26);
+    Feed(g_DeviceChannel, bytes);
+
+    char copy[200] = {};
+    EXPECT_EQ(g_DeviceChannel.CopyQueued(copy, 200), 150);
+    EXPECT_EQ(std::string(copy, 150), bytes);
+    EXPECT_EQ(g_DeviceChannel.QueueUsed(), 150) << "a copy takes nothing";
+
+    g_DeviceChannel.KeepNewest(10);
+    EXPECT_EQ(g_DeviceChannel.QueueUsed(), 10);
+    std::string left;
+    unsigned char byte = 0;
+    while (g_DeviceChannel.TakeByte(byte))
+        left += static_cast<char>(byte);
+    EXPECT_EQ(left, bytes.substr(140));
+    g_DeviceChannel.KeepNewest(10);  // fewer waiting than kept: nothing moves
+    EXPECT_EQ(g_DeviceChannel.QueueUsed(), 0);
+}
+
 TEST_F(ReceiveDispatchTest, ADiscardedBacklogTakesThePartialLineWithIt)
 {
     // "16" waits as the start of a line when a flood fills the ring; after

@@ -206,7 +206,7 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     EXPECT_NE(dlg->ConsoleText().find(OpenFailureConsoleLine(missing, ENOENT)), std::string::npos);
     EXPECT_EQ(channel->WriteByte('x'), 0);
     EXPECT_FALSE(channel->IsRunning());
-    EXPECT_EQ(channel->m_hComm, -1);
+    EXPECT_FALSE(channel->IsOpen());
 
     PtyPair pty;
     ASSERT_TRUE(OpenPty(pty, false));
@@ -214,13 +214,13 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     StartedDialogs().Clear();
     ASSERT_EQ(channel->Open(dlg, 41, 230400), 1);
     EXPECT_TRUE(channel->IsRunning());
-    EXPECT_EQ(channel->m_sPortName, pty.slavePath);
-    EXPECT_EQ(channel->m_nPortId, 41);
+    EXPECT_EQ(channel->PortName(), pty.slavePath);
+    EXPECT_EQ(channel->PortId(), 41);
     EXPECT_TRUE(StartedDialogs().Messages().empty());
 
     // Raw 8N1 at the asked speed, no flow control.
     termios tio{};
-    ASSERT_EQ(tcgetattr(channel->m_hComm, &tio), 0);
+    ASSERT_EQ(tcgetattr(channel->Descriptor(), &tio), 0);
     EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
     EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | INPCK | ICRNL | ISTRIP), 0u);
@@ -282,7 +282,7 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(4000));
     EXPECT_FALSE(channel->IsRunning());
     EXPECT_EQ(channel->QueueUsed(), 0);
-    EXPECT_EQ(channel->m_hComm, -1);
+    EXPECT_FALSE(channel->IsOpen());
     EXPECT_EQ(channel->WriteByte('x'), 0);
     int error = 0;
     const int fd = OpenSerialDevice(pty.slavePath, error);

@@ -11,24 +11,25 @@
 #include "app/SettingsRules.h"
 #include "support/MainWindowFixture.h"
 #include "ui/ControlTable.h"
+#include "platform/UserSettings.h"
 
 namespace {
 
 QSettings Store()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+    return UserSettings();
 }
 
 void StoreValue(const char* key, const char* value)
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+    QSettings store = UserSettings();
     store.setValue(QString(kSettingsSection) + "/" + key, QString::fromLatin1(value));
     store.sync();
 }
 
 void ClearStore()
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+    QSettings store = UserSettings();
     store.remove(kSettingsSection);
     store.sync();
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "serial/CCommPort.h"
+#include "platform/UserSettings.h"
 
 bool OpenPty(PtyPair& pty, bool openSlave)
 {
@@ -80,7 +81,7 @@ std::string ReadAtLeast(int fd, size_t count, int timeoutMs)
 
 void MapPort(int n, const std::string& path)
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, "Halvorn", "Vessa");
+    QSettings store = UserSettings();
     store.setValue(QString("Ports/COM%1").arg(n), QString::fromStdString(path));
     store.sync();
 }
@@ -117,13 +118,13 @@ bool OpenDeviceChannelOnPty(int& master)
         return false;
     master = pty.master;
     g_TestSlave = pty.slave;
-    g_DeviceChannel.m_hComm = pty.slave;
+    g_DeviceChannel.AdoptDescriptor(pty.slave);
     return true;
 }
 
 void CloseDeviceChannelOnPty(int master)
 {
-    g_DeviceChannel.m_hComm = -1;
+    g_DeviceChannel.AdoptDescriptor(-1);
     if (g_TestSlave >= 0)
         ::close(g_TestSlave);
     g_TestSlave = -1;

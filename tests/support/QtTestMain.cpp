@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/MainWindowFixture.h"
+#include "platform/ProgramNames.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    QCoreApplication::setOrganizationName("Halvorn");
-    QCoreApplication::setApplicationName("Vessa");
+    QCoreApplication::setOrganizationName(kSettingsOrganisation);
+    QCoreApplication::setApplicationName(kSettingsApplication);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
     const int result = RUN_ALL_TESTS();

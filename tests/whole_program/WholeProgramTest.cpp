@@ -219,9 +219,9 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
     EXPECT_EQ(dlg.m_ReportOpen, 0);
     // Every complete ping of the log plays; pings the instrument cut short
     // (a command arriving mid-ping, the Disconnect) do not count.
-    const auto completeLogged =
+    const auto completeInLog =
         std::count_if(logged.begin(), logged.end(), [](const PingText& p) { return p.complete; });
-    EXPECT_GE(dlg.last_ping - before, static_cast<int>(completeLogged));
+    EXPECT_GE(dlg.last_ping - before, static_cast<int>(completeInLog));
     const std::vector<std::string> report = SplitLines(ReadWholeFile(dlg.m_ReportPath));
     std::vector<std::string> expected;
     for (const PingText& l : logged) {
@@ -388,6 +388,10 @@ TEST(WholeProgram, SampleLogInExamplesPlaysBack)
     const std::vector<PingText> pings = ParsePings(text);
     ASSERT_GE(pings.size(), 200u);
 
+    // The log's header block comes before its first ping header: read in an
+    // altimeter mode left by an earlier live session, its lines would count
+    // as altitudes. Played as the log's own (echosounder) mode.
+    dlg.DeviceParams.OutputMode = 0;
     static_cast<QCheckBox*>(dlg.Control(Id::CreateLogFile))->setChecked(true);
     StartedDialogs().fileAnswers.push_back(copy);
     const int before = dlg.last_ping;

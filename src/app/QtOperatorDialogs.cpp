@@ -1,4 +1,4 @@
-#include "platform/OperatorDialogs.h"
+#include "app/QtOperatorDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
