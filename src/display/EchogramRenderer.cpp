@@ -64,8 +64,13 @@ void DrawEchogramColumns(const PixelBuffer& layer, const PingRow* history, int32
                                 : style.linear  ? ColumnKernel::MeanLinear
                                                 : ColumnKernel::MeanTable;
     const bool avx2 = path == EchogramPath::Fastest && Avx2Available();
+    std::vector<uint64_t> divisors;
+    divisors.reserve(spans.size());
+    for (const SlotSpan& span : spans)
+        divisors.push_back(DivisionMultiplier(span.s1 - span.s0 + 1));
     ColumnJob job;
     job.spans = spans.data();
+    job.divisors = divisors.data();
     job.count = static_cast<int>(spans.size());
     job.stride = layer.stride;
     job.colours = style.colours;
