@@ -7,7 +7,9 @@
 // - BM_StreamPaced: the writer sends at a fixed rate (100 times the 230400
 //   bps line rate, 2.3 MB/s) and nothing may be lost;
 // - BM_LineRateCpu: the real line rate (23,040 bytes/s); the counter
-//   cpu_percent is the process CPU time over wall time while streaming.
+//   cpu_percent is the process CPU time over wall time while streaming (the
+//   writer thread included; the main thread looks for the end only every
+//   100 ms, so the figure is the receive path's rather than the harness's).
 //
 // Every run fails (SkipWithError) when a ping is missing, the ring
 // overflowed or the backlog guard discarded bytes.
@@ -36,6 +38,7 @@
 #include "serial/CCommPort.h"
 #include "platform/UserSettings.h"
 #include "platform/ProgramNames.h"
+#include "ui/ControlTable.h"
 
 namespace {
 
@@ -95,8 +98,11 @@ size_t WriteSome(const std::string& stream, size_t done, size_t most)
 }
 
 // Streams `pings` pings; `bytesPerSecond` 0 means back-pressured by the ring.
-// Returns the seconds from the first byte to the last ping processed.
-double RunStream(benchmark::State& state, int pings, double bytesPerSecond, double* cpuPercent)
+// Returns the seconds from the first byte to the last ping processed. The
+// main thread looks for the end every `checkMs` milliseconds and otherwise
+// waits in the event loop as the program's own window does.
+double RunStream(benchmark::State& state, int pings, double bytesPerSecond, double* cpuPercent,
+                 int checkMs = 5)
 {
     const std::string stream = Stream(pings);
     const int32_t firstPing = g_Dlg->last_ping;
@@ -144,7 +150,7 @@ double RunStream(benchmark::State& state, int pings, double bytesPerSecond, doub
 
     const auto deadline = start + std::chrono::seconds(120);
     while ((!done || g_Dlg->last_ping - firstPing < pings) && Clock::now() < deadline)
-        g_Dlg->PumpingDelay(5);
+        g_Dlg->PumpingDelay(checkMs);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (cpuPercent)
         *cpuPercent = 100.0 * (ProcessCpuSeconds() - cpuStart) / seconds;
@@ -187,7 +193,7 @@ void BM_LineRateCpu(benchmark::State& state)
     const int pings = static_cast<int>(5.0 * rate / static_cast<double>(PingBytes()));  // ~5 s
     double cpu = 0;
     for (auto _ : state)
-        state.SetIterationTime(RunStream(state, pings, rate, &cpu));
+        state.SetIterationTime(RunStream(state, pings, rate, &cpu, 100));
     state.counters["cpu_percent"] = cpu;
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Stream(pings).size()));
 }
@@ -237,6 +243,9 @@ int main(int argc, char** argv)
         g_Dlg = dlg.get();
         dlg->DeviceParams.OutputMode = 0;
         dlg->m_Connected = 1;  // live reception: no playback pacing
+        // The caption a finished connect leaves: the port inventory is not
+        // polled while connected.
+        dlg->SetControlText(Id::Connect, "Disconnect");
 
         if (g_DeviceChannel.Open(g_Dlg, 1, 230400) != 1)
             return 1;

@@ -23,6 +23,13 @@ uint32_t MeanColour(const ColumnJob& job, int32_t sum, const SlotSpan& span)
     return job.colours[sum / (span.s1 - span.s0 + 1)];
 }
 
+// The same quotient by the span's multiplier: an integer division per pixel
+// would cost more than the sum itself.
+uint32_t MeanColour(const ColumnJob& job, int32_t sum, int k)
+{
+    return job.colours[DivideBy(sum, job.divisors[k])];
+}
+
 }  // namespace
 
 void DrawColumnPlain(const ColumnJob& job, ColumnKernel kernel)
@@ -129,38 +136,42 @@ __attribute__((target("avx2"))) void MeanLinearColumn(const ColumnJob& job)
             sum = _mm256_add_epi32(sum, _mm256_srli_epi32(ClampLanes(v), 2));
         }
         const int32_t first = ClampAmplitude(row[span.s0]) >> 2;
-        *out = MeanColour(job, first + HorizontalSum(sum), span);
+        *out = MeanColour(job, first + HorizontalSum(sum), k);
     }
 }
 
-// Table: lanes are clamped together, then looked up one by one from a
-// small byte table (a gather instruction is slower on several processors).
+// Table: lanes are clamped together and looked up eight at a time in the
+// 32-bit table (4 KB, it stays in the first-level cache), two sums in flight.
 __attribute__((target("avx2"))) void MeanTableColumn(const ColumnJob& job)
 {
     const int32_t* row = job.row;
-    const uint8_t* table = job.table8;
+    const int* table = reinterpret_cast<const int*>(job.table);
     uint32_t* out = job.out;
     for (int k = 0; k < job.count; ++k, out += job.stride) {
         const SlotSpan& span = job.spans[k];
-        int32_t a = table[ClampAmplitude(row[span.s0])];
-        int32_t b = 0;
+        __m256i a = _mm256_setzero_si256();
+        __m256i b = _mm256_setzero_si256();
         int32_t i = span.s0;
-        for (; i + 8 <= span.s1; i += 8) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
-            // Two clamped amplitudes of 10 bits in each 64-bit lane.
-            const __m256i c = ClampLanes(v);
-            const __m128i lo = _mm256_castsi256_si128(c);
-            const __m128i hi = _mm256_extracti128_si256(c, 1);
-            const uint64_t p0 = static_cast<uint64_t>(_mm_cvtsi128_si64(lo));
-            const uint64_t p1 = static_cast<uint64_t>(_mm_extract_epi64(lo, 1));
-            const uint64_t p2 = static_cast<uint64_t>(_mm_cvtsi128_si64(hi));
-            const uint64_t p3 = static_cast<uint64_t>(_mm_extract_epi64(hi, 1));
-            a += table[p0 & 1023] + table[p0 >> 32] + table[p1 & 1023] + table[p1 >> 32];
-            b += table[p2 & 1023] + table[p2 >> 32] + table[p3 & 1023] + table[p3 >> 32];
+        for (; i + 16 <= span.s1; i += 16) {
+            const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+            const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i + 8));
+            a = _mm256_add_epi32(a, _mm256_i32gather_epi32(table, ClampLanes(v0), 4));
+            b = _mm256_add_epi32(b, _mm256_i32gather_epi32(table, ClampLanes(v1), 4));
         }
-        for (; i < span.s1; ++i)
-            a += table[ClampAmplitude(row[i])];
-        *out = MeanColour(job, a + b, span);
+        if (i + 8 <= span.s1) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+            a = _mm256_add_epi32(a, _mm256_i32gather_epi32(table, ClampLanes(v), 4));
+            i += 8;
+        }
+        if (i < span.s1) {
+            // Disabled lanes neither load nor gather; they add 0.
+            const __m256i mask = TailMask(span.s1 - i);
+            const __m256i v = _mm256_maskload_epi32(row + i, mask);
+            b = _mm256_add_epi32(b, _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), table,
+                                                                ClampLanes(v), mask, 4));
+        }
+        const int32_t first = job.table8[ClampAmplitude(row[span.s0])];
+        *out = MeanColour(job, first + HorizontalSum(_mm256_add_epi32(a, b)), k);
     }
 }
 

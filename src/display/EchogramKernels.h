@@ -23,7 +23,27 @@ struct ColumnJob {
     const uint32_t* colours = nullptr;
     const int32_t* table = nullptr;   // 1024 indexes, amplitude 0..1023
     const uint8_t* table8 = nullptr;  // the same indexes as bytes
+    // One DivisionMultiplier per span, for its count of s1 - s0 + 1 slots;
+    // mean kernels divide with it instead of an integer division per pixel.
+    const uint64_t* divisors = nullptr;
 };
+
+// The largest sum a mean pixel adds up: every slot of the widest span (the
+// whole row, the first slot twice) at index 255.
+inline constexpr int64_t kLargestMeanSum = 15001LL * 255;
+
+// m with (sum * m) >> 40 == sum / divisor for 0 <= sum <= kLargestMeanSum and
+// 1 <= divisor <= 15001: m = floor(2^40 / divisor) + 1 overshoots sum /
+// divisor by less than sum / 2^40 < 2^-18, too little to reach the next
+// whole number, whose distance is at least 1 / divisor > 2^-14.
+constexpr uint64_t DivisionMultiplier(int32_t divisor)
+{
+    return (uint64_t{1} << 40) / static_cast<uint64_t>(divisor) + 1;
+}
+constexpr int32_t DivideBy(int32_t sum, uint64_t multiplier)
+{
+    return static_cast<int32_t>((static_cast<uint64_t>(sum) * multiplier) >> 40);
+}
 
 void DrawColumnPlain(const ColumnJob& job, ColumnKernel kernel);
 

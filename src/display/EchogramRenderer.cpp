@@ -62,6 +62,11 @@ EchogramColumnPainter::EchogramColumnPainter(const EchogramStyle& style, int hei
       m_Avx2(path == EchogramPath::Fastest && Avx2Available())
 {
     const IndexTable& table = IndexTableFor(style.linear);
+    // One exact multiplier per pixel row replaces the division of the mean.
+    m_Divisors.reserve(m_Spans.size());
+    for (const SlotSpan& span : m_Spans)
+        m_Divisors.push_back(DivisionMultiplier(span.s1 - span.s0 + 1));
+    m_Job.divisors = m_Divisors.data();
     m_Job.spans = m_Spans.data();
     m_Job.count = static_cast<int>(m_Spans.size());
     m_Job.colours = style.colours;

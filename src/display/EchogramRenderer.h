@@ -51,6 +51,7 @@ public:
 
 private:
     std::vector<SlotSpan> m_Spans;
+    std::vector<uint64_t> m_Divisors;
     ColumnJob m_Job;
     ColumnKernel m_Kernel;
     bool m_Avx2;

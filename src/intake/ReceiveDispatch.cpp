@@ -44,6 +44,10 @@ std::string BacklogMessage(const char* format, int32_t bytes)
 
 void CVessaDlg::OnDataArrived(int /*portId*/)
 {
+    // Both rings are read below whatever channel posted; bytes stored from
+    // here on bring a fresh notification.
+    g_DeviceChannel.AcknowledgeDataArrived();
+    g_GpsChannel.AcknowledgeDataArrived();
     m_DeviceBacklog = g_DeviceChannel.QueueUsed();
     // The partial line gathered before the discarded bytes goes with them:
     // the next line starts clean instead of being spliced onto it.

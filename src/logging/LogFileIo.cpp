@@ -6,6 +6,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+
+namespace {
+
+// A record that went out only in part (a full disk, a file size limit) is
+// cut off again, so the file ends after the last whole record. Files that
+// cannot be cut (a device, a pipe) keep what went out.
+void CutBackPartialRecord(int fd, size_t written)
+{
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end < 0 || static_cast<uint64_t>(end) < written)
+        return;
+    const off_t recordStart = end - static_cast<off_t>(written);
+    if (::ftruncate(fd, recordStart) == 0)
+        ::lseek(fd, recordStart, SEEK_SET);
+}
+
+}  // namespace
 
 std::FILE* CreateLogFile(const std::string& path, int& error)
 {
@@ -38,19 +56,25 @@ int WriteWholeRecord(std::FILE* file, const char* data, size_t size)
     if (!file)
         return EBADF;
     const int fd = ::fileno(file);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+    size_t written = 0;
+    int error = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return errno;
+            error = errno;
+            break;
         }
-        if (n == 0)
-            return EIO;
-        data += n;
-        size -= static_cast<size_t>(n);
+        if (n == 0) {
+            error = EIO;
+            break;
+        }
+        written += static_cast<size_t>(n);
     }
-    return 0;
+    if (error != 0 && written > 0)
+        CutBackPartialRecord(fd, written);
+    return error;
 }
 
 int SyncAndCloseLogFile(std::FILE* file)

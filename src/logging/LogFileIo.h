@@ -15,7 +15,9 @@
 std::FILE* CreateLogFile(const std::string& path, int& error);
 
 // Writes all `size` bytes to the file's descriptor, retrying after signals
-// and short writes. Returns 0 or the errno of the failure.
+// and short writes. Returns 0 or the errno of the failure; a record that
+// failed part-way is cut off again, so the file still ends on the end of
+// the last whole record.
 int WriteWholeRecord(std::FILE* file, const char* data, size_t size);
 
 // Syncs the file to the disk (devices that cannot sync are not an error) and

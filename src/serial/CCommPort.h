@@ -36,6 +36,10 @@ public:
     void ResetQueue(bool zeroStorage);
     // Bytes waiting in the ring.
     int32_t QueueUsed() const;
+    // Reader side: called before the ring is read for a data-arrived
+    // notification. The watch thread posts no further notification while one
+    // waits unacknowledged; bytes stored after this call bring a new one.
+    void AcknowledgeDataArrived() { m_Watch.AcknowledgeDataArrived(); }
     // Reader side (UI thread): takes the oldest byte; false when empty.
     bool TakeByte(unsigned char& byte);
     // Reader side: drops up to `count` of the oldest bytes.

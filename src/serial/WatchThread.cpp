@@ -29,6 +29,7 @@ bool WatchThread::Start(int portFd, RingRefs ring, const std::atomic<int32_t>& r
     if (m_Thread.joinable() || m_WakeFd < 0)
         return false;
     m_Ended.store(false, std::memory_order_release);
+    m_Notice.Reset();
     try {
         m_Thread = std::thread([this, portFd, ring, &running, &events] {
             Run(portFd, ring, running, events);
@@ -135,7 +136,10 @@ void WatchThread::Run(int portFd, RingRefs ring, const std::atomic<int32_t>& run
             lost = true;
             lostError = 0;
         }
-        events.DataArrived();
+        // One notification waits at most: a reader busy with the previous
+        // one takes these bytes with it.
+        if (m_Notice.Raise())
+            events.DataArrived();
         if (lost)
             events.PortLost(lostError);
     }

@@ -15,11 +15,14 @@
 #include <string>
 #include <thread>
 
+#include "serial/NotifyLatch.h"
+
 // Called on the watch thread. Implementations must not block on the UI.
 class WatchEvents {
 public:
     virtual ~WatchEvents() = default;
-    // One port event has been handled (posted even when nothing was stored).
+    // A port event has been handled (even when nothing was stored) and no
+    // earlier notification still waits for the reader (see NotifyLatch).
     virtual void DataArrived() = 0;
     // The first chunk dropped for want of room in this thread's lifetime.
     virtual void Overflow() = 0;
@@ -60,6 +63,12 @@ public:
     // Releases the wake-up descriptor; only after Join.
     void ReleaseWake();
 
+    // Reader side: to be called before the ring is read for a notification;
+    // bytes stored from then on bring a new one.
+    void AcknowledgeDataArrived() { m_Notice.Lower(); }
+    // Whether a notification was posted and not yet acknowledged.
+    bool DataArrivedPending() const { return m_Notice.Raised(); }
+
     bool Ended() const { return m_Ended.load(std::memory_order_acquire); }
     // Loop passes so far (lets tests see that a lost port is not polled in a
     // busy loop).
@@ -75,6 +84,7 @@ private:
 
     std::thread m_Thread;
     int m_WakeFd = -1;
+    NotifyLatch m_Notice;
     std::atomic<bool> m_Ended{false};
     std::atomic<int64_t> m_Passes{0};
 };

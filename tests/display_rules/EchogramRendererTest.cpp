@@ -168,6 +168,23 @@ TEST(EchogramColumns, FastLoopsGiveThePixelsOfTheRule)
     std::printf("AVX2 loops %s\n", Avx2Available() ? "compared" : "not available here");
 }
 
+TEST(EchogramColumns, MeanDivisionByMultiplierIsExactForEverySpanWidth)
+{
+    // Around every multiple of the divisor the quotient steps; a multiplier
+    // one short, or a shift too small, is off by one there.
+    for (int32_t d = 1; d <= 15001; ++d) {
+        const uint64_t m = DivisionMultiplier(d);
+        for (int64_t q : {0LL, 1LL, 2LL, 63LL, 127LL, 128LL, 254LL, 255LL}) {
+            for (int64_t sum : {q * d - 1, q * d, q * d + d - 1}) {
+                if (sum < 0 || sum > kLargestMeanSum)
+                    continue;
+                const int32_t s = static_cast<int32_t>(sum);
+                ASSERT_EQ(DivideBy(s, m), s / d) << s << " / " << d;
+            }
+        }
+    }
+}
+
 TEST(EchogramColumns, TooSmallAnAreaDrawsNothing)
 {
     // 190 pixels wide: no echogram column (the profile strip still has room).

@@ -8,10 +8,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -381,6 +384,86 @@ TEST_F(DataLog, AFullDeviceIsReportedOnceAndLoggingGoesOn)
     dlg.OpenLog();
     dlg.CloseLog();
     EXPECT_EQ(CountOf(NewConsole(), error), 2u);
+}
+
+// Holds the process's file size limit at `bytes` (SIGXFSZ ignored, so a
+// write past it fails with EFBIG after writing what fits) until destroyed.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_Old);
+        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_Old;
+        limited.rlim_cur = bytes;
+        m_Set = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_OldHandler);
+    }
+    bool Set() const { return m_Set; }
+
+private:
+    rlimit m_Old{};
+    void (*m_OldHandler)(int) = nullptr;
+    bool m_Set = false;
+};
+
+TEST_F(DataLog, ARecordThatDoesNotFitIsCutOffAndTheLogEndsOnARecord)
+{
+    // Short and long records alternate: after a long one fails part-way a
+    // short one may still fit, and must follow the last whole record.
+    std::vector<std::string> records;
+    for (int i = 0; i < 12; ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, i % 2 ? "%02d\r\n" : "#TVG_Gain %02d.0 long record\r\n", i);
+        records.push_back(text);
+    }
+    struct Case {
+        const char* what;
+        size_t room;  // bytes allowed after the header
+    } cases[] = {
+        {"no room at all", 0},
+        {"room for part of the first record", 5},
+        {"room for exactly two records", records[0].size() + records[1].size()},
+        {"the limit inside a later long record", records[0].size() + records[1].size() + 9},
+        {"room for everything", 10000},
+    };
+    for (const Case& c : cases) {
+        OpenLogIn("fsize");
+        ASSERT_EQ(dlg.m_LogOpen, 1);
+        const std::string path = dlg.m_LogPath;
+        const size_t header = ReadWholeFile(path).size();
+        dlg.m_Connected = 1;
+        const size_t consoleBefore = dlg.ConsoleText().size();
+        {
+            FileSizeLimit limit(header + c.room);
+            ASSERT_TRUE(limit.Set());
+            for (const std::string& r : records)
+                dlg.WriteRawRecord(r.data(), static_cast<int32_t>(r.size()));
+        }
+        dlg.CloseLog();
+
+        // What fits goes out whole, in order; what does not fit leaves nothing.
+        std::string expected;
+        bool failed = false;
+        for (const std::string& r : records) {
+            if (expected.size() + r.size() <= c.room)
+                expected += r;
+            else
+                failed = true;
+        }
+        const std::string file = ReadWholeFile(path);
+        ASSERT_GE(file.size(), header) << c.what;
+        EXPECT_EQ(file.substr(header), expected) << c.what;
+        const std::string console = dlg.ConsoleText().substr(consoleBefore);
+        EXPECT_EQ(CountOf(console, ">> Data log write error: " + path + ": " +
+                                       std::strerror(EFBIG) + "\r\n"),
+                  failed ? 1u : 0u)
+            << c.what;
+    }
 }
 
 TEST_F(DataLog, ReportLineIsWrittenByteForByte)

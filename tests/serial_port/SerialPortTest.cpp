@@ -227,12 +227,23 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u);
     EXPECT_EQ(cfgetispeed(&tio), static_cast<speed_t>(B230400));
 
-    // Received bytes reach the ring, and each port event notifies the window.
+    // Received bytes reach the ring and notify the window. This channel's
+    // ring is read here, not by the window, so the test acknowledges: until
+    // then further bytes bring no further notification.
     {
         ArrivalCounter arrivals(dlg);
         ASSERT_TRUE(WriteToMaster(pty.master, std::string("ab\0\xff\r\n", 6)));
         ASSERT_TRUE(WaitUntil([&] { return channel->QueueUsed() == 6 && arrivals.count > 0; }));
-        EXPECT_EQ(TakeAll(*channel), std::string("ab\0\xff\r\n", 6));
+        ASSERT_TRUE(WriteToMaster(pty.master, "cd"));
+        ASSERT_TRUE(WaitUntil([&] { return channel->QueueUsed() == 8; }));
+        WaitUntil([&] { return arrivals.count > 1; }, std::chrono::milliseconds(200));
+        EXPECT_EQ(arrivals.count, 1);
+        channel->AcknowledgeDataArrived();
+        EXPECT_EQ(TakeAll(*channel), std::string("ab\0\xff\r\ncd", 8));
+        ASSERT_TRUE(WriteToMaster(pty.master, "e"));
+        ASSERT_TRUE(WaitUntil([&] { return arrivals.count == 2; }));
+        channel->AcknowledgeDataArrived();
+        EXPECT_EQ(TakeAll(*channel), "e");
     }
 
     // Single bytes go out.
@@ -267,6 +278,7 @@ TEST_F(SerialPortTest, LifeOfAChannel)
         ASSERT_TRUE(WaitUntil([&] { return channel->QueueUsed() == 999999; }));
         EXPECT_TRUE(StartedDialogs().Messages().empty());
         for (int extra = 0; extra < 3; ++extra) {
+            channel->AcknowledgeDataArrived();
             const int before = arrivals.count;
             ASSERT_TRUE(WriteToMaster(pty.master, "x"));
             ASSERT_TRUE(WaitUntil([&] { return arrivals.count > before; }));

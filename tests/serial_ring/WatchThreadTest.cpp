@@ -107,6 +107,8 @@ TEST_F(WatchThreadTest, AFullRingDropsChunksAndReportsTheOverflowOnce)
     EXPECT_EQ(events.overflows.load(), 0);
 
     for (int extra = 0; extra < 3; ++extra) {
+        // The reader's acknowledgement lets the next pass notify again.
+        watch.AcknowledgeDataArrived();
         const int before = events.arrived.load();
         const unsigned char byte = 0x55;
         ASSERT_TRUE(pty.WriteAll(&byte, 1));
@@ -128,6 +130,25 @@ TEST_F(WatchThreadTest, AFullRingDropsChunksAndReportsTheOverflowOnce)
     while (Take(byte))
         taken.push_back(byte);
     EXPECT_TRUE(taken == sent);
+}
+
+TEST_F(WatchThreadTest, NotificationsWaitForTheReadersAcknowledgement)
+{
+    // Without an acknowledgement further data brings no further
+    // notification; after one, the next stored bytes bring exactly one.
+    const auto sent = Pattern(3000);
+    size_t at = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int burst = 0; burst < 4; ++burst, at += 250) {
+            ASSERT_TRUE(pty.WriteAll(sent.data() + at, 250));
+            ASSERT_TRUE(WaitFor([&] {
+                return Used() == static_cast<int32_t>(at + 250) && events.arrived.load() > round;
+            }));
+        }
+        EXPECT_EQ(events.arrived.load(), round + 1);
+        EXPECT_TRUE(watch.DataArrivedPending());
+        watch.AcknowledgeDataArrived();
+    }
 }
 
 TEST_F(WatchThreadTest, ResetsUnderTheLockStaySafeWhileTheWriterStores)
