@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 
 #include <clocale>
 #include <cstring>
@@ -44,7 +45,9 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     ProcessCommandLine(app);
+    // The installed desktop entry and icon name the window.
     QGuiApplication::setDesktopFileName("com.halvorn.Pelagrix");
+    QApplication::setWindowIcon(QIcon::fromTheme("com.halvorn.Pelagrix"));
     // Qt takes the operator's locale; numbers in commands, logs and readouts
     // always use a full stop.
     std::setlocale(LC_NUMERIC, "C");
