@@ -6,20 +6,23 @@
 # pseudo-terminals. Press Connect to see a live echogram. The operator's own
 # settings and ports are not touched; start build/pelagrix directly for them.
 #
+# Only the program, the simulator and the screenshot helper are built, not
+# the tests and benchmarks (scripts/test.sh builds those in the same folder).
+#
 # Without a display the program runs under Xvfb, Connect is pressed for you
 # and a screenshot of the live echogram is saved as
 # build/pelagrix-screenshot.png.
 #
 # PELAGRIX_BUILD_DIR names another, already configured build folder to use
-# instead of build/ (only the program, the simulator and the screenshot tool
-# are built there).
+# instead of build/.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${PELAGRIX_BUILD_DIR:-$here/build}
+targets=(pelagrix pelagrix-sim pelagrix-screenshot)
 if [ "$build" = "$here/build" ]; then
-  "$here/scripts/build.sh"
+  "$here/scripts/build.sh" "${targets[@]}"
 else
-  cmake --build "$build" --target pelagrix pelagrix-sim pelagrix-screenshot
+  cmake --build "$build" --target "${targets[@]}"
 fi
 
 exec env PELAGRIX_BUILD_DIR="$build" "$here/scripts/demo.sh"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the demo need,
-# but only those that are missing. Runs as root or through sudo.
+# Installs the Debian 12 packages the build, the tests, the demo and the
+# package need, but only those that are missing. Runs as root or through
+# sudo without a password prompt (sudo -n); otherwise it names the missing
+# packages and stops.
 set -euo pipefail
 
 packages=(
@@ -8,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth x11-utils xdotool
+  dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
 )
 
 missing=()
@@ -21,11 +24,16 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
+  if command -v sudo > /dev/null && sudo -n true 2> /dev/null; then
+    sudo_cmd=(sudo -n)
+  else
+    echo "Missing Debian packages; as root run: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
 fi
-export DEBIAN_FRONTEND=noninteractive
+echo "Installing: ${missing[*]}"
 "${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -20,6 +20,7 @@ void Describe(QCommandLineParser& parser)
     parser.setApplicationDescription(
         QStringLiteral("Control program for the Pelagrix echosounder and altimeter."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOption(kListPorts);
 }
 
@@ -28,7 +29,7 @@ void Describe(QCommandLineParser& parser)
 bool WantsConsoleOnly(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char* option : {"--list-ports", "--help", "-h", "-?", "--help-all"})
+        for (const char* option : {"--list-ports", "--help", "-h", "-?", "--help-all", "--version", "-v"})
             if (std::strcmp(argv[i], option) == 0)
                 return true;
     }

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "platform/DialogPlacement.h"
+#include "platform/Version.h"
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 {
@@ -16,7 +17,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     auto* icon = new QLabel(this);
     icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(30, 30));
     PlaceInDialogUnits(icon, 14, 14, 20, 20);
-    auto* name = new QLabel("Pelagrix  Version 2.0.0", this);
+    auto* name = new QLabel(QStringLiteral("Pelagrix  Version %1").arg(QLatin1String(kPelagrixVersion)), this);
     PlaceInDialogUnits(name, 42, 14, 154, 8);
     auto* what = new QLabel("Echosounder and  Precision Altimeter", this);
     PlaceInDialogUnits(what, 41, 23, 154, 8);

@@ -6,8 +6,8 @@
 // Options: --linear (linear scale, default dB), --mean (mean of each span,
 // default maximum), --palette <text> (Color Palette text, default
 // "Rainbow (Black Background)"), --range <text> (Range text, default
-// "Auto Range"), --pings <n> (default 800). The file defaults to
-// echogram.png in the build folder.
+// "Auto Range"), --pings <n> (default 800), --help, --version. The file
+// defaults to echogram.png in the current folder.
 //
 // The stream: 20 m range, 2000 samples of 10 mm per ping; a surface band, a
 // drifting fish school, a seabed rising and falling between 12 and 16 m with
@@ -27,9 +27,23 @@
 #include "app/CVessaDlg.h"
 #include "display/DisplayFonts.h"
 #include "app/PingHistory.h"
+#include "platform/Version.h"
 #include "ui/ControlTable.h"
 
 namespace {
+
+constexpr const char kUsage[] =
+    "usage: pelagrix-echogram-png [--linear] [--mean] [--palette text] [--range text]\n"
+    "                             [--pings n] [file.png]\n"
+    "Draws the echogram display of a synthetic echosounder stream into a PNG file\n"
+    "(default echogram.png).\n"
+    "  --linear        linear amplitude scale (default dB)\n"
+    "  --mean          mean amplitude of each span (default maximum)\n"
+    "  --palette text  colour palette (default \"Rainbow (Black Background)\")\n"
+    "  --range text    display range (default \"Auto Range\")\n"
+    "  --pings n       number of pings drawn (default 800)\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n";
 
 constexpr int kSamples = 2000;
 constexpr float kSampleMm = 10.0f;
@@ -74,7 +88,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    std::string output = std::string(PELAGRIX_BUILD_DIR) + "/echogram.png";
+    std::string output = "echogram.png";
     std::string palette = "Rainbow (Black Background)";
     std::string range = "Auto Range";
     bool linear = false;
@@ -82,7 +96,13 @@ int main(int argc, char** argv)
     int pings = 800;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--linear")
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("pelagrix-echogram-png %s\n", kPelagrixVersion);
+            return 0;
+        } else if (arg == "--linear")
             linear = true;
         else if (arg == "--mean")
             mean = true;
@@ -95,8 +115,7 @@ int main(int argc, char** argv)
         else if (!arg.empty() && arg[0] != '-')
             output = arg;
         else {
-            std::fprintf(stderr, "usage: pelagrix-echogram-png [--linear] [--mean] [--palette text] "
-                                 "[--range text] [--pings n] [file.png]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }

@@ -16,6 +16,7 @@
 #include "ProgressLine.h"
 #include "display/Palette.h"
 #include "export/ExportJob.h"
+#include "platform/Version.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ int main(int argc, char* argv[])
     qInstallMessageHandler(QuietQtMessages);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("pelagrix-export");
-    QGuiApplication::setApplicationVersion(PELAGRIX_VERSION);
+    QGuiApplication::setApplicationVersion(kPelagrixVersion);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

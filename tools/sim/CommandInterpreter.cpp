@@ -141,18 +141,18 @@ std::string CommandInterpreter::InfoText() const
     s += Line("Device ID: %d", p.deviceId);
     s += Line(" - range     [%d] mm", p.range_mm);
     s += Line(" - interval  [%.2f] s", p.interval_s);
-    s += Line(" - series    [1]");
+    s += Line(" - series    [%d]", 1);
     s += Line(" - threshold [%d] %%", p.threshold);
     s += Line(" - offset    [%d] mm", p.offset_mm);
     s += Line(" - deadzone  [%d] mm", p.deadzone_mm);
     s += Line(" - txlength  [%d] uks", p.txlength_us);
-    s += Line(" - amplitude [100] %%");
+    s += Line(" - amplitude [%d] %%", 100);
     s += Line(" - tvgmode   [%d]", p.tvgMode);
     s += Line(" - gain      [%.1f] dB", p.gain_db);
     s += Line(" - tvgslope  [%.2f]", p.tvgSlope);
     s += Line(" - output    [%d] %s", p.outputMode, OutputModeName(p.outputMode));
     s += Line("Battery Level, mV: %d", 12050);
-    s += Line("Memory[MB]: 512 total, free after 488.0");
+    s += Line("Memory[MB]: %d total, free after %.1f", 512, 488.0);
     return s;
 }
 

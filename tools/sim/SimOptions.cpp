@@ -45,7 +45,9 @@ std::string SimUsage()
            "  --hangup N        hang up after N pings and exit\n"
            "  --record FILE     write the bytes received from the program to FILE\n"
            "  --sent FILE       write the bytes sent on the instrument line to FILE\n"
-           "  --verbose         report commands and faults on stderr\n";
+           "  --verbose         report commands and faults on stderr\n"
+           "  --help            show this help and exit\n"
+           "  --version         show the version and exit\n";
 }
 
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error)
@@ -66,6 +68,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
         double d = 0;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--gps") {
             o.gps = true;
         } else if (a == "--flood") {

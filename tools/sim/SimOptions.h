@@ -25,6 +25,7 @@ struct SimOptions {
     std::string sentFile;             // bytes sent on the instrument line
     bool verbose = false;
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv[1..]; on failure returns nullopt and sets `error`.

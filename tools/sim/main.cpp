@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Simulator.h"
+#include "platform/Version.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ int main(int argc, char* argv[])
     }
     if (options->help) {
         std::fputs(sim::SimUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("pelagrix-sim %s\n", kPelagrixVersion);
         return 0;
     }
 
