@@ -100,9 +100,15 @@ struct Instrument {
     bool connected = false;
 };
 
-Instrument& Connected()
+Instrument& TheLine()
 {
     static Instrument line;
+    return line;
+}
+
+Instrument& Connected()
+{
+    Instrument& line = TheLine();
     if (line.connected)
         return line;
     CVessaDlg& dlg = StartedMainWindow();
@@ -250,6 +256,15 @@ std::vector<std::string> Sentences(const std::string& stream)
 TEST(NmeaOutput, PlaybackSendsOnlyWhenEnabledForPlayback)
 {
     CVessaDlg& dlg = StartedMainWindow();
+    // Cases run in any order: a connection left by another case ends first,
+    // and the next case that needs one connects again.
+    if (dlg.m_Connected == 1) {
+        dlg.OnConnect();  // disconnect
+        Instrument& line = TheLine();
+        ClosePty(line.device);
+        ClosePty(line.gps);
+        line = Instrument{};
+    }
     ASSERT_EQ(dlg.m_Connected, 0);
     UdpReceiver receiver;
     dlg.ApplyNmeaOutSettings(Udp(receiver.Target()));
