@@ -31,6 +31,7 @@
 #include "serial/CCommPort.h"
 #include "platform/UserSettings.h"
 #include "platform/ProgramNames.h"
+#include "PrivateHome.h"
 
 namespace {
 
@@ -140,17 +141,9 @@ BENCHMARK(BM_PingToDatagram)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     // A private home and settings folder: the run maps COM1 to the simulator.
-    char dirTemplate[] = "/tmp/pelagrix-bench.XXXXXX";
-    const char* dir = mkdtemp(dirTemplate);
-    if (!dir)
+    const PrivateHome privateHome;
+    if (!privateHome.Ready())
         return 1;
-    const std::string home = std::string(dir) + "/home";
-    const std::string config = std::string(dir) + "/config";
-    std::filesystem::create_directories(home);
-    std::filesystem::create_directories(config);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     int result = 0;
     {
@@ -188,6 +181,5 @@ int main(int argc, char** argv)
         simulator.Stop();
         dlg.reset();
     }
-    std::filesystem::remove_all(dir);
     return result;
 }

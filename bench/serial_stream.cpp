@@ -39,6 +39,7 @@
 #include "platform/UserSettings.h"
 #include "platform/ProgramNames.h"
 #include "ui/ControlTable.h"
+#include "PrivateHome.h"
 
 namespace {
 
@@ -204,17 +205,9 @@ BENCHMARK(BM_LineRateCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMill
 int main(int argc, char** argv)
 {
     // A private home and settings folder: the run maps COM1 to its own pty.
-    char dirTemplate[] = "/tmp/pelagrix-bench.XXXXXX";
-    const char* dir = mkdtemp(dirTemplate);
-    if (!dir)
+    const PrivateHome privateHome;
+    if (!privateHome.Ready())
         return 1;
-    const std::string home = std::string(dir) + "/home";
-    const std::string config = std::string(dir) + "/config";
-    std::filesystem::create_directories(home);
-    std::filesystem::create_directories(config);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     int result = 0;
     {
@@ -257,6 +250,5 @@ int main(int argc, char** argv)
         ::close(g_Master);
         dlg.reset();
     }
-    std::filesystem::remove_all(dir);
     return result;
 }
