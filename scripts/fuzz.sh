@@ -25,7 +25,7 @@ fi
 target=$1
 seconds=${2:-60}
 shift $(( $# >= 2 ? 2 : 1 ))
-if ! targets | grep -qx -- "$target"; then
+if [ ! -f "$here/fuzz/$target.cpp" ]; then
   echo "Unknown fuzz target: $target (scripts/fuzz.sh lists them)" >&2
   exit 2
 fi
@@ -43,7 +43,7 @@ mkdir -p "$tmp/home" "$tmp/config" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/runtime" \
   QT_QPA_PLATFORM=offscreen \
-  LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp:print_suppressions=0" \
+  LSAN_OPTIONS="suppressions=$here/sanitizers/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
   "$out/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$artifacts/" -print_final_stats=1 "$@" \

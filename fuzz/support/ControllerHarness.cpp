@@ -18,8 +18,10 @@ struct Controller {
         app = std::make_unique<QApplication>(argc, argv);
         dlg = std::make_unique<CVessaDlg>();
         dlg->SetDialogs(std::make_unique<QuietDialogs>());
+        // Not shown: the intake draws the echogram into its layers all the
+        // same, and repainting the window after each input would take most
+        // of the time.
         dlg->OnInitDialog();
-        dlg->show();
     }
 
     int argc = 1;

@@ -1,5 +1,5 @@
 #pragma once
-// The controller for fuzz targets: one main window on Qt's offscreen
+// The controller for fuzz targets: one main window (not shown) on Qt's offscreen
 // platform, created on first use and kept for the whole run, with quiet
 // operator dialogs and the intake state reset before each input.
 
