@@ -5,5 +5,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DPELAGRIX_BUILD_TESTS=ON -DPELAGRIX_BUILD_BENCH=ON > /dev/null
+      -DPELAGRIX_BUILD_TESTS=ON -DPELAGRIX_BUILD_BENCH=ON \
+      -DPELAGRIX_WERROR="${PELAGRIX_WERROR:-OFF}" > /dev/null
 cmake --build "$here/build" -j"$(nproc)"

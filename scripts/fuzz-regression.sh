@@ -53,5 +53,5 @@ for target in $("$here/scripts/fuzz.sh"); do
     failed=$((failed + 1))
   fi
 done
-echo "fuzz regression: $passed passed, $failed failed"
+echo "fuzz: $passed passed, $failed failed"
 [ $failed -eq 0 ]

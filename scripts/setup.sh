@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth x11-utils xdotool
+  clang libclang-rt-14-dev
 )
 
 missing=()

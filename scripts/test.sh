@@ -9,3 +9,7 @@ ctest --output-on-failure -j"$(nproc)" "$@"
 if [ -x "$here/scripts/tsan.sh" ]; then
   "$here/scripts/tsan.sh"
 fi
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# every fuzz target over its seed corpus plus a few seconds of fuzzing.
+"$here/scripts/asan.sh"
+"$here/scripts/fuzz-regression.sh"

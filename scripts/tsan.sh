@@ -7,7 +7,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/build-tsan"
-tests=(serial_ring serial_port receive_path connect connect_failures connect_reread)
+tests=(serial_ring serial_port receive_path connect connect_failures connect_reread
+       app folderchooser_connect logging nmeaout operator_input ports whole_program)
 
 launcher=()
 if [ -n "${CCACHE_DIR:-}" ] && command -v ccache > /dev/null; then
