@@ -17,7 +17,8 @@ if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja > /dev/null; then
 fi
 mkdir -p "$build"
 if ! cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DPELAGRIX_BUILD_TESTS=ON -DPELAGRIX_BUILD_BENCH=ON > "$build/configure.log" 2>&1; then
+      -DPELAGRIX_BUILD_TESTS=ON -DPELAGRIX_BUILD_BENCH=ON \
+      -DPELAGRIX_WERROR="${PELAGRIX_WERROR:-OFF}" > "$build/configure.log" 2>&1; then
   cat "$build/configure.log" >&2
   echo "Configuring $build failed (output above, also in $build/configure.log)." >&2
   exit 1

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth x11-utils xdotool
   dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
+  clang libclang-rt-14-dev
 )
 
 missing=()

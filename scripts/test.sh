@@ -15,3 +15,7 @@ fi
 "$here/scripts/smoke.sh" "$here/build/pelagrix"
 "$here/scripts/package.sh"
 "$here/scripts/check-install.sh"
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# every fuzz target over its seed corpus plus a few seconds of fuzzing.
+"$here/scripts/asan.sh"
+"$here/scripts/fuzz-regression.sh"

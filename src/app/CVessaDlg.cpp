@@ -33,6 +33,12 @@ CVessaDlg::CVessaDlg(QWidget* parent) : QDialog(parent)
 
 CVessaDlg::~CVessaDlg()
 {
+    // The port monitor checks the port lists when their edit field loses
+    // the focus. The base class destructor hides the window, which moves the
+    // focus after this object's members are gone: the monitor goes first so
+    // it never reads a half-destroyed window.
+    delete m_PortMonitor;
+    m_PortMonitor = nullptr;
     // A watch thread must not post to a window that is gone.
     for (CCommPort* channel : {&g_DeviceChannel, &g_GpsChannel})
         channel->ReleaseOwner(this);

@@ -1,0 +1,57 @@
+// The GPS intake and panel: arbitrary bytes from the GPS receiver, stored in
+// the GPS ring in chunks and taken by the controller as its data-arrived
+// handling does, then shown in the GPS panel.
+//
+// Input: the first byte sets the chunk size (1 to 256 bytes), the rest is
+// the received stream.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/CVessaDlg.h"
+#include "intake/GpsPanel.h"
+#include "serial/CCommPort.h"
+#include "support/ControllerHarness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    CVessaDlg& dlg = FuzzController();
+    const size_t chunk = static_cast<size_t>(data[0]) + 1;
+    ++data;
+    --size;
+
+    dlg.m_GpsPort = 1;
+    dlg.m_GpsLogState = 0;
+    dlg.m_GpsLinePos = 0;
+    g_GpsChannel.ResetQueue(false);
+
+    for (size_t at = 0; at < size; at += chunk) {
+        const size_t n = std::min(chunk, size - at);
+        if (!g_GpsChannel.StoreChunk(data + at, static_cast<int32_t>(n)))
+            std::abort();
+        // Each notification takes what is waiting; one that stops early
+        // (fewer than the resume threshold left) is followed by another.
+        for (int pass = 0; g_GpsChannel.QueueUsed() > 0; ++pass) {
+            if (pass > 2 * kGpsLineLimit)
+                std::abort();  // bytes left in the ring that nothing takes
+            dlg.TakeGpsBytes();
+        }
+        if (dlg.m_GpsLinePos < 0 || dlg.m_GpsLinePos >= kGpsLineLimit)
+            std::abort();
+        if (dlg.m_GpsLogLen < 0 || dlg.m_GpsLogLen >= static_cast<int32_t>(sizeof dlg.m_GpsLogBlock))
+            std::abort();
+    }
+    // The panel shows nine lines, each cut to its shown length and CR LF.
+    for (const std::string& line : dlg.m_GpsPanelLines) {
+        if (line.size() > kGpsShownChars + 2)
+            std::abort();
+    }
+    dlg.m_GpsPort = 0;
+    dlg.m_GpsLogLen = 0;
+    return 0;
+}

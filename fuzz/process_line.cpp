@@ -1,0 +1,40 @@
+// The ping stream processor over arbitrary lines, in each output mode, live
+// and played.
+//
+// Input: the first byte picks the output mode (low three bits: 0 to 6, 7 is
+// also 2), whether the lines arrive live (bit 3) and the test signal
+// (bit 4); the rest are lines, handed over as the line assembly does.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/CVessaDlg.h"
+#include "app/PingHistory.h"
+#include "support/ControllerHarness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    CVessaDlg& dlg = FuzzController();
+    const int mode = data[0] & 7;
+    dlg.DeviceParams.OutputMode = mode == 7 ? 2 : mode;
+    dlg.m_Connected = (data[0] & 8) != 0 ? 1 : 0;
+    dlg.FlagGenerateTestSignal = (data[0] & 16) != 0 ? 1 : 0;
+
+    for (const std::string& line : SplitLines(data + 1, size - 1, sizeof dlg.m_LineBuf)) {
+        std::memcpy(dlg.m_LineBuf, line.data(), line.size());
+        if (line.size() < sizeof dlg.m_LineBuf)
+            dlg.m_LineBuf[line.size()] = '\0';
+        dlg.m_LineLen = static_cast<int32_t>(line.size());
+        dlg.m_LineReady = 1;
+        dlg.ProcessLine();
+        if (dlg.NSInBuff < 0 || dlg.NSInBuff > kPingHistorySlots)
+            std::abort();
+    }
+    dlg.m_Connected = 0;
+    return 0;
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the program, its tools and every test binary with AddressSanitizer
+# and UndefinedBehaviorSanitizer at -O1 in build-asan/ (no benchmarks) and
+# runs the whole test suite there. Arguments go to ctest (e.g. -R connect).
+# Incremental: a second run rebuilds only what changed.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+out="$here/build-asan"
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+launcher=()
+if [ -n "${CCACHE_DIR:-}" ] && command -v ccache > /dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+        -DPELAGRIX_BUILD_TESTS=ON -DPELAGRIX_BUILD_BENCH=OFF "${launcher[@]}" > /dev/null
+fi
+cmake --build "$out" -j"$(nproc)" > "$out/build.log" 2>&1 || { cat "$out/build.log"; exit 1; }
+
+echo "AddressSanitizer + UndefinedBehaviorSanitizer: the test suite"
+cd "$out"
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}" \
+LSAN_OPTIONS="suppressions=$here/sanitizers/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}" \
+  ctest --output-on-failure -j"$(nproc)" "$@"
