@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/SettingsKeys.h"
 #include "app/SettingsRules.h"
 #include "support/MainWindowFixture.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/ControlTable.h"
 #include "platform/UserSettings.h"
 
@@ -36,10 +39,15 @@ void ClearStore()
 
 }  // namespace
 
-// Runs first: the started window has loaded from an empty store.
+// A window of its own started from an empty store: the cases run in any
+// order, and the others store values.
 TEST(Settings, FirstRunSelections)
 {
-    CVessaDlg& dlg = StartedMainWindow();
+    UserSettings().clear();
+    auto window = std::make_unique<CVessaDlg>();
+    window->SetDialogs(std::make_unique<ScriptedDialogs>());
+    window->OnInitDialog();
+    CVessaDlg& dlg = *window;
     struct Expected {
         int id;
         int index;
