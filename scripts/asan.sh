@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program, its tools and every test binary with AddressSanitizer
-# and UndefinedBehaviorSanitizer at -O1 in build-asan/ (no benchmarks) and
-# runs the whole test suite there. Arguments go to ctest (e.g. -R connect).
+# Builds the program and the test binaries with AddressSanitizer and
+# UndefinedBehaviorSanitizer at -O1 in build-asan/ (no benchmarks) and runs
+# the test suite there. Arguments go to ctest (e.g. -R connect).
 # Incremental: a second run rebuilds only what changed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,11 +17,30 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
         -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
         -DPELAGRIX_BUILD_TESTS=ON -DPELAGRIX_BUILD_BENCH=OFF "${launcher[@]}" > /dev/null
 fi
-cmake --build "$out" -j"$(nproc)" > "$out/build.log" 2>&1 || { cat "$out/build.log"; exit 1; }
+# Every test binary but the whole-program test: it drives the simulator in
+# real time (about 85 s) and runs in the normal build; ASAN_WHOLE_PROGRAM=1
+# takes it in.
+skip=whole_program
+if [ "${ASAN_WHOLE_PROGRAM:-0}" = 1 ]; then
+  skip=
+fi
+targets=(pelagrix pelagrix-echogram-png)
+for dir in "$here"/tests/*/; do
+  name=$(basename "$dir")
+  if [ "$name" != support ] && [ "$name" != "$skip" ] && ls "$dir"*.cpp > /dev/null 2>&1; then
+    targets+=("test_$name")
+  fi
+done
+cmake --build "$out" -j"$(nproc)" --target "${targets[@]}" > "$out/build.log" 2>&1 ||
+  { cat "$out/build.log"; exit 1; }
 
 echo "AddressSanitizer + UndefinedBehaviorSanitizer: the test suite"
 cd "$out"
+exclude=()
+if [ -n "$skip" ]; then
+  exclude=(-E "^$skip\$")
+fi
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}" \
 LSAN_OPTIONS="suppressions=$here/sanitizers/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}" \
-  ctest --output-on-failure -j"$(nproc)" "$@"
+  ctest --output-on-failure -j"$(nproc)" "${exclude[@]}" "$@"

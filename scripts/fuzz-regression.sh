@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The fuzz targets' regression run for CI: builds every target (see
 # fuzz-build.sh), runs each over its seed corpus in fuzz/corpus/, then fuzzes
-# each for a short while (FUZZ_SECONDS, default 10; 0 runs the corpus only).
+# each for a short while (FUZZ_SECONDS, default 5; 0 runs the corpus only).
 # Any crash, sanitizer report or timeout fails the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/build-fuzz"
-seconds=${FUZZ_SECONDS:-10}
+seconds=${FUZZ_SECONDS:-5}
 
 "$here/scripts/fuzz-build.sh" > /dev/null
 

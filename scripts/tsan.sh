@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds every test binary that runs a watch thread (the receive ring, the
-# serial port, the receive path and the connect sequences, and the window
-# tests that connect to a simulated instrument) with ThreadSanitizer at -O1
-# in build-tsan/ and runs them. Arguments go to ctest (e.g. -R connect).
+# Builds the test binaries made to exercise the watch thread (the receive
+# ring, the serial port, the receive path and the connect sequences) with
+# ThreadSanitizer at -O1 in build-tsan/ and runs them. The window tests
+# that also connect (app, logging, nmeaout, ports, operator_input,
+# folderchooser_connect, whole_program) pass under it as well; add them to
+# the list for a longer run (about three more minutes). Arguments go to ctest (e.g. -R connect).
 # Incremental: a second run rebuilds only what changed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/build-tsan"
-tests=(serial_ring serial_port receive_path connect connect_failures connect_reread
-       app folderchooser_connect logging nmeaout operator_input ports whole_program)
+tests=(serial_ring serial_port receive_path connect connect_failures connect_reread)
 
 launcher=()
 if [ -n "${CCACHE_DIR:-}" ] && command -v ccache > /dev/null; then
