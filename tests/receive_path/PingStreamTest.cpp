@@ -53,6 +53,9 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesPingHistory)
 
     constexpr int kPings = 700;  // over 5 MB, rows stay distinct
     const int32_t firstPing = dlg.last_ping;
+    // Other cases of this binary report discarded backlogs on purpose; only
+    // this stream's messages count.
+    const size_t clearedBefore = CountOf(dlg.ConsoleText(), "buffer was cleared");
     std::string stream;
     for (int k = 0; k < kPings; ++k)
         stream += PingText(k);
@@ -104,7 +107,7 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesPingHistory)
     }
     EXPECT_EQ(badRows, 0);
     EXPECT_EQ(dlg.m_LastPingSamples, kSamples + 1);
-    EXPECT_EQ(CountOf(dlg.ConsoleText(), "buffer was cleared"), 0u);
+    EXPECT_EQ(CountOf(dlg.ConsoleText(), "buffer was cleared"), clearedBefore);
 
     dlg.m_Connected = 0;
     g_DeviceChannel.Close();
