@@ -33,22 +33,29 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Counts the data-arrived notifications that reach the main window.
+// Counts the data-arrived notifications of one port; the window also gets
+// those of other channels (and re-posts of its own).
 class ArrivalCounter : public QObject {
 public:
-    explicit ArrivalCounter(QObject* target) : m_Target(target) { target->installEventFilter(this); }
+    ArrivalCounter(QObject* target, int portId) : m_Target(target), m_PortId(portId)
+    {
+        target->installEventFilter(this);
+    }
     ~ArrivalCounter() override { m_Target->removeEventFilter(this); }
     int count = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == kDataArrivedEventType)
+        if (e->type() == kDataArrivedEventType &&
+            static_cast<DataArrivedEvent*>(e)->PortId() == m_PortId)
             ++count;
         return false;
     }
 
 private:
     QObject* m_Target;
+    int m_PortId;
 };
 
 bool WriteToMaster(int master, const std::string& bytes)
@@ -231,7 +238,7 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     // ring is read here, not by the window, so the test acknowledges: until
     // then further bytes bring no further notification.
     {
-        ArrivalCounter arrivals(dlg);
+        ArrivalCounter arrivals(dlg, 41);
         ASSERT_TRUE(WriteToMaster(pty.master, std::string("ab\0\xff\r\n", 6)));
         ASSERT_TRUE(WaitUntil([&] { return channel->QueueUsed() == 6 && arrivals.count > 0; }));
         ASSERT_TRUE(WriteToMaster(pty.master, "cd"));
@@ -273,7 +280,7 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     // are dropped and the overflow is shown once, on the UI thread.
     {
         StartedDialogs().Clear();
-        ArrivalCounter arrivals(dlg);
+        ArrivalCounter arrivals(dlg, 41);
         ASSERT_TRUE(WriteToMaster(pty.master, std::string(999999, 'q')));
         ASSERT_TRUE(WaitUntil([&] { return channel->QueueUsed() == 999999; }));
         EXPECT_TRUE(StartedDialogs().Messages().empty());
@@ -321,7 +328,7 @@ TEST_F(SerialPortTest, UnplugWhileStreamingThenReconnect)
     pty.master = -1;
     ASSERT_TRUE(WaitUntil([&] { return CountOf(dlg->ConsoleText(), lost) == 1; }));
     // Further events would repeat the line; give them the chance to.
-    ArrivalCounter arrivals(dlg);
+    ArrivalCounter arrivals(dlg, 42);
     WaitUntil([&] { return arrivals.count > 0; }, std::chrono::milliseconds(300));
     EXPECT_EQ(CountOf(dlg->ConsoleText(), lost), 1u);
     EXPECT_EQ(arrivals.count, 0) << "the lost line is still being polled";
