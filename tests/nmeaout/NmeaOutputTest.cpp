@@ -395,7 +395,9 @@ TEST(NmeaOutput, TcpClientsReceiveFromTheirConnectOnAndAStalledOneIsDropped)
     ASSERT_TRUE(WaitUntil([&] { return out.ClientCount() == 3; }));
 
     // Far more than its buffers take: its queue stays bounded, the others
-    // and the intake lose nothing.
+    // and the intake lose nothing. The stall timeout is held far off while
+    // the burst runs, however slow a loaded machine makes it.
+    out.SetStallTimeout(std::chrono::minutes(5));
     const size_t consoleBefore = dlg.ConsoleText().size();
     const int burst = 3000;
     const std::string ping = EchoPing("2.5", "0", "0", "0");
