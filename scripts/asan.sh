@@ -24,7 +24,8 @@ skip=whole_program
 if [ "${ASAN_WHOLE_PROGRAM:-0}" = 1 ]; then
   skip=
 fi
-targets=(pelagrix pelagrix-echogram-png)
+# Every program: the command-line tests run each one.
+targets=(pelagrix pelagrix-echogram-png pelagrix-screenshot pelagrix-export pelagrix-sim)
 for dir in "$here"/tests/*/; do
   name=$(basename "$dir")
   if [ "$name" != support ] && [ "$name" != "$skip" ] && ls "$dir"*.cpp > /dev/null 2>&1; then
