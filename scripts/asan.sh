@@ -6,17 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/build-asan"
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-launcher=()
-if [ -n "${CCACHE_DIR:-}" ] && command -v ccache > /dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-if [ ! -f "$out/CMakeCache.txt" ]; then
-  cmake -S "$here" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-        -DPELAGRIX_BUILD_TESTS=ON -DPELAGRIX_BUILD_BENCH=OFF "${launcher[@]}" > /dev/null
-fi
+"$here/scripts/configure-sanitized.sh" "$out" address,undefined
 # Every test binary but the whole-program test: it drives the simulator in
 # real time (about 85 s) and runs in the normal build; ASAN_WHOLE_PROGRAM=1
 # takes it in.

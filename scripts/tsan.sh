@@ -11,16 +11,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/build-tsan"
 tests=(serial_ring serial_port receive_path connect connect_failures connect_reread)
 
-launcher=()
-if [ -n "${CCACHE_DIR:-}" ] && command -v ccache > /dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-if [ ! -f "$out/CMakeCache.txt" ]; then
-  cmake -S "$here" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-        -DPELAGRIX_BUILD_TESTS=ON -DPELAGRIX_BUILD_BENCH=OFF "${launcher[@]}" > /dev/null
-fi
+"$here/scripts/configure-sanitized.sh" "$out" thread
 targets=()
 for t in "${tests[@]}"; do targets+=("test_$t"); done
 cmake --build "$out" -j"$(nproc)" --target "${targets[@]}" > "$out/build.log" 2>&1 ||
