@@ -21,29 +21,18 @@
 #include "app/CVessaDlg.h"
 #include "platform/OperatorDialogs.h"
 #include "OffscreenBenchmarkMain.h"
+#include "platform/NoDialogs.h"
 
 namespace {
 
-// No modal windows in a benchmark: every dialog is answered at once.
-class SilentDialogs : public OperatorDialogs {
+// No modal windows in a benchmark: every dialog is answered at once, and a
+// message is printed.
+class SilentDialogs : public NoDialogs {
 public:
     void Message(const std::string&, const std::string& text) override
     {
         std::fprintf(stderr, "message: %s\n", text.c_str());
     }
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    std::optional<std::string> OpenFileName(const std::string&, const std::string&,
-                                            const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&,
-                                            const std::string&, const FolderCheck&) override
-    {
-        return std::nullopt;
-    }
-    void About() override {}
-    void SetBusyCursor(bool) override {}
 };
 
 std::string EchosounderLog(int pings, int samples)

@@ -7,7 +7,7 @@
 
 #include "app/CVessaDlg.h"
 #include "app/PingHistory.h"
-#include "support/QuietDialogs.h"
+#include "platform/NoDialogs.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Controller {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         app = std::make_unique<QApplication>(argc, argv);
         dlg = std::make_unique<CVessaDlg>();
-        dlg->SetDialogs(std::make_unique<QuietDialogs>());
+        dlg->SetDialogs(std::make_unique<NoDialogs>());
         // Not shown: the intake draws the echogram into its layers all the
         // same, and repainting the window after each input would take most
         // of the time.

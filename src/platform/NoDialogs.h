@@ -1,10 +1,11 @@
 #pragma once
-// Operator dialogs for fuzz targets: nothing is shown and nothing is kept,
-// every question is answered No and every chooser is cancelled.
+// Operator dialogs that show nothing, for runs without an operator (fuzz
+// targets, benchmarks): messages are dropped, every question is answered No
+// and every chooser is cancelled. Override Message to see the messages.
 
 #include "platform/OperatorDialogs.h"
 
-class QuietDialogs : public OperatorDialogs {
+class NoDialogs : public OperatorDialogs {
 public:
     void Message(const std::string&, const std::string&) override {}
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
