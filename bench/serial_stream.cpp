@@ -10,6 +10,14 @@
 //   cpu_percent is the process CPU time over wall time while streaming (the
 //   writer thread included; the main thread looks for the end only every
 //   100 ms, so the figure is the receive path's rather than the harness's).
+//   writer_percent is the writer thread's share (the instrument's side, not
+//   the program's), program_percent the rest, main_percent the window's
+//   thread;
+// - BM_LineRateFloor: the same writer into a second pseudo-terminal, read by
+//   a bare thread that only polls, reads and posts one event per read to an
+//   empty receiver on the window's thread. It is the least any receive path
+//   with a watch thread and a Qt event loop spends at this rate, so
+//   BM_LineRateCpu's figures are read against it.
 //
 // Every run fails (SkipWithError) when a ping is missing, the ring
 // overflowed or the backlog guard discarded bytes.
@@ -20,6 +28,7 @@
 #include <QSettings>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -36,6 +45,7 @@
 #include "app/CVessaDlg.h"
 #include "app/QtOperatorDialogs.h"
 #include "serial/CCommPort.h"
+#include "platform/EventPump.h"
 #include "platform/UserSettings.h"
 #include "platform/ProgramNames.h"
 #include "ui/ControlTable.h"
@@ -85,24 +95,82 @@ size_t PingBytes()
     return bytes;
 }
 
-double ProcessCpuSeconds()
+double CpuSeconds(clockid_t clock)
 {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-size_t WriteSome(const std::string& stream, size_t done, size_t most)
+double ProcessCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+
+size_t WriteSome(int fd, const std::string& stream, size_t done, size_t most)
 {
-    const ssize_t n = ::write(g_Master, stream.data() + done, std::min(most, stream.size() - done));
+    const ssize_t n = ::write(fd, stream.data() + done, std::min(most, stream.size() - done));
     return n > 0 ? static_cast<size_t>(n) : 0;
 }
+
+// The instrument's side at a fixed rate: every 10 ms the bytes due by then
+// go into `fd`. Returns when all is sent or `stop` is set.
+void WritePaced(int fd, const std::string& stream, double bytesPerSecond, Clock::time_point start,
+                const std::atomic<bool>& stop)
+{
+    size_t sent = 0;
+    const auto tick = std::chrono::milliseconds(10);
+    auto next = Clock::now();
+    while (sent < stream.size() && !stop.load()) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const size_t due = std::min(stream.size(), static_cast<size_t>(elapsed * bytesPerSecond));
+        while (sent < due && !stop.load()) {
+            const size_t n = WriteSome(fd, stream, sent, due - sent);
+            sent += n;
+            if (n == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        next += tick;
+        std::this_thread::sleep_until(next);
+    }
+}
+
+// A raw pseudo-terminal pair; -1 descriptors when it cannot be made.
+struct RawPty {
+    int master = -1;
+    std::string slavePath;
+};
+
+RawPty OpenRawPty()
+{
+    RawPty pty;
+    pty.master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (pty.master < 0 || grantpt(pty.master) != 0 || unlockpt(pty.master) != 0) {
+        if (pty.master >= 0)
+            ::close(pty.master);
+        pty.master = -1;
+        return pty;
+    }
+    termios tio{};
+    tcgetattr(pty.master, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(pty.master, TCSANOW, &tio);
+    pty.slavePath = ptsname(pty.master);
+    return pty;
+}
+
+// CPU time over wall time while streaming, in percent of one core: the whole
+// process, the writer thread that stands in for the instrument, and the
+// main (user-interface) thread.
+struct CpuShares {
+    double process = 0;
+    double writer = 0;
+    double main = 0;
+};
 
 // Streams `pings` pings; `bytesPerSecond` 0 means back-pressured by the ring.
 // Returns the seconds from the first byte to the last ping processed. The
 // main thread looks for the end every `checkMs` milliseconds and otherwise
 // waits in the event loop as the program's own window does.
-double RunStream(benchmark::State& state, int pings, double bytesPerSecond, double* cpuPercent,
+double RunStream(benchmark::State& state, int pings, double bytesPerSecond, CpuShares* cpu,
                  int checkMs = 5)
 {
     const std::string stream = Stream(pings);
@@ -116,36 +184,26 @@ double RunStream(benchmark::State& state, int pings, double bytesPerSecond, doub
     std::atomic<bool> stop{false};
     const auto start = Clock::now();
     const double cpuStart = ProcessCpuSeconds();
+    const double mainCpuStart = ThreadCpuSeconds();
+    double writerCpu = 0;
     std::thread writer([&] {
-        size_t sent = 0;
-        const auto tick = std::chrono::milliseconds(10);
-        auto next = Clock::now();
-        while (sent < stream.size() && !stop.load()) {
-            if (bytesPerSecond <= 0) {
+        const double writerCpuStart = ThreadCpuSeconds();
+        if (bytesPerSecond > 0) {
+            WritePaced(g_Master, stream, bytesPerSecond, start, stop);
+        } else {
+            size_t sent = 0;
+            while (sent < stream.size() && !stop.load()) {
                 if (g_DeviceChannel.QueueUsed() > 300000) {
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                     continue;
                 }
-                const size_t n = WriteSome(stream, sent, 65536);
+                const size_t n = WriteSome(g_Master, stream, sent, 65536);
                 sent += n;
                 if (n == 0)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
-            } else {
-                // The bytes due by now, in 10 ms steps.
-                const double elapsed =
-                    std::chrono::duration<double>(Clock::now() - start).count();
-                const size_t due =
-                    std::min(stream.size(), static_cast<size_t>(elapsed * bytesPerSecond));
-                while (sent < due && !stop.load()) {
-                    const size_t n = WriteSome(stream, sent, due - sent);
-                    sent += n;
-                    if (n == 0)
-                        std::this_thread::sleep_for(std::chrono::microseconds(100));
-                }
-                next += tick;
-                std::this_thread::sleep_until(next);
             }
         }
+        writerCpu = ThreadCpuSeconds() - writerCpuStart;
         done = true;
     });
 
@@ -153,10 +211,15 @@ double RunStream(benchmark::State& state, int pings, double bytesPerSecond, doub
     while ((!done || g_Dlg->last_ping - firstPing < pings) && Clock::now() < deadline)
         g_Dlg->PumpingDelay(checkMs);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (cpuPercent)
-        *cpuPercent = 100.0 * (ProcessCpuSeconds() - cpuStart) / seconds;
+    const double processCpu = ProcessCpuSeconds() - cpuStart;
+    const double mainCpu = ThreadCpuSeconds() - mainCpuStart;
     stop = true;
     writer.join();
+    if (cpu) {
+        cpu->process = 100.0 * processCpu / seconds;
+        cpu->writer = 100.0 * writerCpu / seconds;
+        cpu->main = 100.0 * mainCpu / seconds;
+    }
 
     const std::string console = g_Dlg->ConsoleText();
     if (g_Dlg->last_ping - firstPing != pings)
@@ -192,13 +255,102 @@ void BM_LineRateCpu(benchmark::State& state)
 {
     const double rate = 23040.0;  // 230400 bps, 10 bits a byte
     const int pings = static_cast<int>(5.0 * rate / static_cast<double>(PingBytes()));  // ~5 s
-    double cpu = 0;
+    CpuShares cpu;
     for (auto _ : state)
         state.SetIterationTime(RunStream(state, pings, rate, &cpu, 100));
-    state.counters["cpu_percent"] = cpu;
+    state.counters["cpu_percent"] = cpu.process;
+    state.counters["writer_percent"] = cpu.writer;
+    state.counters["program_percent"] = cpu.process - cpu.writer;
+    state.counters["main_percent"] = cpu.main;
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Stream(pings).size()));
 }
 BENCHMARK(BM_LineRateCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The receiving end of the floor case: counts the events, does nothing else.
+class EventCounter : public QObject {
+public:
+    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 77);
+    bool event(QEvent* e) override
+    {
+        if (e->type() != kType)
+            return QObject::event(e);
+        events.fetch_add(1);
+        return true;
+    }
+    std::atomic<long> events{0};
+};
+
+void BM_LineRateFloor(benchmark::State& state)
+{
+    const double rate = 23040.0;
+    const std::string stream = Stream(static_cast<int>(5.0 * rate / static_cast<double>(PingBytes())));
+    const RawPty pty = OpenRawPty();
+    const int slave = pty.master < 0 ? -1 : ::open(pty.slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (slave < 0) {
+        state.SkipWithError("no pseudo-terminal");
+        if (pty.master >= 0)
+            ::close(pty.master);
+        return;
+    }
+    termios tio{};
+    tcgetattr(slave, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(slave, TCSANOW, &tio);
+
+    CpuShares cpu;
+    size_t received = 0;
+    for (auto _ : state) {
+        EventCounter counter;
+        std::atomic<bool> stop{false};
+        std::atomic<bool> done{false};
+        double writerCpu = 0;
+        const auto start = Clock::now();
+        const double cpuStart = ProcessCpuSeconds();
+        const double mainCpuStart = ThreadCpuSeconds();
+        std::thread reader([&] {
+            std::vector<unsigned char> chunk(4096);
+            while (!stop.load()) {
+                pollfd fd{slave, POLLIN, 0};
+                if (::poll(&fd, 1, 50) <= 0)
+                    continue;
+                ssize_t n = 0;
+                while ((n = ::read(slave, chunk.data(), chunk.size())) > 0)
+                    received += static_cast<size_t>(n);
+                QCoreApplication::postEvent(&counter, new QEvent(EventCounter::kType));
+            }
+        });
+        std::thread writer([&] {
+            const double writerCpuStart = ThreadCpuSeconds();
+            WritePaced(pty.master, stream, rate, start, stop);
+            writerCpu = ThreadCpuSeconds() - writerCpuStart;
+            done = true;
+        });
+        const auto deadline = start + std::chrono::seconds(60);
+        while (!done && Clock::now() < deadline)
+            PumpEventsFor(100);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double processCpu = ProcessCpuSeconds() - cpuStart;
+        const double mainCpu = ThreadCpuSeconds() - mainCpuStart;
+        stop = true;
+        writer.join();
+        reader.join();
+        QCoreApplication::removePostedEvents(&counter);
+        cpu.process = 100.0 * processCpu / seconds;
+        cpu.writer = 100.0 * writerCpu / seconds;
+        cpu.main = 100.0 * mainCpu / seconds;
+        state.SetIterationTime(seconds);
+    }
+    ::close(slave);
+    ::close(pty.master);
+    if (received < stream.size())
+        state.SkipWithError("bytes were lost");
+    state.counters["cpu_percent"] = cpu.process;
+    state.counters["writer_percent"] = cpu.writer;
+    state.counters["program_percent"] = cpu.process - cpu.writer;
+    state.counters["main_percent"] = cpu.main;
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
+}
+BENCHMARK(BM_LineRateFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -215,16 +367,13 @@ int main(int argc, char** argv)
         QCoreApplication::setOrganizationName(kSettingsOrganisation);
         QCoreApplication::setApplicationName(kSettingsApplication);
 
-        g_Master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (g_Master < 0 || grantpt(g_Master) != 0 || unlockpt(g_Master) != 0)
+        const RawPty pty = OpenRawPty();
+        if (pty.master < 0)
             return 1;
-        termios tio{};
-        tcgetattr(g_Master, &tio);
-        cfmakeraw(&tio);
-        tcsetattr(g_Master, TCSANOW, &tio);
+        g_Master = pty.master;
         {
             QSettings settings = UserSettings();
-            settings.setValue("Ports/COM1", QString::fromLatin1(ptsname(g_Master)));
+            settings.setValue("Ports/COM1", QString::fromStdString(pty.slavePath));
         }
 
         auto dlg = std::make_unique<CVessaDlg>();
