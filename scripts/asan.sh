@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Builds the program and the test binaries with AddressSanitizer and
-# UndefinedBehaviorSanitizer at -O1 in build-asan/ (no benchmarks) and runs
-# the test suite there. Arguments go to ctest (e.g. -R connect).
+# Builds the programs and the test binaries with AddressSanitizer and
+# UndefinedBehaviorSanitizer at -O1 in build-asan/ and runs the test suite
+# there. The folder is built with clang and also holds the fuzz targets
+# (scripts/fuzz-build.sh), so the program's code is compiled once for both.
+# Arguments go to ctest (e.g. -R connect); --build-only as the first
+# argument builds and runs nothing.
 # Incremental: a second run rebuilds only what changed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/build-asan"
-"$here/scripts/configure-sanitized.sh" "$out" address,undefined
+build_only=0
+if [ "${1:-}" = --build-only ]; then
+  build_only=1
+  shift
+fi
+"$here/scripts/configure-sanitized.sh" "$out" fuzzer-no-link,address,undefined
 # Every test binary but the whole-program test: it drives the simulator in
 # real time (about 85 s) and runs in the normal build; ASAN_WHOLE_PROGRAM=1
 # takes it in.
@@ -24,6 +32,7 @@ for dir in "$here"/tests/*/; do
 done
 cmake --build "$out" -j"$(nproc)" --target "${targets[@]}" > "$out/build.log" 2>&1 ||
   { cat "$out/build.log"; exit 1; }
+[ $build_only -eq 1 ] && exit 0
 
 echo "AddressSanitizer + UndefinedBehaviorSanitizer: the test suite"
 cd "$out"

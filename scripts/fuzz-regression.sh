@@ -5,7 +5,7 @@
 # Any crash, sanitizer report or timeout fails the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-out="$here/build-fuzz"
+out="$here/build-asan"
 seconds=${FUZZ_SECONDS:-5}
 
 "$here/scripts/fuzz-build.sh" > /dev/null

@@ -2,17 +2,17 @@
 # Fuzz targets (libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer).
 #
 #   scripts/fuzz.sh                   lists the targets, one name a line
-#   scripts/fuzz.sh TARGET [SECONDS]  builds TARGET into build-fuzz/ with clang
+#   scripts/fuzz.sh TARGET [SECONDS]  builds TARGET into build-asan/ with clang
 #                                     and fuzzes it for SECONDS (default 60)
 #
 # The run starts from the target's seed corpus in fuzz/corpus/TARGET/; new
-# inputs it finds are kept in build-fuzz/corpus/TARGET/ (not in the
-# repository), a crashing input is written to build-fuzz/artifacts/TARGET/.
+# inputs it finds are kept in build-asan/corpus/TARGET/ (not in the
+# repository), a crashing input is written to build-asan/artifacts/TARGET/.
 # Add a crashing input worth keeping to fuzz/corpus/TARGET/ once it is fixed.
 # Extra arguments after SECONDS go to libFuzzer (e.g. -jobs=2 -workers=2).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-out="$here/build-fuzz"
+out="$here/build-asan"
 
 targets() {
   for f in "$here"/fuzz/*.cpp; do basename "$f" .cpp; done

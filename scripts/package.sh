@@ -3,9 +3,14 @@
 # compiler and linker flags (dpkg-buildflags) and without tests and
 # benchmarks, builds, runs cpack -G DEB, and checks the package with lintian
 # (errors fail; warnings are shown). Prints the path of the .deb last.
+# --build-only configures and builds, without the package.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-package"
+build_only=0
+if [ "${1:-}" = --build-only ]; then
+  build_only=1
+fi
 "$here/scripts/setup.sh"
 
 # Debian's flags with all hardening, less -Wdate-time: the build date and
@@ -31,6 +36,7 @@ if ! cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=None \
   exit 1
 fi
 cmake --build "$build" -j"$(nproc)"
+[ $build_only -eq 1 ] && exit 0
 
 rm -f "$build"/pelagrix_*.deb
 (cd "$build" && cpack -G DEB > cpack.log 2>&1) || {

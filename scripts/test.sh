@@ -6,16 +6,53 @@
 # (scripts/check-install.sh). Arguments go to ctest.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+start=$SECONDS
+step() { echo "== $1 ($((SECONDS - start)) s)"; }
+
+step "build"
 "$here/scripts/build.sh"
+
+# The ThreadSanitizer, AddressSanitizer (with the fuzz targets) and package
+# builds compile while the test suite runs, at the lowest priority: the
+# suite mostly waits on the instrument's timing (start-up pause, port
+# closing, command pacing), and at that priority the compilers only take the
+# processor time the tests leave. Their output goes to a log that is shown
+# when one of them fails.
+background_log="$here/build/background-builds.log"
+setsid nice -n 19 bash -c '
+  set -e
+  "$1/scripts/tsan.sh" --build-only
+  "$1/scripts/asan.sh" --build-only
+  "$1/scripts/fuzz-build.sh" > /dev/null
+  "$1/scripts/package.sh" --build-only > /dev/null
+' _ "$here" > "$background_log" 2>&1 &
+builds=$!
+stop_builds() { kill -- -"$builds" 2> /dev/null || true; }
+trap stop_builds EXIT
+
+step "test suite"
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)" "$@")
-# The ring and watch-thread tests once more under ThreadSanitizer.
-if [ -x "$here/scripts/tsan.sh" ]; then
-  "$here/scripts/tsan.sh"
+
+step "waiting for the sanitizer and package builds"
+if ! wait "$builds"; then
+  cat "$background_log"
+  echo "A sanitizer or package build failed (output above, also in $background_log)." >&2
+  exit 1
 fi
+trap - EXIT
+
+# The ring and watch-thread tests once more under ThreadSanitizer.
+step "ThreadSanitizer"
+"$here/scripts/tsan.sh"
+step "smoke run"
 "$here/scripts/smoke.sh" "$here/build/pelagrix"
+step "package"
 "$here/scripts/package.sh"
 "$here/scripts/check-install.sh"
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # every fuzz target over its seed corpus plus a few seconds of fuzzing.
+step "AddressSanitizer"
 "$here/scripts/asan.sh"
+step "fuzz regression"
 "$here/scripts/fuzz-regression.sh"
+step "done"

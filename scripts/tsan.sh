@@ -4,11 +4,17 @@
 # ThreadSanitizer at -O1 in build-tsan/ and runs them. The window tests
 # that also connect (app, logging, nmeaout, ports, operator_input,
 # folderchooser_connect, whole_program) pass under it as well; add them to
-# the list for a longer run (about three more minutes). Arguments go to ctest (e.g. -R connect).
+# the list for a longer run (about three more minutes). Arguments go to ctest (e.g. -R connect);
+# --build-only as the first argument builds and runs nothing.
 # Incremental: a second run rebuilds only what changed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/build-tsan"
+build_only=0
+if [ "${1:-}" = --build-only ]; then
+  build_only=1
+  shift
+fi
 tests=(serial_ring serial_port receive_path connect connect_failures connect_reread)
 
 "$here/scripts/configure-sanitized.sh" "$out" thread
@@ -16,6 +22,7 @@ targets=()
 for t in "${tests[@]}"; do targets+=("test_$t"); done
 cmake --build "$out" -j"$(nproc)" --target "${targets[@]}" > "$out/build.log" 2>&1 ||
   { cat "$out/build.log"; exit 1; }
+[ $build_only -eq 1 ] && exit 0
 
 # ThreadSanitizer needs its fixed memory layout: run without address-space
 # randomisation when the kernel's randomisation is too wide for it.

@@ -17,7 +17,9 @@ namespace {
 int MaxBetween(const std::vector<int>& a, double fromM, double toM, double resM)
 {
     const size_t lo = static_cast<size_t>(std::max(0.0, fromM / resM));
-    const size_t hi = std::min(a.size(), static_cast<size_t>(toM / resM));
+    // A bound before the first slot is slot 0: a negative double does not
+    // convert to size_t.
+    const size_t hi = std::min(a.size(), static_cast<size_t>(std::max(0.0, toM / resM)));
     int m = 0;
     for (size_t i = lo; i < hi; ++i)
         m = std::max(m, a[i]);
