@@ -122,8 +122,38 @@ void BM_ReferenceRenderer(benchmark::State& state)
     Label(state);
 }
 
+// One pixel column drawn again and again from one ping row that stays in the
+// cache: the inner loops' own cost, without the memory traffic of a full
+// redraw (48 MB of history), per path. Arguments: mean mode, linear scale,
+// path (0 fastest, 1 plain).
+void BM_ColumnLoops(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    setup.Modes(state);
+    setup.dlg.RenderEchogram();
+    uint32_t colours[kPaletteSize];
+    PaletteColours(setup.dlg.m_Palette, colours);
+    EchogramStyle style;
+    style.slotsPerRow = SlotsPerPixelRow(kPingHistorySlots, kDisplayHeight);
+    style.meanMode = state.range(0) != 0;
+    style.linear = state.range(1) != 0;
+    style.colours = colours;
+    const EchogramPath path = state.range(2) == 0 ? EchogramPath::Fastest : EchogramPath::Plain;
+    const EchogramColumnPainter painter(style, kDisplayHeight, path);
+    QImage layer(kDisplayWidth, kDisplayHeight, QImage::Format_RGB32);
+    const PixelBuffer view = LayerView(layer);
+    for (auto _ : state) {
+        painter.Draw(view, 100, PingHistory[7]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kPingHistorySlots);
+    state.SetLabel(std::string(state.range(0) ? "mean" : "max") + (state.range(1) ? " linear" : " dB") +
+                   (state.range(2) == 0 ? " fastest" : " plain"));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ColumnLoops)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderEchogram)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

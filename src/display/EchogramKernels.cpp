@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/EchogramRenderer.h"
+#include "intake/PingHistoryShape.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -10,6 +11,18 @@
 #endif
 
 namespace {
+
+constexpr int32_t kPrefetchSlots = 512;  // 2 KB ahead
+
+// The slots a few spans ahead are asked for while this span is read: the
+// processor's own prefetching stops at every 4 KB page of the 60 KB row, and
+// a full redraw reads 48 MB, so without it the loops mostly wait on memory.
+inline void PrefetchAhead(const int32_t* row, const SlotSpan& span)
+{
+    const int32_t ahead = span.s1 + kPrefetchSlots;
+    if (ahead < kPingHistorySlots)
+        __builtin_prefetch(row + ahead);
+}
 
 int32_t ClampAmplitude(int32_t v)
 {
@@ -38,6 +51,7 @@ void DrawColumnPlain(const ColumnJob& job, ColumnKernel kernel)
     uint32_t* out = job.out;
     for (int k = 0; k < job.count; ++k, out += job.stride) {
         const SlotSpan& span = job.spans[k];
+        PrefetchAhead(row, span);
         if (kernel == ColumnKernel::Max) {
             // The index never decreases with the amplitude: the strongest
             // amplitude gives the strongest index.
@@ -103,6 +117,7 @@ __attribute__((target("avx2"))) void MaxColumn(const ColumnJob& job)
     for (int k = 0; k < job.count; ++k, out += job.stride) {
         const SlotSpan& span = job.spans[k];
         const int32_t end = std::max(span.s1, span.s0 + 1);
+        PrefetchAhead(row, span);
         __m256i m = _mm256_set1_epi32(row[span.s0]);
         int32_t i = span.s0;
         for (; i + 8 <= end; i += 8)
@@ -125,6 +140,7 @@ __attribute__((target("avx2"))) void MeanLinearColumn(const ColumnJob& job)
     uint32_t* out = job.out;
     for (int k = 0; k < job.count; ++k, out += job.stride) {
         const SlotSpan& span = job.spans[k];
+        PrefetchAhead(row, span);
         __m256i sum = _mm256_setzero_si256();
         int32_t i = span.s0;
         for (; i + 8 <= span.s1; i += 8) {
@@ -149,6 +165,7 @@ __attribute__((target("avx2"))) void MeanTableColumn(const ColumnJob& job)
     uint32_t* out = job.out;
     for (int k = 0; k < job.count; ++k, out += job.stride) {
         const SlotSpan& span = job.spans[k];
+        PrefetchAhead(row, span);
         __m256i a = _mm256_setzero_si256();
         __m256i b = _mm256_setzero_si256();
         int32_t i = span.s0;
