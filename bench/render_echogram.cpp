@@ -69,6 +69,18 @@ struct Setup {
         dlg.SetControlText(Id::DataOutput, state.range(0) ? "Mean Amplitude" : "Max  Amplitude");
         dlg.SetControlText(Id::DataScale, state.range(1) ? "Linear Scale" : "dB Scale");
     }
+    // The case's style over full rows, its palette written into `colours`
+    // (kPaletteSize entries); the layers and palette must exist.
+    EchogramStyle Style(const benchmark::State& state, uint32_t* colours) const
+    {
+        PaletteColours(dlg.m_Palette, colours);
+        EchogramStyle style;
+        style.slotsPerRow = SlotsPerPixelRow(kPingHistorySlots, kDisplayHeight);
+        style.meanMode = state.range(0) != 0;
+        style.linear = state.range(1) != 0;
+        style.colours = colours;
+        return style;
+    }
 };
 
 // Made on first use, destroyed in main before the application object.
@@ -105,12 +117,7 @@ void BM_ReferenceRenderer(benchmark::State& state)
     setup.dlg.RenderEchogram();
     QImage layer(kDisplayWidth, kDisplayHeight, QImage::Format_RGB32);
     uint32_t colours[kPaletteSize];
-    PaletteColours(setup.dlg.m_Palette, colours);
-    EchogramStyle style;
-    style.slotsPerRow = SlotsPerPixelRow(kPingHistorySlots, kDisplayHeight);
-    style.meanMode = state.range(0) != 0;
-    style.linear = state.range(1) != 0;
-    style.colours = colours;
+    const EchogramStyle style = setup.Style(state, colours);
     const int32_t newest = EchogramRowOf(setup.dlg.last_ping, kDisplayWidth - 151, kDisplayWidth);
     for (auto _ : state) {
         const PixelBuffer view = LayerView(layer);
@@ -132,12 +139,7 @@ void BM_ColumnLoops(benchmark::State& state)
     setup.Modes(state);
     setup.dlg.RenderEchogram();
     uint32_t colours[kPaletteSize];
-    PaletteColours(setup.dlg.m_Palette, colours);
-    EchogramStyle style;
-    style.slotsPerRow = SlotsPerPixelRow(kPingHistorySlots, kDisplayHeight);
-    style.meanMode = state.range(0) != 0;
-    style.linear = state.range(1) != 0;
-    style.colours = colours;
+    const EchogramStyle style = setup.Style(state, colours);
     const EchogramPath path = state.range(2) == 0 ? EchogramPath::Fastest : EchogramPath::Plain;
     const EchogramColumnPainter painter(style, kDisplayHeight, path);
     QImage layer(kDisplayWidth, kDisplayHeight, QImage::Format_RGB32);
