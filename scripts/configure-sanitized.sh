@@ -8,7 +8,15 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=$1 sanitizers=$2
-[ -f "$out/CMakeCache.txt" ] && exit 0
+# A folder configured for other sanitizers (or by an older version of this
+# script, e.g. a GCC build-asan/ without the fuzz targets) starts afresh.
+stamp="$out/pelagrix-sanitizers"
+wanted="v2 $sanitizers"
+if [ -f "$out/CMakeCache.txt" ]; then
+  [ "$(cat "$stamp" 2> /dev/null)" = "$wanted" ] && exit 0
+  rm -rf "$out"
+fi
+mkdir -p "$out"
 flags="-fsanitize=$sanitizers"
 if [ "$sanitizers" != thread ]; then
   flags="$flags -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -29,3 +37,4 @@ cmake -S "$here" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $debug -DNDEBUG" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" \
       -DPELAGRIX_BUILD_TESTS=ON -DPELAGRIX_BUILD_BENCH=OFF "${extra[@]}" "${launcher[@]}" > /dev/null
+echo "$wanted" > "$stamp"
