@@ -17,9 +17,13 @@ step "build"
 # suite mostly waits on the instrument's timing (start-up pause, port
 # closing, command pacing), and at that priority the compilers only take the
 # processor time the tests leave. Their output goes to a log that is shown
-# when one of them fails.
+# when one of them fails. Job control gives the builds a process group of
+# their own (to stop them all at once) in this session: a new session would
+# be a scheduling group of its own, which the kernel's autogroup feature
+# shares the processor with as an equal, whatever its nice value.
 background_log="$here/build/background-builds.log"
-setsid nice -n 19 bash -c '
+set -m
+nice -n 19 bash -c '
   set -e
   "$1/scripts/tsan.sh" --build-only
   "$1/scripts/asan.sh" --build-only
@@ -27,6 +31,7 @@ setsid nice -n 19 bash -c '
   "$1/scripts/package.sh" --build-only > /dev/null
 ' _ "$here" > "$background_log" 2>&1 &
 builds=$!
+set +m
 stop_builds() { kill -- -"$builds" 2> /dev/null || true; }
 trap stop_builds EXIT
 
