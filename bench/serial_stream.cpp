@@ -139,6 +139,14 @@ struct RawPty {
     std::string slavePath;
 };
 
+void MakeRaw(int fd)
+{
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+}
+
 RawPty OpenRawPty()
 {
     RawPty pty;
@@ -149,10 +157,7 @@ RawPty OpenRawPty()
         pty.master = -1;
         return pty;
     }
-    termios tio{};
-    tcgetattr(pty.master, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(pty.master, TCSANOW, &tio);
+    MakeRaw(pty.master);
     pty.slavePath = ptsname(pty.master);
     return pty;
 }
@@ -165,6 +170,42 @@ struct CpuShares {
     double writer = 0;
     double main = 0;
 };
+
+// Made on the main thread when the stream starts and stopped there when it
+// ends (before the threads are joined); the writer thread measures its own
+// CPU time.
+class CpuMeter {
+public:
+    void Stop()
+    {
+        m_Process = ProcessCpuSeconds() - m_Process;
+        m_Main = ThreadCpuSeconds() - m_Main;
+    }
+    CpuShares Shares(double seconds, double writerCpu) const
+    {
+        return {100.0 * m_Process / seconds, 100.0 * writerCpu / seconds, 100.0 * m_Main / seconds};
+    }
+
+private:
+    double m_Process = ProcessCpuSeconds();
+    double m_Main = ThreadCpuSeconds();
+};
+
+void ReportCpu(benchmark::State& state, const CpuShares& cpu)
+{
+    state.counters["cpu_percent"] = cpu.process;
+    state.counters["writer_percent"] = cpu.writer;
+    state.counters["program_percent"] = cpu.process - cpu.writer;
+    state.counters["main_percent"] = cpu.main;
+}
+
+constexpr double kLineRate = 23040.0;  // 230400 bps, 10 bits a byte
+
+// About five seconds of pings at the line rate.
+int LineRatePings()
+{
+    return static_cast<int>(5.0 * kLineRate / static_cast<double>(PingBytes()));
+}
 
 // Streams `pings` pings; `bytesPerSecond` 0 means back-pressured by the ring.
 // Returns the seconds from the first byte to the last ping processed. The
@@ -183,8 +224,7 @@ double RunStream(benchmark::State& state, int pings, double bytesPerSecond, CpuS
     // with an error instead of leaving the writer waiting for room forever.
     std::atomic<bool> stop{false};
     const auto start = Clock::now();
-    const double cpuStart = ProcessCpuSeconds();
-    const double mainCpuStart = ThreadCpuSeconds();
+    CpuMeter meter;
     double writerCpu = 0;
     std::thread writer([&] {
         const double writerCpuStart = ThreadCpuSeconds();
@@ -211,15 +251,11 @@ double RunStream(benchmark::State& state, int pings, double bytesPerSecond, CpuS
     while ((!done || g_Dlg->last_ping - firstPing < pings) && Clock::now() < deadline)
         g_Dlg->PumpingDelay(checkMs);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double processCpu = ProcessCpuSeconds() - cpuStart;
-    const double mainCpu = ThreadCpuSeconds() - mainCpuStart;
+    meter.Stop();
     stop = true;
     writer.join();
-    if (cpu) {
-        cpu->process = 100.0 * processCpu / seconds;
-        cpu->writer = 100.0 * writerCpu / seconds;
-        cpu->main = 100.0 * mainCpu / seconds;
-    }
+    if (cpu)
+        *cpu = meter.Shares(seconds, writerCpu);
 
     const std::string console = g_Dlg->ConsoleText();
     if (g_Dlg->last_ping - firstPing != pings)
@@ -253,37 +289,25 @@ BENCHMARK(BM_StreamPaced)->Arg(2304000)->Iterations(1)->UseManualTime()->Unit(be
 
 void BM_LineRateCpu(benchmark::State& state)
 {
-    const double rate = 23040.0;  // 230400 bps, 10 bits a byte
-    const int pings = static_cast<int>(5.0 * rate / static_cast<double>(PingBytes()));  // ~5 s
+    const int pings = LineRatePings();
     CpuShares cpu;
     for (auto _ : state)
-        state.SetIterationTime(RunStream(state, pings, rate, &cpu, 100));
-    state.counters["cpu_percent"] = cpu.process;
-    state.counters["writer_percent"] = cpu.writer;
-    state.counters["program_percent"] = cpu.process - cpu.writer;
-    state.counters["main_percent"] = cpu.main;
+        state.SetIterationTime(RunStream(state, pings, kLineRate, &cpu, 100));
+    ReportCpu(state, cpu);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Stream(pings).size()));
 }
 BENCHMARK(BM_LineRateCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The receiving end of the floor case: counts the events, does nothing else.
-class EventCounter : public QObject {
+// The receiving end of the floor case: takes its events and does nothing.
+class EventSink : public QObject {
 public:
     static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 77);
-    bool event(QEvent* e) override
-    {
-        if (e->type() != kType)
-            return QObject::event(e);
-        events.fetch_add(1);
-        return true;
-    }
-    std::atomic<long> events{0};
+    bool event(QEvent* e) override { return e->type() == kType || QObject::event(e); }
 };
 
 void BM_LineRateFloor(benchmark::State& state)
 {
-    const double rate = 23040.0;
-    const std::string stream = Stream(static_cast<int>(5.0 * rate / static_cast<double>(PingBytes())));
+    const std::string stream = Stream(LineRatePings());
     const RawPty pty = OpenRawPty();
     const int slave = pty.master < 0 ? -1 : ::open(pty.slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (slave < 0) {
@@ -292,21 +316,17 @@ void BM_LineRateFloor(benchmark::State& state)
             ::close(pty.master);
         return;
     }
-    termios tio{};
-    tcgetattr(slave, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(slave, TCSANOW, &tio);
+    MakeRaw(slave);
 
     CpuShares cpu;
     size_t received = 0;
     for (auto _ : state) {
-        EventCounter counter;
+        EventSink sink;
         std::atomic<bool> stop{false};
         std::atomic<bool> done{false};
         double writerCpu = 0;
         const auto start = Clock::now();
-        const double cpuStart = ProcessCpuSeconds();
-        const double mainCpuStart = ThreadCpuSeconds();
+        CpuMeter meter;
         std::thread reader([&] {
             std::vector<unsigned char> chunk(4096);
             while (!stop.load()) {
@@ -316,12 +336,12 @@ void BM_LineRateFloor(benchmark::State& state)
                 ssize_t n = 0;
                 while ((n = ::read(slave, chunk.data(), chunk.size())) > 0)
                     received += static_cast<size_t>(n);
-                QCoreApplication::postEvent(&counter, new QEvent(EventCounter::kType));
+                QCoreApplication::postEvent(&sink, new QEvent(EventSink::kType));
             }
         });
         std::thread writer([&] {
             const double writerCpuStart = ThreadCpuSeconds();
-            WritePaced(pty.master, stream, rate, start, stop);
+            WritePaced(pty.master, stream, kLineRate, start, stop);
             writerCpu = ThreadCpuSeconds() - writerCpuStart;
             done = true;
         });
@@ -329,25 +349,19 @@ void BM_LineRateFloor(benchmark::State& state)
         while (!done && Clock::now() < deadline)
             PumpEventsFor(100);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const double processCpu = ProcessCpuSeconds() - cpuStart;
-        const double mainCpu = ThreadCpuSeconds() - mainCpuStart;
+        meter.Stop();
         stop = true;
         writer.join();
         reader.join();
-        QCoreApplication::removePostedEvents(&counter);
-        cpu.process = 100.0 * processCpu / seconds;
-        cpu.writer = 100.0 * writerCpu / seconds;
-        cpu.main = 100.0 * mainCpu / seconds;
+        QCoreApplication::removePostedEvents(&sink);
+        cpu = meter.Shares(seconds, writerCpu);
         state.SetIterationTime(seconds);
     }
     ::close(slave);
     ::close(pty.master);
     if (received < stream.size())
         state.SkipWithError("bytes were lost");
-    state.counters["cpu_percent"] = cpu.process;
-    state.counters["writer_percent"] = cpu.writer;
-    state.counters["program_percent"] = cpu.process - cpu.writer;
-    state.counters["main_percent"] = cpu.main;
+    ReportCpu(state, cpu);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
 }
 BENCHMARK(BM_LineRateFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

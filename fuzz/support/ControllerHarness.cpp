@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "IntakeReset.h"
 #include "app/CVessaDlg.h"
 #include "app/PingHistory.h"
 #include "platform/NoDialogs.h"
@@ -39,26 +40,7 @@ CVessaDlg& FuzzController()
     // cost more than the input itself.
     static Controller* controller = new Controller;
     CVessaDlg& dlg = *controller->dlg;
-    dlg.DeviceParams = {};
-    dlg.m_PingState = 0;
-    dlg.m_HeaderState = 0;
-    dlg.NSInBuff = 0;
-    dlg.m_LastPingSamples = 0;
-    dlg.m_RereadPending = 0;
-    dlg.m_DbtSeen = 0;
-    dlg.FlagGenerateTestSignal = 0;
-    dlg.FlagShowDebugButtons = 0;
-    dlg.m_StepMode = 0;
-    dlg.m_StepRequest = 0;
-    dlg.m_StopRequest = 0;
-    dlg.m_Paused = 0;
-    dlg.m_BytesIn = 0;
-    dlg.m_PlayFileLength = 0;
-    dlg.m_LogActive = 0;
-    dlg.m_ReportOpen = 0;
-    dlg.m_Connected = 0;
-    dlg.m_LineLen = 0;
-    dlg.m_LineReady = 0;
+    ResetIntakeState(dlg);
     return dlg;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/PingHistory.h"
+#include "support/IntakeReset.h"
 #include "support/MainWindowFixture.h"
 
 class IntakeTest : public ::testing::Test {
@@ -19,22 +20,7 @@ protected:
 
     void SetUp() override
     {
-        dlg.DeviceParams = {};
-        dlg.m_PingState = 0;
-        dlg.m_HeaderState = 0;
-        dlg.NSInBuff = 0;
-        dlg.m_LastPingSamples = 0;
-        dlg.m_RereadPending = 0;
-        dlg.m_DbtSeen = 0;
-        dlg.FlagGenerateTestSignal = 0;
-        dlg.FlagShowDebugButtons = 0;
-        dlg.m_StepMode = 0;
-        dlg.m_StepRequest = 0;
-        dlg.m_StopRequest = 0;
-        dlg.m_BytesIn = 0;
-        dlg.m_PlayFileLength = 0;
-        dlg.m_LogActive = 0;
-        dlg.m_ReportOpen = 0;
+        ResetIntakeState(dlg);
         // Connected: no pacing delays.
         dlg.m_Connected = 1;
     }

@@ -1,0 +1,32 @@
+#pragma once
+// The ping stream processor's state back to that of a fresh window, for the
+// cases and fuzz inputs that share one started window: parameter record,
+// ping and header state, test signal and debug switches, step and stop
+// requests, byte counters, log and report switches, connection flag and the
+// line buffer.
+
+#include "app/CVessaDlg.h"
+
+inline void ResetIntakeState(CVessaDlg& dlg)
+{
+    dlg.DeviceParams = {};
+    dlg.m_PingState = 0;
+    dlg.m_HeaderState = 0;
+    dlg.NSInBuff = 0;
+    dlg.m_LastPingSamples = 0;
+    dlg.m_RereadPending = 0;
+    dlg.m_DbtSeen = 0;
+    dlg.FlagGenerateTestSignal = 0;
+    dlg.FlagShowDebugButtons = 0;
+    dlg.m_StepMode = 0;
+    dlg.m_StepRequest = 0;
+    dlg.m_StopRequest = 0;
+    dlg.m_Paused = 0;
+    dlg.m_BytesIn = 0;
+    dlg.m_PlayFileLength = 0;
+    dlg.m_LogActive = 0;
+    dlg.m_ReportOpen = 0;
+    dlg.m_Connected = 0;
+    dlg.m_LineLen = 0;
+    dlg.m_LineReady = 0;
+}
