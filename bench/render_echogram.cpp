@@ -1,8 +1,10 @@
-// Full redraw of the echogram layer on the real 795 x 488 display area with
-// full rows (S = 15000 slots over 428 pixel rows), in maximum and mean modes
-// on the dB and linear scales; and, in the same run, the rule written out
-// plainly (the scale formula for every slot, no table, no shortcut) as the
-// baseline.
+// Redraw of the echogram layer on the real 795 x 488 display area with full
+// rows (S = 15000 slots over 428 pixel rows), in maximum and mean modes on
+// the dB and linear scales: as the display redraws while pings arrive (one
+// new ping since the last redraw, the other columns kept), and from nothing
+// kept (every row new, as after a change of mode, scale or range); and, in
+// the same run, the rule written out plainly (the scale formula for every
+// slot, no table, no shortcut) as the baseline.
 //
 // Arguments of each case: mean mode (0/1), linear scale (0/1).
 
@@ -45,6 +47,7 @@ void FillHistory()
             PingHistory[r][s] = v;
         }
     }
+    MarkPingHistoryWritten();
 }
 
 struct Setup {
@@ -98,12 +101,30 @@ void Label(benchmark::State& state)
     state.SetLabel(std::string(state.range(0) ? "mean" : "max") + (state.range(1) ? " linear" : " dB"));
 }
 
+// One new ping before each redraw: its row (already filled) is marked as
+// written and becomes the newest column.
 void BM_RenderEchogram(benchmark::State& state)
 {
     Setup& setup = Shared();
     setup.Modes(state);
-    setup.dlg.RenderEchogram();  // layers and palette exist from here on
+    setup.dlg.RenderEchogram();  // layers, palette and kept columns exist from here on
     for (auto _ : state) {
+        MarkPingRowWritten(setup.dlg.last_ping % kPingRowsInUse);
+        ++setup.dlg.last_ping;
+        setup.dlg.RenderEchogram();
+        benchmark::ClobberMemory();
+    }
+    Label(state);
+}
+
+// Every row written before each redraw: nothing kept is of use.
+void BM_RenderEchogramAfresh(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    setup.Modes(state);
+    setup.dlg.RenderEchogram();
+    for (auto _ : state) {
+        MarkPingHistoryWritten();
         setup.dlg.RenderEchogram();
         benchmark::ClobberMemory();
     }
@@ -157,6 +178,11 @@ void BM_ColumnLoops(benchmark::State& state)
 
 BENCHMARK(BM_ColumnLoops)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderEchogram)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderEchogramAfresh)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -16,6 +16,7 @@
 #include "app/PingHistory.h"
 #include "app/QtOperatorDialogs.h"
 #include "display/DisplayFonts.h"
+#include "display/EchogramColumnCache.h"
 #include "nmeaout/NmeaOutput.h"
 #include "platform/DataArrivedEvent.h"
 #include "platform/EventPump.h"
@@ -116,6 +117,7 @@ void CVessaDlg::StartUp()
 
     for (auto& row : PingHistory)
         std::fill(row, row + 1000, 0);
+    MarkPingHistoryWritten();
 
     ApplyDataOutputKeywords();
     LoadSettings();

@@ -28,6 +28,7 @@ class QProgressBar;
 class QPlainTextEdit;
 class QWidget;
 class QMenu;
+class EchogramColumnCache;
 class NmeaOutput;
 class PortMonitor;
 
@@ -291,6 +292,8 @@ public:
     int32_t m_LayersCreated = 0;
     // 1 once BuildPalette has filled m_Palette.
     int32_t m_PaletteBuilt = 0;
+    // The echogram's columns between redraws; made on the first redraw.
+    std::unique_ptr<EchogramColumnCache> m_EchogramColumns;
     void CreateLayers();
     // Draws one label with its shadow through an open painter on layer 1.
     void DrawShadowText(QPainter& painter, const std::string& text, int left, int top, int width,

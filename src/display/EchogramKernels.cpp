@@ -31,16 +31,16 @@ int32_t ClampAmplitude(int32_t v)
 
 // The quotient of an exact integer sum of at most 15001 indexes of at most
 // 255 truncates like the single-precision quotient of the same sum.
-uint32_t MeanColour(const ColumnJob& job, int32_t sum, const SlotSpan& span)
+uint8_t MeanIndex(int32_t sum, const SlotSpan& span)
 {
-    return job.colours[sum / (span.s1 - span.s0 + 1)];
+    return static_cast<uint8_t>(sum / (span.s1 - span.s0 + 1));
 }
 
 // The same quotient by the span's multiplier: an integer division per pixel
 // would cost more than the sum itself.
-uint32_t MeanColour(const ColumnJob& job, int32_t sum, int k)
+uint8_t MeanIndex(const ColumnJob& job, int32_t sum, int k)
 {
-    return job.colours[DivideBy(sum, job.divisors[k])];
+    return static_cast<uint8_t>(DivideBy(sum, job.divisors[k]));
 }
 
 }  // namespace
@@ -48,8 +48,8 @@ uint32_t MeanColour(const ColumnJob& job, int32_t sum, int k)
 void DrawColumnPlain(const ColumnJob& job, ColumnKernel kernel)
 {
     const int32_t* row = job.row;
-    uint32_t* out = job.out;
-    for (int k = 0; k < job.count; ++k, out += job.stride) {
+    uint8_t* out = job.out;
+    for (int k = 0; k < job.count; ++k, ++out) {
         const SlotSpan& span = job.spans[k];
         PrefetchAhead(row, span);
         if (kernel == ColumnKernel::Max) {
@@ -58,7 +58,7 @@ void DrawColumnPlain(const ColumnJob& job, ColumnKernel kernel)
             int32_t m = row[span.s0];
             for (int32_t i = span.s0 + 1; i < span.s1; ++i)
                 m = std::max(m, row[i]);
-            *out = job.colours[job.table[ClampAmplitude(m)]];
+            *out = job.table8[ClampAmplitude(m)];
             continue;
         }
         int32_t sum = 0;
@@ -71,7 +71,7 @@ void DrawColumnPlain(const ColumnJob& job, ColumnKernel kernel)
             for (int32_t i = span.s0; i < span.s1; ++i)
                 sum += job.table8[ClampAmplitude(row[i])];
         }
-        *out = MeanColour(job, sum, span);
+        *out = MeanIndex(sum, span);
     }
 }
 
@@ -113,8 +113,8 @@ __attribute__((target("avx2"))) inline int32_t HorizontalSum(__m256i v)
 __attribute__((target("avx2"))) void MaxColumn(const ColumnJob& job)
 {
     const int32_t* row = job.row;
-    uint32_t* out = job.out;
-    for (int k = 0; k < job.count; ++k, out += job.stride) {
+    uint8_t* out = job.out;
+    for (int k = 0; k < job.count; ++k, ++out) {
         const SlotSpan& span = job.spans[k];
         const int32_t end = std::max(span.s1, span.s0 + 1);
         PrefetchAhead(row, span);
@@ -124,7 +124,7 @@ __attribute__((target("avx2"))) void MaxColumn(const ColumnJob& job)
             m = _mm256_max_epi32(m, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)));
         if (i < end)
             m = _mm256_max_epi32(m, _mm256_maskload_epi32(row + i, TailMask(end - i)));
-        *out = job.colours[job.table[ClampAmplitude(HorizontalMax(m))]];
+        *out = job.table8[ClampAmplitude(HorizontalMax(m))];
     }
 }
 
@@ -137,8 +137,8 @@ __attribute__((target("avx2"))) inline __m256i ClampLanes(__m256i v)
 __attribute__((target("avx2"))) void MeanLinearColumn(const ColumnJob& job)
 {
     const int32_t* row = job.row;
-    uint32_t* out = job.out;
-    for (int k = 0; k < job.count; ++k, out += job.stride) {
+    uint8_t* out = job.out;
+    for (int k = 0; k < job.count; ++k, ++out) {
         const SlotSpan& span = job.spans[k];
         PrefetchAhead(row, span);
         __m256i sum = _mm256_setzero_si256();
@@ -152,7 +152,7 @@ __attribute__((target("avx2"))) void MeanLinearColumn(const ColumnJob& job)
             sum = _mm256_add_epi32(sum, _mm256_srli_epi32(ClampLanes(v), 2));
         }
         const int32_t first = ClampAmplitude(row[span.s0]) >> 2;
-        *out = MeanColour(job, first + HorizontalSum(sum), k);
+        *out = MeanIndex(job, first + HorizontalSum(sum), k);
     }
 }
 
@@ -162,8 +162,8 @@ __attribute__((target("avx2"))) void MeanTableColumn(const ColumnJob& job)
 {
     const int32_t* row = job.row;
     const int* table = reinterpret_cast<const int*>(job.table);
-    uint32_t* out = job.out;
-    for (int k = 0; k < job.count; ++k, out += job.stride) {
+    uint8_t* out = job.out;
+    for (int k = 0; k < job.count; ++k, ++out) {
         const SlotSpan& span = job.spans[k];
         PrefetchAhead(row, span);
         __m256i a = _mm256_setzero_si256();
@@ -188,7 +188,7 @@ __attribute__((target("avx2"))) void MeanTableColumn(const ColumnJob& job)
                                                                 ClampLanes(v), mask, 4));
         }
         const int32_t first = job.table8[ClampAmplitude(row[span.s0])];
-        *out = MeanColour(job, first + HorizontalSum(_mm256_add_epi32(a, b)), k);
+        *out = MeanIndex(job, first + HorizontalSum(_mm256_add_epi32(a, b)), k);
     }
 }
 

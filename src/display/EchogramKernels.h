@@ -1,6 +1,6 @@
 #pragma once
 // The inner loops of the echogram: one pixel column from one ping row, each
-// pixel the strongest or mean palette index of its span of slots. A plain
+// pixel row the strongest or mean palette index of its span of slots. A plain
 // version for every machine and an AVX2 version chosen at run time where the
 // processor has it; both give the same pixels.
 
@@ -18,9 +18,7 @@ struct ColumnJob {
     const int32_t* row = nullptr;     // one ping row of 15000 slots
     const SlotSpan* spans = nullptr;  // one span per pixel row
     int count = 0;
-    uint32_t* out = nullptr;          // the column's first pixel
-    int stride = 0;                   // pixels from one pixel row to the next
-    const uint32_t* colours = nullptr;
+    uint8_t* out = nullptr;           // one palette index per span
     const int32_t* table = nullptr;   // 1024 indexes, amplitude 0..1023
     const uint8_t* table8 = nullptr;  // the same indexes as bytes
     // One DivisionMultiplier per span, for its count of s1 - s0 + 1 slots;

@@ -23,14 +23,13 @@ int32_t SlotAt(float position, int32_t cap)
     return position > 0.0f ? static_cast<int32_t>(position) : 0;
 }
 
-// Only the part of the layer that exists is drawn.
+}  // namespace
+
 bool EchogramFits(const PixelBuffer& layer)
 {
     return layer.width > kEchogramLeft + kEchogramRightMargin &&
            layer.height > kEchogramTop + kEchogramBottomMargin;
 }
-
-}  // namespace
 
 float SlotsPerPixelRow(int64_t samplesShown, int height)
 {
@@ -59,7 +58,9 @@ EchogramColumnPainter::EchogramColumnPainter(const EchogramStyle& style, int hei
       m_Kernel(!style.meanMode ? ColumnKernel::Max
                : style.linear  ? ColumnKernel::MeanLinear
                                : ColumnKernel::MeanTable),
-      m_Avx2(path == EchogramPath::Fastest && Avx2Available())
+      m_Avx2(path == EchogramPath::Fastest && Avx2Available()),
+      m_Colours(style.colours),
+      m_Scratch(m_Spans.size())
 {
     const IndexTable& table = IndexTableFor(style.linear);
     // One exact multiplier per pixel row replaces the division of the mean.
@@ -69,23 +70,37 @@ EchogramColumnPainter::EchogramColumnPainter(const EchogramStyle& style, int hei
     m_Job.divisors = m_Divisors.data();
     m_Job.spans = m_Spans.data();
     m_Job.count = static_cast<int>(m_Spans.size());
-    m_Job.colours = style.colours;
     m_Job.table = table.Data();
     m_Job.table8 = table.Bytes();
+}
+
+void EchogramColumnPainter::Indexes(const int32_t* row, uint8_t* indexes) const
+{
+    ColumnJob job = m_Job;
+    job.row = row;
+    job.out = indexes;
+    if (m_Avx2)
+        DrawColumnAvx2(job, m_Kernel);
+    else
+        DrawColumnPlain(job, m_Kernel);
+}
+
+void EchogramColumnPainter::Paint(const PixelBuffer& layer, int x, const uint8_t* indexes,
+                                  const uint32_t* colours) const
+{
+    if (x < 0 || x >= layer.width || layer.height < kEchogramTop + m_Job.count)
+        return;
+    uint32_t* out = layer.Row(kEchogramTop) + x;
+    for (int k = 0; k < m_Job.count; ++k, out += layer.stride)
+        *out = colours[indexes[k]];
 }
 
 void EchogramColumnPainter::Draw(const PixelBuffer& layer, int x, const int32_t* row) const
 {
     if (x < 0 || x >= layer.width || layer.height < kEchogramTop + m_Job.count)
         return;
-    ColumnJob job = m_Job;
-    job.row = row;
-    job.stride = layer.stride;
-    job.out = layer.Row(kEchogramTop) + x;
-    if (m_Avx2)
-        DrawColumnAvx2(job, m_Kernel);
-    else
-        DrawColumnPlain(job, m_Kernel);
+    Indexes(row, m_Scratch.data());
+    Paint(layer, x, m_Scratch.data(), m_Colours);
 }
 
 void DrawEchogramColumns(const PixelBuffer& layer, const PingRow* history, int32_t lastPing,

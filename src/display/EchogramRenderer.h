@@ -40,13 +40,26 @@ struct EchogramStyle {
 
 enum class EchogramPath { Fastest, Plain };
 
+// The echogram area (columns 40 .. W - 150, rows 30 .. H - 30) exists in a
+// layer this big.
+bool EchogramFits(const PixelBuffer& layer);
+
 // Draws one ping row at a time as a pixel column of an echogram area that
 // spans rows 30 .. H - 30 of a layer H pixels high: the spans and inner
-// loops of the display's echogram, for any column.
+// loops of the display's echogram, for any column. The palette indexes of a
+// column can be kept and painted again in other colours.
 class EchogramColumnPainter {
 public:
     EchogramColumnPainter(const EchogramStyle& style, int height,
                           EchogramPath path = EchogramPath::Fastest);
+    // Pixel rows of the column.
+    int Rows() const { return m_Job.count; }
+    // The palette index of each pixel row of `row`'s column into
+    // indexes[0 .. Rows()).
+    void Indexes(const int32_t* row, uint8_t* indexes) const;
+    // Column x of `layer` in `colours` (256 entries) from Rows() indexes.
+    void Paint(const PixelBuffer& layer, int x, const uint8_t* indexes, const uint32_t* colours) const;
+    // Indexes, then Paint in the style's colours.
     void Draw(const PixelBuffer& layer, int x, const int32_t* row) const;
 
 private:
@@ -55,6 +68,8 @@ private:
     ColumnJob m_Job;
     ColumnKernel m_Kernel;
     bool m_Avx2;
+    const uint32_t* m_Colours;
+    mutable std::vector<uint8_t> m_Scratch;  // Draw's column of indexes
 };
 
 // Draws the echogram area (columns 40 .. W - 150, rows 30 .. H - 30) from

@@ -6,6 +6,7 @@
 
 #include "app/CVessaDlg.h"
 #include "app/PingHistory.h"
+#include "display/EchogramColumnCache.h"
 #include "display/EchogramRenderer.h"
 #include "display/LayerView.h"
 #include "display/Palette.h"
@@ -60,7 +61,9 @@ void CVessaDlg::RenderEchogram()
 
     // The view is taken after the painter has finished with the image.
     const PixelBuffer view = LayerView(layer);
-    DrawEchogramColumns(view, PingHistory, last_ping, style);
+    if (!m_EchogramColumns)
+        m_EchogramColumns = std::make_unique<EchogramColumnCache>();
+    m_EchogramColumns->Draw(view, PingHistory, PingRowVersions(), last_ping, style);
     const int32_t newest = EchogramRowOf(last_ping, view.width - 151, view.width);
     DrawProfileStrip(view, PingHistory[newest], DeviceParams.Threshold, style);
 }

@@ -78,6 +78,7 @@ void NmeaAltimeterPing(CVessaDlg& dlg)
     p.Range_mm = SanitisedRange(p.Range_mm);
     const int32_t slot = AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kNmeaSlotLimit);
     WriteNmeaAltimeterRow(PingHistory[PingRow(dlg.last_ping)], slot);
+    MarkPingRowWritten(PingRow(dlg.last_ping));
     p.Ping = NextPingCount(p.Ping);
     dlg.last_ping = NextPingCount(dlg.last_ping);
     dlg.UpdateSensorReadout();
@@ -105,6 +106,7 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
     p.Range_mm = SanitisedRange(p.Range_mm);
     WriteSimpleAltimeterMarker(
         row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
+    MarkPingRowWritten(PingRow(dlg.last_ping));
     dlg.last_ping = NextPingCount(dlg.last_ping);
     p.Ping = NextPingCount(p.Ping);
     dlg.UpdateSensorReadout();
@@ -206,6 +208,7 @@ void EchosounderLine(CVessaDlg& dlg, std::string_view line)
             dlg.ProgressStep();
         dlg.NSInBuff = StoreSample(PingHistory[PingRow(dlg.last_ping)], dlg.NSInBuff,
                                    SampleValue(line), dlg.DeviceParams.Range_mm);
+        MarkPingRowWritten(PingRow(dlg.last_ping));
     }
     if (dlg.m_PingState == 3)
         EndOfEchosounderPing(dlg);

@@ -8,10 +8,12 @@
 void CVessaDlg::GeneratorEndOfPing()
 {
     int32_t* row = PingHistory[PingRow(last_ping)];
-    if (FlagGenerateTestSignal == 1)
+    if (FlagGenerateTestSignal == 1) {
         OverlayTestMarker(row, last_ping);
-    else if (FlagGenerateTestSignal == 2)
+        MarkPingRowWritten(PingRow(last_ping));
+    } else if (FlagGenerateTestSignal == 2) {
         GenerateTestSignal();
+    }
     const EchoDetection echo = DetectEcho(row, NSInBuff, DeviceParams.Threshold, DeviceParams.Range_mm);
     AltLoc = echo.altLoc_mm;
     MaxAm = echo.maxAm;
@@ -22,4 +24,5 @@ void CVessaDlg::GeneratorEndOfPing()
 void CVessaDlg::GenerateTestSignal()
 {
     WriteSyntheticPing(PingHistory[PingRow(last_ping)], last_ping);
+    MarkPingRowWritten(PingRow(last_ping));
 }

@@ -15,6 +15,7 @@ void CVessaDlg::OnTest()
     FillDemonstrationPattern(PingHistory, kPingHistoryRows);
     GenerateTestSignal();
     WriteDemonstrationMarker(PingHistory[PingRow(last_ping)], last_ping);
+    MarkPingHistoryWritten();
     last_ping = NextPingCount(last_ping);
 
     RenderEchogram();

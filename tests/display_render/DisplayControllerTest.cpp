@@ -37,6 +37,7 @@ protected:
     {
         for (int r = 0; r < kPingRowsInUse; ++r)
             std::memset(PingHistory[r], 0, sizeof PingHistory[r]);
+        MarkPingHistoryWritten();
         dlg.last_ping = 0;
         dlg.DeviceParams = {};
         dlg.DeviceParams.Range_mm = 10000;
@@ -62,10 +63,17 @@ protected:
         return shown;
     }
 
+    // Writes go through these, which mark the row as the program's writers do.
     void FillRow(int row, int32_t amplitude)
     {
         for (int s = 0; s < kPingHistorySlots; ++s)
             PingHistory[row][s] = amplitude;
+        MarkPingRowWritten(row);
+    }
+    static void Store(int row, int slot, int32_t amplitude)
+    {
+        PingHistory[row][slot] = amplitude;
+        MarkPingRowWritten(row);
     }
 };
 
@@ -99,7 +107,7 @@ TEST_F(Display, SamplesFromTheRangeText)
     // on the last three rows only.
     dlg.SetControlText(Id::DisplayRange, " 1 m");
     dlg.DeviceParams.Resolution = 7.5f;
-    PingHistory[999][132] = 1023;
+    Store(999, 132, 1023);
     dlg.RenderEchogram();
     EXPECT_EQ(Echo(kLastColumn, 454), Grey(0));
     EXPECT_EQ(Echo(kLastColumn, 455), Grey(255));
@@ -110,8 +118,8 @@ TEST_F(Display, SamplesFromTheRangeText)
     dlg.SetControlText(Id::DisplayRange, "Auto Range");
     dlg.DeviceParams.NSamples = 7500;
     dlg.DeviceParams.Range_mm = 60000;
-    PingHistory[999][132] = 0;
-    PingHistory[999][14999] = 1023;
+    Store(999, 132, 0);
+    Store(999, 14999, 1023);
     dlg.RenderEchogram();
     EXPECT_EQ(Echo(kLastColumn, 456), Grey(0));
     EXPECT_EQ(Echo(kLastColumn, 457), Grey(255));
@@ -120,8 +128,8 @@ TEST_F(Display, SamplesFromTheRangeText)
 TEST_F(Display, ModesFollowTheListTexts)
 {
     // Slots 0 and 1 hold linear indexes 10 and 20.
-    PingHistory[999][0] = 40;
-    PingHistory[999][1] = 80;
+    Store(999, 0, 40);
+    Store(999, 1, 80);
     const struct {
         const char* output;
         const char* scale;
@@ -205,7 +213,7 @@ TEST_F(Display, FrameGridAndColourBar)
 {
     FillRow(999, 1023);
     for (int r = 0; r < kPingRowsInUse; ++r)
-        PingHistory[r][0] = 0;
+        Store(r, 0, 0);
     FillRow(940, 600);  // the column under the second time line (x = 585)
     dlg.RenderEchogram();
     const QImage shown = Composed();

@@ -54,5 +54,6 @@ protected:
     static void FillRow(int32_t ping, int32_t value)
     {
         std::fill(Row(ping), Row(ping) + kPingHistorySlots, value);
+        MarkPingRowWritten(((ping % 1000) + 1000) % 1000);
     }
 };

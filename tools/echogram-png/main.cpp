@@ -78,6 +78,7 @@ float FillPing(int ping, std::mt19937& random)
         }
         row[s] = std::min(1023, static_cast<int32_t>(v));
     }
+    MarkPingRowWritten(ping % kPingRowsInUse);
     return bottomMm;
 }
 

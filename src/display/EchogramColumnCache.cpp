@@ -1,0 +1,39 @@
+#include "display/EchogramColumnCache.h"
+
+#include "display/FrameLayout.h"
+
+EchogramColumnCache::EchogramColumnCache() = default;
+EchogramColumnCache::~EchogramColumnCache() = default;
+
+void EchogramColumnCache::Start(const Key& key, const EchogramStyle& style)
+{
+    m_Key = key;
+    m_Painter = std::make_unique<EchogramColumnPainter>(style, key.height, key.path);
+    m_Indexes.assign(static_cast<size_t>(kPingRowsInUse) * static_cast<size_t>(m_Painter->Rows()), 0);
+    m_Versions.assign(kPingRowsInUse, 0);
+    m_Computed.assign(kPingRowsInUse, false);
+}
+
+void EchogramColumnCache::Draw(const PixelBuffer& layer, const PingRow* history,
+                               const uint64_t* versions, int32_t lastPing,
+                               const EchogramStyle& style, EchogramPath path)
+{
+    m_LastComputed = 0;
+    if (!EchogramFits(layer))
+        return;
+    const Key key{history, layer.height, style.slotsPerRow, style.meanMode, style.linear, path};
+    if (!m_Painter || !(key == m_Key))
+        Start(key, style);
+    const size_t rows = static_cast<size_t>(m_Painter->Rows());
+    for (int x = kEchogramLeft; x < layer.width - kEchogramRightMargin; ++x) {
+        const int32_t r = EchogramRowOf(lastPing, x, layer.width);
+        uint8_t* indexes = m_Indexes.data() + static_cast<size_t>(r) * rows;
+        if (!m_Computed[r] || m_Versions[r] != versions[r]) {
+            m_Painter->Indexes(history[r], indexes);
+            m_Versions[r] = versions[r];
+            m_Computed[r] = true;
+            ++m_LastComputed;
+        }
+        m_Painter->Paint(layer, x, indexes, style.colours);
+    }
+}

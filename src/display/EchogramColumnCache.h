@@ -1,0 +1,46 @@
+#pragma once
+// The echogram's columns kept between redraws: the palette indexes of each
+// ping row's column, with the version of the row they were computed from. A
+// redraw computes again only the rows whose version changed (new pings) and
+// paints the rest from the kept indexes; a change of style, height or store
+// starts afresh. Qt-free.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/EchogramRenderer.h"
+
+class EchogramColumnCache {
+public:
+    EchogramColumnCache();
+    ~EchogramColumnCache();
+
+    // Draws what DrawEchogramColumns draws. `versions` holds one number per
+    // row of `history` that changes whenever the row is written.
+    void Draw(const PixelBuffer& layer, const PingRow* history, const uint64_t* versions,
+              int32_t lastPing, const EchogramStyle& style,
+              EchogramPath path = EchogramPath::Fastest);
+
+    // Rows computed by the last Draw (the rest came from the cache).
+    int LastComputed() const { return m_LastComputed; }
+
+private:
+    struct Key {
+        const PingRow* history = nullptr;
+        int height = 0;
+        float slotsPerRow = 0.0f;
+        bool meanMode = false;
+        bool linear = false;
+        EchogramPath path = EchogramPath::Fastest;
+        bool operator==(const Key&) const = default;
+    };
+    void Start(const Key& key, const EchogramStyle& style);
+
+    Key m_Key;
+    std::unique_ptr<EchogramColumnPainter> m_Painter;
+    std::vector<uint8_t> m_Indexes;    // kPingRowsInUse columns of m_Painter->Rows()
+    std::vector<uint64_t> m_Versions;  // each row's version when computed
+    std::vector<bool> m_Computed;
+    int m_LastComputed = 0;
+};

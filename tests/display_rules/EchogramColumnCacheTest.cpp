@@ -1,0 +1,127 @@
+// The echogram's kept columns: a redraw computes only rows that are new or
+// were written since, a change of style, height or store starts afresh, and
+// every redraw gives the pixels of a redraw with nothing kept.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "display/EchogramColumnCache.h"
+
+namespace {
+
+constexpr uint32_t kKey = 0xffccccccu;
+
+struct Store {
+    std::vector<int32_t> amplitudes;
+    std::vector<uint64_t> versions = std::vector<uint64_t>(kPingRowsInUse, 0);
+    uint64_t lastVersion = 0;
+
+    explicit Store(unsigned seed)
+        : amplitudes(static_cast<size_t>(kPingRowsInUse) * kPingHistorySlots)
+    {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int32_t> amplitude(-20, 1100);
+        for (int32_t& v : amplitudes)
+            v = amplitude(random);
+    }
+    PingRow* History() { return reinterpret_cast<PingRow*>(amplitudes.data()); }
+    void Write(int row, int32_t value)
+    {
+        std::fill(History()[row], History()[row] + kPingHistorySlots, value);
+        versions[row] = ++lastVersion;
+    }
+};
+
+struct Scene {
+    Store a{1};
+    Store b{2};
+    Store* store = &a;
+    int width = 795;
+    int height = 488;
+    int32_t lastPing = 1234;
+    int64_t samples = 15000;
+    bool mean = false;
+    bool linear = false;
+    uint32_t colours[2][256];
+    int palette = 0;
+
+    Scene()
+    {
+        for (int i = 0; i < 256; ++i) {
+            colours[0][i] = 0xff010000u | static_cast<uint32_t>(i);
+            colours[1][i] = 0xff020000u | static_cast<uint32_t>(255 - i);
+        }
+    }
+    EchogramStyle Style() const
+    {
+        EchogramStyle style;
+        style.slotsPerRow = SlotsPerPixelRow(samples, height);
+        style.meanMode = mean;
+        style.linear = linear;
+        style.colours = colours[palette];
+        return style;
+    }
+    std::vector<uint32_t> Draw(EchogramColumnCache* cache) const
+    {
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        const PixelBuffer layer{pixels.data(), width, height, width};
+        layer.Fill(kKey);
+        if (cache)
+            cache->Draw(layer, store->History(), store->versions.data(), lastPing, Style());
+        else
+            DrawEchogramColumns(layer, store->History(), lastPing, Style());
+        return pixels;
+    }
+};
+
+TEST(EchogramColumnCache, ComputesOnlyWhatChangedAndDrawsWhatNothingKeptDraws)
+{
+    Scene scene;
+    constexpr int kAll = -1;  // every shown row
+    const struct {
+        const char* step;
+        std::function<void(Scene&)> change;
+        int computed;
+    } steps[] = {
+        {"first redraw", [](Scene&) {}, kAll},
+        {"nothing new", [](Scene&) {}, 0},
+        {"one new ping",
+         [](Scene& s) {
+             s.store->Write(s.lastPing % kPingRowsInUse, 1023);
+             ++s.lastPing;
+         },
+         1},
+        {"three new pings, one of them not yet shown",
+         [](Scene& s) {
+             for (int k = 0; k < 3; ++k)
+                 s.store->Write((s.lastPing + k) % kPingRowsInUse, 300 * k);
+             s.lastPing += 2;
+         },
+         2},
+        {"a shown row written again", [](Scene& s) { s.store->Write((s.lastPing - 100) % kPingRowsInUse, 7); }, 1},
+        {"a row out of view written", [](Scene& s) { s.store->Write((s.lastPing + 300) % kPingRowsInUse, 7); }, 0},
+        {"other colours", [](Scene& s) { s.palette = 1; }, 0},
+        {"mean mode", [](Scene& s) { s.mean = true; }, kAll},
+        {"linear scale", [](Scene& s) { s.linear = true; }, kAll},
+        {"other range", [](Scene& s) { s.samples = 4000; }, kAll},
+        {"taller layer", [](Scene& s) { s.height = 600; }, kAll},
+        {"wider than the store: rows shown twice, each computed once",
+         [](Scene& s) { s.width = 1400; }, kPingRowsInUse - (795 - 190)},
+        {"other store", [](Scene& s) { s.store = &s.b; }, kPingRowsInUse},
+        {"too small a layer", [](Scene& s) { s.height = 60; }, 0},
+        {"back to a layer that fits", [](Scene& s) { s.height = 488; }, kPingRowsInUse},
+    };
+    EchogramColumnCache cache;
+    for (const auto& step : steps) {
+        step.change(scene);
+        const std::vector<uint32_t> kept = scene.Draw(&cache);
+        ASSERT_EQ(kept, scene.Draw(nullptr)) << step.step;
+        const int shown = std::min(scene.width - 190, kPingRowsInUse);
+        EXPECT_EQ(cache.LastComputed(), step.computed == kAll ? shown : step.computed) << step.step;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Every writer of the echogram store marks the rows it changed: the display
+// keeps each row's column between redraws and computes again only marked
+// rows, so a writer that forgets leaves an old ping on the screen.
+
+#include <QImage>
+
+#include <functional>
+
+#include "IntakeFixture.h"
+#include "display/EchogramColumnCache.h"
+#include "ui/ControlTable.h"
+
+namespace {
+
+struct StoreSnapshot {
+    std::vector<int32_t> amplitudes;
+    std::vector<uint64_t> versions;
+};
+
+StoreSnapshot TakeSnapshot()
+{
+    StoreSnapshot snapshot;
+    snapshot.amplitudes.assign(&PingHistory[0][0], &PingHistory[0][0] + kPingRowsInUse * kPingHistorySlots);
+    snapshot.versions.assign(PingRowVersions(), PingRowVersions() + kPingRowsInUse);
+    return snapshot;
+}
+
+// Rows whose slots differ from `before`, and those of them whose version
+// did not change.
+std::pair<std::vector<int>, std::vector<int>> ChangedAndUnmarked(const StoreSnapshot& before)
+{
+    std::pair<std::vector<int>, std::vector<int>> rows;
+    for (int r = 0; r < kPingRowsInUse; ++r) {
+        const int32_t* old = before.amplitudes.data() + static_cast<size_t>(r) * kPingHistorySlots;
+        if (std::equal(old, old + kPingHistorySlots, PingHistory[r]))
+            continue;
+        rows.first.push_back(r);
+        if (PingRowVersions()[r] == before.versions[r])
+            rows.second.push_back(r);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(IntakeTest, EveryWriterMarksTheRowsItChangesAndTheRedrawShowsThem)
+{
+    const auto echosounderPing = [this] {
+        dlg.DeviceParams.OutputMode = 2;
+        FeedAll({"#Threshold,% 50", "#Range,m 10", "##DataStart", "5", "700", "300", "##DataEnd"});
+    };
+    const struct {
+        const char* writer;
+        std::function<void()> act;
+    } cases[] = {
+        {"echosounder ping", echosounderPing},
+        {"generator marker",
+         [&] {
+             dlg.FlagGenerateTestSignal = 1;
+             echosounderPing();
+         }},
+        {"synthetic ping",
+         [&] {
+             dlg.FlagGenerateTestSignal = 2;
+             echosounderPing();
+         }},
+        {"NMEA altimeter", [this] { Feed("$SDDBT,16.4,f,5.0,M,2.7,F*3A\r\n"); }},
+        {"simple altimeter",
+         [this] {
+             dlg.DeviceParams.OutputMode = 1;
+             Feed("12.5\r\n");
+         }},
+        {"Test button", [this] { dlg.OnTest(); }},
+    };
+    dlg.SetControlText(Id::DisplayRange, "Auto Range");
+    dlg.SetControlText(Id::DataOutput, "Mean Amplitude");
+    for (const auto& c : cases) {
+        ResetIntakeState(dlg);
+        dlg.m_Connected = 1;
+        dlg.DeviceParams.Range_mm = 10000;
+        dlg.DeviceParams.NSamples = 1000;
+        FillRow(dlg.last_ping, 9);
+        dlg.RenderEchogram();  // every shown column kept
+        const StoreSnapshot before = TakeSnapshot();
+
+        c.act();
+
+        const auto [changed, unmarked] = ChangedAndUnmarked(before);
+        EXPECT_FALSE(changed.empty()) << c.writer;
+        EXPECT_TRUE(unmarked.empty()) << c.writer << ": row " << unmarked.front() << " unmarked";
+
+        // The redraw from the kept columns equals one from nothing kept.
+        dlg.RenderEchogram();
+        const QImage kept = dlg.m_Layers[0].copy();
+        dlg.m_EchogramColumns.reset();
+        dlg.RenderEchogram();
+        EXPECT_TRUE(kept == dlg.m_Layers[0]) << c.writer;
+    }
+    dlg.SetControlText(Id::DataOutput, "Max  Amplitude");
+}
