@@ -96,39 +96,31 @@ Setup& Shared()
     return *g_Setup;
 }
 
-void Label(benchmark::State& state)
+void Label(benchmark::State& state, const std::string& more = "")
 {
-    state.SetLabel(std::string(state.range(0) ? "mean" : "max") + (state.range(1) ? " linear" : " dB"));
+    state.SetLabel(std::string(state.range(0) ? "mean" : "max") + (state.range(1) ? " linear" : " dB") + more);
 }
 
-// One new ping before each redraw: its row (already filled) is marked as
-// written and becomes the newest column.
+// Third argument 0: one new ping before each redraw, its row (already
+// filled) marked as written and shown as the newest column. 1: every row
+// written before each redraw, so nothing kept is of use.
 void BM_RenderEchogram(benchmark::State& state)
 {
     Setup& setup = Shared();
     setup.Modes(state);
     setup.dlg.RenderEchogram();  // layers, palette and kept columns exist from here on
+    const bool everyRowNew = state.range(2) != 0;
     for (auto _ : state) {
-        MarkPingRowWritten(setup.dlg.last_ping % kPingRowsInUse);
-        ++setup.dlg.last_ping;
+        if (everyRowNew) {
+            MarkPingHistoryWritten();
+        } else {
+            MarkPingRowWritten(setup.dlg.last_ping % kPingRowsInUse);
+            ++setup.dlg.last_ping;
+        }
         setup.dlg.RenderEchogram();
         benchmark::ClobberMemory();
     }
-    Label(state);
-}
-
-// Every row written before each redraw: nothing kept is of use.
-void BM_RenderEchogramAfresh(benchmark::State& state)
-{
-    Setup& setup = Shared();
-    setup.Modes(state);
-    setup.dlg.RenderEchogram();
-    for (auto _ : state) {
-        MarkPingHistoryWritten();
-        setup.dlg.RenderEchogram();
-        benchmark::ClobberMemory();
-    }
-    Label(state);
+    Label(state, everyRowNew ? ", every row new" : ", one new ping");
 }
 
 void BM_ReferenceRenderer(benchmark::State& state)
@@ -170,20 +162,14 @@ void BM_ColumnLoops(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kPingHistorySlots);
-    state.SetLabel(std::string(state.range(0) ? "mean" : "max") + (state.range(1) ? " linear" : " dB") +
-                   (state.range(2) == 0 ? " fastest" : " plain"));
+    Label(state, state.range(2) == 0 ? " fastest" : " plain");
 }
 
 }  // namespace
 
 BENCHMARK(BM_ColumnLoops)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderEchogram)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RenderEchogramAfresh)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
