@@ -2,6 +2,13 @@
 
 #include "display/FrameLayout.h"
 
+namespace {
+
+// No row's version: a row's versions count up from 0 and never get here.
+constexpr uint64_t kNeverComputed = UINT64_MAX;
+
+}  // namespace
+
 EchogramColumnCache::EchogramColumnCache() = default;
 EchogramColumnCache::~EchogramColumnCache() = default;
 
@@ -10,8 +17,7 @@ void EchogramColumnCache::Start(const Key& key, const EchogramStyle& style)
     m_Key = key;
     m_Painter = std::make_unique<EchogramColumnPainter>(style, key.height, key.path);
     m_Indexes.assign(static_cast<size_t>(kPingRowsInUse) * static_cast<size_t>(m_Painter->Rows()), 0);
-    m_Versions.assign(kPingRowsInUse, 0);
-    m_Computed.assign(kPingRowsInUse, false);
+    m_Versions.assign(kPingRowsInUse, kNeverComputed);
 }
 
 void EchogramColumnCache::Draw(const PixelBuffer& layer, const PingRow* history,
@@ -28,10 +34,9 @@ void EchogramColumnCache::Draw(const PixelBuffer& layer, const PingRow* history,
     for (int x = kEchogramLeft; x < layer.width - kEchogramRightMargin; ++x) {
         const int32_t r = EchogramRowOf(lastPing, x, layer.width);
         uint8_t* indexes = m_Indexes.data() + static_cast<size_t>(r) * rows;
-        if (!m_Computed[r] || m_Versions[r] != versions[r]) {
+        if (m_Versions[r] != versions[r]) {
             m_Painter->Indexes(history[r], indexes);
             m_Versions[r] = versions[r];
-            m_Computed[r] = true;
             ++m_LastComputed;
         }
         m_Painter->Paint(layer, x, indexes, style.colours);

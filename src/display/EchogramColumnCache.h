@@ -41,6 +41,5 @@ private:
     std::unique_ptr<EchogramColumnPainter> m_Painter;
     std::vector<uint8_t> m_Indexes;    // kPingRowsInUse columns of m_Painter->Rows()
     std::vector<uint64_t> m_Versions;  // each row's version when computed
-    std::vector<bool> m_Computed;
     int m_LastComputed = 0;
 };

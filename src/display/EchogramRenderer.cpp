@@ -97,8 +97,6 @@ void EchogramColumnPainter::Paint(const PixelBuffer& layer, int x, const uint8_t
 
 void EchogramColumnPainter::Draw(const PixelBuffer& layer, int x, const int32_t* row) const
 {
-    if (x < 0 || x >= layer.width || layer.height < kEchogramTop + m_Job.count)
-        return;
     Indexes(row, m_Scratch.data());
     Paint(layer, x, m_Scratch.data(), m_Colours);
 }

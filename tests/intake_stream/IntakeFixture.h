@@ -46,7 +46,8 @@ protected:
             Feed(line + "\r\n");
     }
 
-    static int32_t* Row(int32_t ping) { return PingHistory[((ping % 1000) + 1000) % 1000]; }
+    static int32_t RowIndex(int32_t ping) { return ((ping % 1000) + 1000) % 1000; }
+    static int32_t* Row(int32_t ping) { return PingHistory[RowIndex(ping)]; }
     static std::vector<int32_t> Slots(int32_t ping, int from, int count)
     {
         return {Row(ping) + from, Row(ping) + from + count};
@@ -54,6 +55,6 @@ protected:
     static void FillRow(int32_t ping, int32_t value)
     {
         std::fill(Row(ping), Row(ping) + kPingHistorySlots, value);
-        MarkPingRowWritten(((ping % 1000) + 1000) % 1000);
+        MarkPingRowWritten(RowIndex(ping));
     }
 };
