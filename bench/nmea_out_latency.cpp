@@ -170,14 +170,14 @@ int main(int argc, char** argv)
             if (std::strstr(line, "##DataEnd"))
                 g_DataEnds.push_back(Clock::now());
         };
-        if (g_DeviceChannel.Open(g_Dlg, 1, 115200) != 1)
+        if (g_Dlg->Link().Device().Open(g_Dlg, 1, 115200) != 1)
             return 1;
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         dlg->m_LineHandoffProbe = nullptr;
         dlg->m_Connected = 0;
-        g_DeviceChannel.Close();
+        g_Dlg->Link().Device().Close();
         simulator.Stop();
         dlg.reset();
     }

@@ -233,7 +233,7 @@ double RunStream(benchmark::State& state, int pings, double bytesPerSecond, CpuS
         } else {
             size_t sent = 0;
             while (sent < stream.size() && !stop.load()) {
-                if (g_DeviceChannel.QueueUsed() > 300000) {
+                if (g_Dlg->Link().Device().QueueUsed() > 300000) {
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                     continue;
                 }
@@ -403,13 +403,13 @@ int main(int argc, char** argv)
         // polled while connected.
         dlg->SetControlText(Id::Connect, "Disconnect");
 
-        if (g_DeviceChannel.Open(g_Dlg, 1, 230400) != 1)
+        if (g_Dlg->Link().Device().Open(g_Dlg, 1, 230400) != 1)
             return 1;
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         dlg->m_Connected = 0;
-        g_DeviceChannel.Close();
+        g_Dlg->Link().Device().Close();
         ::close(g_Master);
         dlg.reset();
     }

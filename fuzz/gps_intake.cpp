@@ -28,15 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dlg.m_GpsPort = 1;
     dlg.m_GpsLogState = 0;
     dlg.m_GpsLinePos = 0;
-    g_GpsChannel.ResetQueue(false);
+    dlg.Link().Gps().ResetQueue(false);
 
     for (size_t at = 0; at < size; at += chunk) {
         const size_t n = std::min(chunk, size - at);
-        if (!g_GpsChannel.StoreChunk(data + at, static_cast<int32_t>(n)))
+        if (!dlg.Link().Gps().StoreChunk(data + at, static_cast<int32_t>(n)))
             std::abort();
         // Each notification takes what is waiting; one that stops early
         // (fewer than the resume threshold left) is followed by another.
-        for (int pass = 0; g_GpsChannel.QueueUsed() > 0; ++pass) {
+        for (int pass = 0; dlg.Link().Gps().QueueUsed() > 0; ++pass) {
             if (pass > 2 * kGpsLineLimit)
                 std::abort();  // bytes left in the ring that nothing takes
             dlg.TakeGpsBytes();

@@ -41,8 +41,7 @@ CVessaDlg::~CVessaDlg()
     delete m_PortMonitor;
     m_PortMonitor = nullptr;
     // A watch thread must not post to a window that is gone.
-    for (CCommPort* channel : {&g_DeviceChannel, &g_GpsChannel})
-        channel->ReleaseOwner(this);
+    m_Link.Release(this);
     // Files still open are closed by their owners, without writing more.
 }
 
@@ -129,8 +128,7 @@ void CVessaDlg::OnExit()
     m_Dialogs->SetBusyCursor(true);
     ++g_QuitRequest;
     ConsoleAppend("Close serial port.\r\n");
-    g_DeviceChannel.Close();
-    g_GpsChannel.Close();
+    m_Link.CloseBoth();
     ConsoleAppend("Exit!\r\n");
     m_Dialogs->SetBusyCursor(false);
     done(2);
@@ -202,4 +200,19 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
 void CVessaDlg::ShowAboutBox()
 {
     m_Dialogs->About();
+}
+
+PortMonitor& CVessaDlg::Ports()
+{
+    if (!m_PortMonitor)
+        m_PortMonitor = new PortMonitor(this, *this, List(Id::DevicePort), List(Id::GpsPort));
+    return *m_PortMonitor;
+}
+
+LinkState CVessaDlg::PortLinkState() const
+{
+    const bool captionDisconnect = ControlText(Id::Connect).size() > 7;
+    if (!Button(Id::Connect)->isEnabled() || (captionDisconnect && m_Connected == 0))
+        return LinkState::SequenceRunning;
+    return captionDisconnect && m_Connected != 0 ? LinkState::Connected : LinkState::Disconnected;
 }

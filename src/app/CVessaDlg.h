@@ -1,8 +1,8 @@
 #pragma once
-// The main controller: the main window and the owner of nearly all state.
-// Its operations are defined in the folder of the subsystem that owns them
-// (app/, ui/, serial/, device/, intake/, logging/, display/, playback/,
-// folderchooser/); this header gathers the fields and declarations.
+// The main controller: the main window. It owns the serial link, the port
+// monitor and the window's remaining state; its operations live in app/, one
+// file per subject, and call down into the subsystem folders, which never
+// include this header.
 
 #include <QDialog>
 #include <QFont>
@@ -15,10 +15,13 @@
 #include <memory>
 #include <string>
 
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 #include "nmeaout/NmeaOutSettings.h"
 #include "platform/FileHandle.h"
 #include "platform/OperatorDialogs.h"
+#include "ports/PortMonitorHost.h"
+#include "serial/ChannelOwner.h"
+#include "serial/SerialLink.h"
 
 class QComboBox;
 class QPushButton;
@@ -36,7 +39,7 @@ class PortMonitor;
 inline constexpr int kDisplayWidth = 795;
 inline constexpr int kDisplayHeight = 488;
 
-class CVessaDlg : public QDialog {
+class CVessaDlg : public QDialog, public ChannelOwner, public PortMonitorHost {
     Q_OBJECT
 public:
     explicit CVessaDlg(QWidget* parent = nullptr);
@@ -84,10 +87,25 @@ public:
     // ---- serial/: connection control -----------------------------------------
     void BuildPortLists();
     void OnConnect();
+    // The instrument and GPS channels of this window.
+    SerialLink& Link() { return m_Link; }
+    // Where the channels report: this window, its dialogs and its console.
+    QObject* ChannelEventTarget() override { return this; }
+    void ChannelMessage(const std::string& title, const std::string& text) override
+    {
+        Dialogs().Message(title, text);
+    }
+    void ChannelConsoleLine(const std::string& text) override { ConsoleAppend(text); }
 
     // ---- ports/: port inventory and hot-plug watch ---------------------------
     // Created on first use, owned by the window.
     PortMonitor& Ports();
+    // What the port monitor asks: the sequence's state, read from the
+    // Connect button (busy while a press runs; "Disconnect" before the
+    // connect has finished is a connect still applying).
+    LinkState PortLinkState() const override;
+    bool ChannelHoldsDevice(const std::string& path) const override { return m_Link.Holds(path); }
+    void PortConsoleLine(const std::string& line) override { ConsoleAppend(line); }
 
     // ---- device/: command console, parameter apply, device parameters ------
     int SendCommand(const char* command);
@@ -324,4 +342,5 @@ private:
     // meanwhile is lost, an Enter included.
     bool m_SendingTypedCommand = false;
     std::unique_ptr<OperatorDialogs> m_Dialogs;
+    SerialLink m_Link;
 };

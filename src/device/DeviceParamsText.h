@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 
 // (control id, text) in the order they are written. The output mode and the
 // TVG mode are left out when their value names no list entry, so those

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 
 // Reads the values of one info line ("Device ID: 12", "- range [20000]",
 // "Memory[...] after 12.5", "Battery Level: 11800" ...) into `params`.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 
 // The ten parameter lists in the order of the apply.
 inline constexpr std::array<int, 10> kApplyListIds = {1010, 1011, 1013, 1014, 1015,

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 
 // The time stamp prefix: the TimeLocal text (up to its first NUL, never past
 // the field) and two blanks, with every '#', CR and LF removed; empty when

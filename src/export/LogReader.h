@@ -16,7 +16,7 @@
 #include "intake/PingHistoryShape.h"
 #include "export/NmeaFix.h"
 #include "export/RecordTime.h"
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 
 enum class PingKind { Echosounder, NmeaAltimeter, SimpleAltimeter };
 

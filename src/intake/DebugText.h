@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 
 struct PingDebugValues {
     int32_t samplesInRow = 0;  // NSInBuff

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 
 enum class HeaderLineKind {
     Unrecognised,  // nothing taken (the time text copies may still have run)

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 
 inline constexpr int kReadoutLineCount = 9;
 using ReadoutLines = std::string[kReadoutLineCount];

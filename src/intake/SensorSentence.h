@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 
 // Takes `line` when it contains `id` and one of the known layouts matches,
 // tried in a fixed order whatever `id` asks for: ",f," (DBT metres), "DPT",

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 
 inline constexpr const char* kDefaultTalker = "SD";
 

@@ -4,16 +4,13 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <filesystem>
 
-#include "app/CVessaDlg.h"
 #include "platform/Text.h"
 #include "ports/PortReport.h"
 #include "serial/CCommPort.h"
 #include "serial/PortParsing.h"
-#include "ui/ControlTable.h"
 
 namespace {
 
@@ -22,11 +19,13 @@ constexpr int kPollMs = 1000;
 // changes are taken together once the folders have been quiet this long.
 constexpr int kSettleMs = 300;
 
-constexpr int kPortLists[] = {Id::DevicePort, Id::GpsPort};
+constexpr int kPortLists[] = {0, 1};
 
 }  // namespace
 
-PortMonitor::PortMonitor(CVessaDlg* owner) : QObject(owner), m_Owner(owner)
+PortMonitor::PortMonitor(QObject* parent, PortMonitorHost& host, QComboBox* deviceList,
+                         QComboBox* gpsList)
+    : QObject(parent), m_Host(host), m_Lists{deviceList, gpsList}
 {
     m_Source.user = ProcessIdentity();
     m_Source.pathForPort = &CCommPort::DevicePathForPort;
@@ -48,13 +47,13 @@ void PortMonitor::Start()
 {
     m_Ports = TakePortInventory(m_Source);
     MarkLists();
-    m_Owner->ConsoleAppend(GroupHintLine(m_Ports, m_Source.user));
+    m_Host.PortConsoleLine(GroupHintLine(m_Ports, m_Source.user));
     for (int id : kPortLists)
         CheckChoice(id);
     if (!m_Started) {
         m_Started = true;
         for (int id : kPortLists) {
-            QComboBox* list = m_Owner->List(id);
+            QComboBox* list = m_Lists[id];
             connect(list, &QComboBox::activated, this, [this, id] { CheckChoice(id); });
             if (list->lineEdit())
                 connect(list->lineEdit(), &QLineEdit::editingFinished, this,
@@ -79,11 +78,8 @@ void PortMonitor::Refresh()
         const PortEntry& port = now[static_cast<size_t>(number - 1)];
         // A channel still holds the path of a device that was gone: the
         // operator decides whether to connect again.
-        const auto holds = [&port](const CCommPort& channel) {
-            return channel.IsRunning() && channel.PortName() == port.path;
-        };
-        const bool openChannel = holds(g_DeviceChannel) || holds(g_GpsChannel);
-        m_Owner->ConsoleAppend(openChannel ? PortBackLine(port) : PluggedInLine(port));
+        const bool openChannel = m_Host.ChannelHoldsDevice(port.path);
+        m_Host.PortConsoleLine(openChannel ? PortBackLine(port) : PluggedInLine(port));
     }
     m_Ports = std::move(now);
     MarkLists();
@@ -97,7 +93,7 @@ void PortMonitor::Refresh()
 void PortMonitor::MarkLists()
 {
     for (int id : kPortLists) {
-        QComboBox* list = m_Owner->List(id);
+        QComboBox* list = m_Lists[id];
         const QBrush grey(list->palette().color(QPalette::Disabled, QPalette::Text));
         for (int i = 0; i < list->count(); ++i) {
             const std::string text = FromQt(list->itemText(i));
@@ -118,25 +114,25 @@ void PortMonitor::MarkLists()
     }
 }
 
-void PortMonitor::CheckChoice(int listId)
+void PortMonitor::CheckChoice(int which)
 {
     if (m_Ports.empty() || SequenceRunning() || Connected())
         return;
-    QComboBox* list = m_Owner->List(listId);
-    const int number = ParsePortNumber(m_Owner->ControlText(listId));
+    QComboBox* list = m_Lists[which];
+    const int number = ParsePortNumber(FromQt(list->currentText()));
     if (number == 0) {
         list->setToolTip({});
-        m_Reported.erase(listId);
+        m_Reported.erase(which);
         return;
     }
     const PortEntry& port = m_Ports[static_cast<size_t>(number - 1)];
     list->setToolTip(ToQt(PortTooltip(port)));
     const std::string line = SelectedPortLine(port);
     if (line.empty()) {
-        m_Reported.erase(listId);
-    } else if (m_Reported[listId] != line) {
-        m_Reported[listId] = line;
-        m_Owner->ConsoleAppend(line);
+        m_Reported.erase(which);
+    } else if (m_Reported[which] != line) {
+        m_Reported[which] = line;
+        m_Host.PortConsoleLine(line);
     }
 }
 
@@ -171,21 +167,10 @@ void PortMonitor::OnTick()
 
 bool PortMonitor::SequenceRunning() const
 {
-    // The button is disabled while a connect or disconnect runs; a caption
-    // "Disconnect" without a finished connect is a connect still applying.
-    const bool captionDisconnect = m_Owner->ControlText(Id::Connect).size() > 7;
-    return !m_Owner->Button(Id::Connect)->isEnabled() ||
-           (captionDisconnect && m_Owner->m_Connected == 0);
+    return m_Host.PortLinkState() == LinkState::SequenceRunning;
 }
 
 bool PortMonitor::Connected() const
 {
-    return m_Owner->ControlText(Id::Connect).size() > 7 && m_Owner->m_Connected != 0;
-}
-
-PortMonitor& CVessaDlg::Ports()
-{
-    if (!m_PortMonitor)
-        m_PortMonitor = new PortMonitor(this);  // owned by the window
-    return *m_PortMonitor;
+    return m_Host.PortLinkState() == LinkState::Connected;
 }

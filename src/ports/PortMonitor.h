@@ -18,13 +18,16 @@
 #include <vector>
 
 #include "ports/PortInventory.h"
+#include "ports/PortMonitorHost.h"
 
-class CVessaDlg;
+class QComboBox;
 
 class PortMonitor : public QObject {
     Q_OBJECT
 public:
-    explicit PortMonitor(CVessaDlg* owner);
+    // Watches for `host` and marks the instrument and GPS port lists; the
+    // lists must outlive the monitor. `parent` owns it.
+    PortMonitor(QObject* parent, PortMonitorHost& host, QComboBox* deviceList, QComboBox* gpsList);
 
     // Where to look and as whom; the default is this system and this user.
     // Set before Start (tests point it at a temporary tree).
@@ -43,13 +46,15 @@ private:
     void MarkLists();
     // Reports the chosen port of a list when it cannot be used, once per
     // port and state.
-    void CheckChoice(int listId);
+    void CheckChoice(int which);
     void WatchFolders();
     void OnTick();
     bool SequenceRunning() const;
     bool Connected() const;
 
-    CVessaDlg* m_Owner;
+    PortMonitorHost& m_Host;
+    // The instrument's list, then the GPS receiver's.
+    QComboBox* m_Lists[2];
     InventorySource m_Source;
     std::vector<PortEntry> m_Ports;
     QFileSystemWatcher m_Watcher;

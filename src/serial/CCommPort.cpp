@@ -13,15 +13,11 @@
 #include <cstring>
 #include <thread>
 
-#include "app/CVessaDlg.h"
 #include "platform/DataArrivedEvent.h"
 #include "serial/DevicePath.h"
 #include "serial/SerialDevice.h"
 #include "serial/SerialMessages.h"
 #include "platform/UserSettings.h"
-
-CCommPort g_DeviceChannel;
-CCommPort g_GpsChannel;
 
 namespace {
 constexpr auto kClosePause = std::chrono::milliseconds(4000);
@@ -46,7 +42,7 @@ std::string CCommPort::DevicePathForPort(int portNumber)
     return DefaultDevicePathForPort(portNumber);
 }
 
-int CCommPort::Open(CVessaDlg* owner, int portNumber, int baudRate)
+int CCommPort::Open(ChannelOwner* owner, int portNumber, int baudRate)
 {
     // Opening a running channel again would orphan its thread and port.
     if (IsRunning())
@@ -195,7 +191,7 @@ void CCommPort::KeepNewest(int32_t count)
     DiscardQueued(QueueUsed() - count);
 }
 
-void CCommPort::ReleaseOwner(const CVessaDlg* owner)
+void CCommPort::ReleaseOwner(const ChannelOwner* owner)
 {
     if (m_pOwner != owner)
         return;
@@ -212,18 +208,18 @@ bool CCommPort::StoreChunk(const unsigned char* bytes, int32_t count)
 void CCommPort::ShowMessage(const std::string& text)
 {
     if (m_pOwner)
-        m_pOwner->Dialogs().Message(kSerialMessageTitle, text);
+        m_pOwner->ChannelMessage(kSerialMessageTitle, text);
 }
 
 void CCommPort::Console(const std::string& text)
 {
     if (m_pOwner)
-        m_pOwner->ConsoleAppend(text);
+        m_pOwner->ChannelConsoleLine(text);
 }
 
 // ---- watch thread reports, handed to the UI thread -------------------------
 
-void CCommPort::Reporter::Configure(CVessaDlg* owner, uint16_t portId,
+void CCommPort::Reporter::Configure(ChannelOwner* owner, uint16_t portId,
                                     const std::string& portName)
 {
     m_Owner = owner;
@@ -234,16 +230,17 @@ void CCommPort::Reporter::Configure(CVessaDlg* owner, uint16_t portId,
 void CCommPort::Reporter::DataArrived()
 {
     if (m_Owner)
-        QCoreApplication::postEvent(m_Owner, new DataArrivedEvent(m_PortId));
+        QCoreApplication::postEvent(m_Owner->ChannelEventTarget(), new DataArrivedEvent(m_PortId));
 }
 
 void CCommPort::Reporter::Overflow()
 {
     if (!m_Owner)
         return;
-    CVessaDlg* owner = m_Owner;
+    ChannelOwner* owner = m_Owner;
     QMetaObject::invokeMethod(
-        owner, [owner] { owner->Dialogs().Message(kSerialMessageTitle, kOverflowMessage); },
+        owner->ChannelEventTarget(),
+        [owner] { owner->ChannelMessage(kSerialMessageTitle, kOverflowMessage); },
         Qt::QueuedConnection);
 }
 
@@ -251,9 +248,10 @@ void CCommPort::Reporter::PortLost(int /*error*/)
 {
     if (!m_Owner)
         return;
-    CVessaDlg* owner = m_Owner;
+    ChannelOwner* owner = m_Owner;
     const std::string line = PortLostConsoleLine(m_PortName);
-    QMetaObject::invokeMethod(owner, [owner, line] { owner->ConsoleAppend(line); },
+    QMetaObject::invokeMethod(owner->ChannelEventTarget(),
+                              [owner, line] { owner->ChannelConsoleLine(line); },
                               Qt::QueuedConnection);
 }
 
@@ -261,9 +259,10 @@ void CCommPort::Reporter::StartFailed()
 {
     if (!m_Owner)
         return;
-    CVessaDlg* owner = m_Owner;
+    ChannelOwner* owner = m_Owner;
     const std::string text = kWatchThreadMessage + m_PortName;
     QMetaObject::invokeMethod(
-        owner, [owner, text] { owner->Dialogs().Message(kSerialMessageTitle, text); },
+        owner->ChannelEventTarget(),
+        [owner, text] { owner->ChannelMessage(kSerialMessageTitle, text); },
         Qt::QueuedConnection);
 }

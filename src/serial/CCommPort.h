@@ -9,7 +9,7 @@
 #include "serial/ReceiveRing.h"
 #include "serial/WatchThread.h"
 
-class CVessaDlg;
+#include "serial/ChannelOwner.h"
 
 class CCommPort {
 public:
@@ -23,7 +23,7 @@ public:
     // Opens COM port `portNumber` at `baudRate` bits per second and starts the
     // watch thread: 1. On failure shows the reason (message box, and a console
     // line naming the cause) and returns 0, leaving the channel closed.
-    int Open(CVessaDlg* owner, int portNumber, int baudRate);
+    int Open(ChannelOwner* owner, int portNumber, int baudRate);
     // Stops the watch thread and closes the port; takes at least 4000 ms when
     // the channel was running and returns at once when it was not.
     void Close();
@@ -65,16 +65,16 @@ public:
     const std::string& PortName() const { return m_sPortName; }
     uint16_t PortId() const { return m_nPortId; }
     void SetPortId(uint16_t id) { m_nPortId = id; }
-    CVessaDlg* Owner() const { return m_pOwner; }
+    ChannelOwner* Owner() const { return m_pOwner; }
     // Closes the channel without the pause when `owner` opened it and forgets
     // the owner, so nothing is reported to a window that is going away.
-    void ReleaseOwner(const CVessaDlg* owner);
+    void ReleaseOwner(const ChannelOwner* owner);
     // Writes go to `fd` (an open descriptor the caller keeps) without a watch
     // thread; -1 detaches it again. Tests and tools send commands this way.
     void AdoptDescriptor(int fd) { m_hComm = fd; }
 
 private:
-    CVessaDlg* m_pOwner = nullptr;
+    ChannelOwner* m_pOwner = nullptr;
     int m_hComm = -1;
     std::string m_sPortName;
     std::atomic<int32_t> m_bRunning{0};
@@ -86,14 +86,14 @@ private:
     // Hands the watch thread's reports to the owner's UI thread.
     class Reporter : public WatchEvents {
     public:
-        void Configure(CVessaDlg* owner, uint16_t portId, const std::string& portName);
+        void Configure(ChannelOwner* owner, uint16_t portId, const std::string& portName);
         void DataArrived() override;
         void Overflow() override;
         void PortLost(int error) override;
         void StartFailed() override;
 
     private:
-        CVessaDlg* m_Owner = nullptr;
+        ChannelOwner* m_Owner = nullptr;
         uint16_t m_PortId = 0;
         std::string m_PortName;
     };
@@ -107,7 +107,3 @@ private:
     Reporter m_Reporter;
     WatchThread m_Watch;
 };
-
-// The instrument channel (read and written) and the GPS channel (read only).
-extern CCommPort g_DeviceChannel;
-extern CCommPort g_GpsChannel;

@@ -294,7 +294,7 @@ TEST(Console, TypedCommandIsSentOnceOnEnter)
 {
     CVessaDlg& dlg = StartedMainWindow();
     int master = -1;
-    ASSERT_TRUE(OpenDeviceChannelOnPty(master));
+    ASSERT_TRUE(OpenDeviceChannelOnPty(dlg.Link().Device(), master));
     QPlainTextEdit* pane = Console(dlg);
     pane->setFocus();
     pane->moveCursor(QTextCursor::End);
@@ -311,7 +311,7 @@ TEST(Console, TypedCommandIsSentOnceOnEnter)
     QTest::keyClicks(pane, "a");
     QTest::keyClick(pane, Qt::Key_Return);
     EXPECT_EQ(ReadAvailable(master), "\ra\r");
-    CloseDeviceChannelOnPty(master);
+    CloseDeviceChannelOnPty(dlg.Link().Device(), master);
 }
 
 TEST(Keys, EnterDoesNotCloseTheWindow)

@@ -17,7 +17,7 @@
 
 #include "display/DisplayFonts.h"
 #include "display/StatusLine.h"
-#include "device/DeviceParams.h"
+#include "intake/DeviceParams.h"
 #include "support/MainWindowFixture.h"
 #include "ui/ControlTable.h"
 

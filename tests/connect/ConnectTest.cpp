@@ -126,8 +126,8 @@ TEST(Connection, ConnectAnswerShowAndDisconnect)
     dlg.OnConnect();
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(8000));
-    EXPECT_FALSE(g_DeviceChannel.IsRunning());
-    EXPECT_FALSE(g_GpsChannel.IsRunning());
+    EXPECT_FALSE(dlg.Link().Device().IsRunning());
+    EXPECT_FALSE(dlg.Link().Gps().IsRunning());
     EXPECT_EQ(dlg.ControlText(Id::Connect), "Connect");
     EXPECT_TRUE(dlg.Button(Id::Connect)->isEnabled());
     EXPECT_TRUE(dlg.Control(Id::DataFolder)->isEnabled());

@@ -55,7 +55,7 @@ protected:
         EXPECT_TRUE(dlg->Control(Id::DataFolder)->isEnabled());
         EXPECT_EQ(dlg->m_Connected, 0);
         EXPECT_EQ(dialogs->busyDepth, 0);
-        EXPECT_FALSE(g_DeviceChannel.IsRunning());
+        EXPECT_FALSE(dlg->Link().Device().IsRunning());
     }
 
     CVessaDlg* dlg = nullptr;
@@ -114,12 +114,12 @@ TEST_F(ConnectFailure, NoGpsPortChosen)
     dlg->OnConnect();
     EXPECT_FALSE(enabledDuringApply);
     EXPECT_TRUE(dlg->Button(Id::Connect)->isEnabled());
-    EXPECT_TRUE(g_DeviceChannel.IsRunning());
+    EXPECT_TRUE(dlg->Link().Device().IsRunning());
     const std::string console = NewConsole();
     EXPECT_EQ(console.find(">> Pelagrix Serial port COM1 Speed=115200 bps OK.\r\n"), 0u);
     EXPECT_EQ(console.find("GPS"), std::string::npos) << console;
     EXPECT_TRUE(dialogs->Messages().empty());
-    EXPECT_FALSE(g_GpsChannel.IsRunning());
+    EXPECT_FALSE(dlg->Link().Gps().IsRunning());
     EXPECT_EQ(dlg->m_GpsPort, 0);
     EXPECT_EQ(dlg->m_Connected, 1);
     EXPECT_TRUE(SettingsStored());
@@ -140,9 +140,9 @@ TEST_F(ConnectFailure, GpsPortThatNamesNoUsablePortKeepsTheInstrument)
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), "Can't open GPS COM0");
     EXPECT_EQ(dlg->m_GpsPort, 0);
-    EXPECT_FALSE(g_GpsChannel.IsRunning());
+    EXPECT_FALSE(dlg->Link().Gps().IsRunning());
     // The instrument connection stands and got its parameters.
-    EXPECT_TRUE(g_DeviceChannel.IsRunning());
+    EXPECT_TRUE(dlg->Link().Device().IsRunning());
     EXPECT_EQ(dlg->m_Connected, 1);
     EXPECT_EQ(dlg->ControlText(Id::Connect), "Disconnect");
     const std::string received = ReadAvailable(instrument.master);

@@ -61,7 +61,7 @@ TEST(ConnectReread, HeaderDuringTheApplyKeepsTheOperatorsChoices)
     // cuts into lines) are copied into the reply buffer and stay for the
     // intake, so the data log loses none of them.
     const std::string reply(dlg.m_ReplyBuf);
-    EXPECT_EQ(g_DeviceChannel.QueueUsed(), static_cast<int32_t>(reply.size()));
+    EXPECT_EQ(dlg.Link().Device().QueueUsed(), static_cast<int32_t>(reply.size()));
     ASSERT_GE(reply.size(), 13u);
     EXPECT_EQ(reply.substr(reply.size() - 13), "#DeviceID 3\r\n");
     EXPECT_EQ(reply.find_first_not_of('\n'), reply.size() - 13) << "only the filler before it";

@@ -22,9 +22,9 @@ protected:
     void SetUp() override
     {
         dlg = &StartedMainWindow();
-        ASSERT_TRUE(OpenDeviceChannelOnPty(master));
+        ASSERT_TRUE(OpenDeviceChannelOnPty(dlg->Link().Device(), master));
     }
-    void TearDown() override { CloseDeviceChannelOnPty(master); }
+    void TearDown() override { CloseDeviceChannelOnPty(dlg->Link().Device(), master); }
 
     // Console text appended since `before` was taken.
     std::string ConsoleSince(const std::string& before) const

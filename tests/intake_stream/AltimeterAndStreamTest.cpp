@@ -95,10 +95,10 @@ TEST_F(IntakeTest, SimpleAltimeterLines)
 TEST_F(IntakeTest, SimpleAltimeterTrimsTheInstrumentBacklogWhileConnected)
 {
     dlg.DeviceParams.OutputMode = 1;
-    const auto waitingBytes = [](size_t n) {
-        g_DeviceChannel.ResetQueue(true);
+    const auto waitingBytes = [this](size_t n) {
+        dlg.Link().Device().ResetQueue(true);
         const std::string bytes(n, '7');
-        ASSERT_TRUE(g_DeviceChannel.StoreChunk(reinterpret_cast<const unsigned char*>(bytes.data()),
+        ASSERT_TRUE(dlg.Link().Device().StoreChunk(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                static_cast<int32_t>(n)));
     };
     const struct {
@@ -108,15 +108,15 @@ TEST_F(IntakeTest, SimpleAltimeterTrimsTheInstrumentBacklogWhileConnected)
     for (const auto& c : cases) {
         waitingBytes(c.waiting);
         Feed("12.5\r\n");
-        EXPECT_EQ(g_DeviceChannel.QueueUsed(), c.left) << c.waiting;
+        EXPECT_EQ(dlg.Link().Device().QueueUsed(), c.left) << c.waiting;
     }
 
     // Not connected (playback): the ring is left alone.
     dlg.m_Connected = 0;
     waitingBytes(500);
     Feed("12.5\r\n");
-    EXPECT_EQ(g_DeviceChannel.QueueUsed(), 500);
-    g_DeviceChannel.ResetQueue(true);
+    EXPECT_EQ(dlg.Link().Device().QueueUsed(), 500);
+    dlg.Link().Device().ResetQueue(true);
 }
 
 TEST_F(IntakeTest, GeneratorReplacesAltitudesAndPings)

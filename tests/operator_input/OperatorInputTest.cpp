@@ -91,7 +91,7 @@ std::string ReadFile(const std::string& path)
 TEST_F(OperatorWindow, TypedListTextsAreSentExactlyAsTyped)
 {
     int master = -1;
-    ASSERT_TRUE(OpenDeviceChannelOnPty(master));
+    ASSERT_TRUE(OpenDeviceChannelOnPty(dlg->Link().Device(), master));
     // The instrument's last known values: everything typed below differs.
     dlg->DeviceParams = {};
     dlg->DeviceParams.TVG_Gain = 3.0f;
@@ -118,7 +118,7 @@ TEST_F(OperatorWindow, TypedListTextsAreSentExactlyAsTyped)
     // matches it without regard to case was taken.
     for (const char* command : {"#range 60000", "#offset 20", "#threshold 10", "nan", "#output 1\r"})
         EXPECT_EQ(sent.find(command), std::string::npos) << command << " in " << sent;
-    CloseDeviceChannelOnPty(master);
+    CloseDeviceChannelOnPty(dlg->Link().Device(), master);
 }
 
 TEST_F(OperatorWindow, ALowerCaseComNameConnectsNothing)
@@ -141,7 +141,7 @@ TEST_F(OperatorWindow, ALowerCaseComNameConnectsNothing)
 TEST_F(OperatorWindow, ConsoleTypingDuringASendIsLost)
 {
     int master = -1;
-    ASSERT_TRUE(OpenDeviceChannelOnPty(master));
+    ASSERT_TRUE(OpenDeviceChannelOnPty(dlg->Link().Device(), master));
     QPlainTextEdit* pane = Console();
     QTest::mouseClick(pane->viewport(), Qt::LeftButton);
     QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
@@ -165,7 +165,7 @@ TEST_F(OperatorWindow, ConsoleTypingDuringASendIsLost)
     QTest::keyClicks(pane, QString(1005, QLatin1Char('a')));
     QTest::keyClick(pane, Qt::Key_Return);
     EXPECT_EQ(ReadAtLeast(master, 1000), std::string(999, 'a') + "\r");
-    CloseDeviceChannelOnPty(master);
+    CloseDeviceChannelOnPty(dlg->Link().Device(), master);
 }
 
 // A playback stepped and then stopped leaves step mode on; the connection

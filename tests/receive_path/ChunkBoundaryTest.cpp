@@ -106,8 +106,8 @@ protected:
         std::remove(logPath.c_str());
         dlg->m_GpsPort = 0;
         dlg->m_Connected = 0;
-        g_DeviceChannel.ResetQueue(true);
-        g_GpsChannel.ResetQueue(true);
+        dlg->Link().Device().ResetQueue(true);
+        dlg->Link().Gps().ResetQueue(true);
     }
 
     // Delivers `stream` with every arrival further cut at the positions
@@ -121,7 +121,7 @@ protected:
             size_t done = 0;
             while (done < arrival.bytes.size()) {
                 const size_t end = std::min(arrival.bytes.size(), cut(at + done) - at);
-                Handle(arrival.gps ? g_GpsChannel : g_DeviceChannel,
+                Handle(arrival.gps ? dlg->Link().Gps() : dlg->Link().Device(),
                        arrival.bytes.substr(done, end - done));
                 done = end;
             }
@@ -161,8 +161,8 @@ protected:
 private:
     void Reset(int pings)
     {
-        g_DeviceChannel.ResetQueue(true);
-        g_GpsChannel.ResetQueue(true);
+        dlg->Link().Device().ResetQueue(true);
+        dlg->Link().Gps().ResetQueue(true);
         dlg->m_LineLen = 0;
         dlg->m_LineReady = 0;
         dlg->m_PingState = 0;
@@ -188,7 +188,7 @@ private:
         ASSERT_TRUE(channel.StoreChunk(reinterpret_cast<const unsigned char*>(bytes.data()),
                                        static_cast<int32_t>(bytes.size())));
         // Each notification takes at least one line or what is left of one.
-        for (int guard = 0; g_DeviceChannel.QueueUsed() + g_GpsChannel.QueueUsed() > 0; ++guard) {
+        for (int guard = 0; dlg->Link().Device().QueueUsed() + dlg->Link().Gps().QueueUsed() > 0; ++guard) {
             ASSERT_LT(guard, 100000);
             dlg->OnDataArrived(0);
         }

@@ -64,8 +64,8 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesPingHistory)
     for (int i = 0; i < 10; ++i)
         stream += "#DeviceID 7\r\n";
     ASSERT_GT(stream.size(), 5u * 1000 * 1000);
-    g_DeviceChannel.ResetQueue(true);
-    ASSERT_EQ(g_DeviceChannel.Open(&dlg, 5, 230400), 1);
+    dlg.Link().Device().ResetQueue(true);
+    ASSERT_EQ(dlg.Link().Device().Open(&dlg, 5, 230400), 1);
 
     // The writer keeps the backlog in the range a serial line slower than the
     // reader would; it never lets the ring overflow.
@@ -76,7 +76,7 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesPingHistory)
     std::thread writer([&] {
         size_t done = 0;
         while (done < stream.size() && !stop.load()) {
-            if (g_DeviceChannel.QueueUsed() > 300000) {
+            if (dlg.Link().Device().QueueUsed() > 300000) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
@@ -110,7 +110,7 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesPingHistory)
     EXPECT_EQ(CountOf(dlg.ConsoleText(), "buffer was cleared"), clearedBefore);
 
     dlg.m_Connected = 0;
-    g_DeviceChannel.Close();
+    dlg.Link().Device().Close();
     ClosePty(pty);
 }
 

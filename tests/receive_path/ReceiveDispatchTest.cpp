@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         dlg = &StartedMainWindow();
-        g_DeviceChannel.ResetQueue(true);
-        g_GpsChannel.ResetQueue(true);
+        dlg->Link().Device().ResetQueue(true);
+        dlg->Link().Gps().ResetQueue(true);
         dlg->m_LineLen = 0;
         dlg->m_LineReady = 0;
         dlg->m_PlaybackRunning = 0;
@@ -44,8 +44,8 @@ protected:
         dlg->m_LineHandoffProbe = nullptr;
         dlg->m_LineHandoffContext = nullptr;
         dlg->m_GpsPort = 0;
-        g_DeviceChannel.ResetQueue(true);
-        g_GpsChannel.ResetQueue(true);
+        dlg->Link().Device().ResetQueue(true);
+        dlg->Link().Gps().ResetQueue(true);
     }
 
     static void Feed(CCommPort& channel, const std::string& bytes)
@@ -62,16 +62,16 @@ protected:
 TEST_F(ReceiveDispatchTest, OneLineIsHandedOverAndTheShortRestWaits)
 {
     const int32_t bytesIn = dlg->m_BytesIn;
-    Feed(g_DeviceChannel, "ab\r\ncd");
+    Feed(dlg->Link().Device(), "ab\r\ncd");
     dlg->OnDataArrived(5);
     ASSERT_EQ(lines, std::vector<std::string>{"ab\r\n"});
     EXPECT_EQ(dlg->m_BytesIn - bytesIn, 4);
-    EXPECT_EQ(g_DeviceChannel.QueueUsed(), 2);
+    EXPECT_EQ(dlg->Link().Device().QueueUsed(), 2);
     EXPECT_EQ(dlg->m_LineLen, 0);
     EXPECT_EQ(dlg->m_LineReady, 0) << "ProcessLine took the line";
     EXPECT_EQ(dlg->m_EchoCommands, 1);
 
-    Feed(g_DeviceChannel, "\n");
+    Feed(dlg->Link().Device(), "\n");
     dlg->OnDataArrived(5);
     EXPECT_EQ(lines.back(), "cd\n");
 }
@@ -83,13 +83,13 @@ TEST_F(ReceiveDispatchTest, ABacklogAboveTheLimitIsDiscardedAndReported)
         bool cleared;
     } cases[] = {{600000, false}, {600001, true}};
     for (const Case& c : cases) {
-        g_DeviceChannel.ResetQueue(true);
-        Feed(g_DeviceChannel, std::string(static_cast<size_t>(c.bytes), 'x'));
+        dlg->Link().Device().ResetQueue(true);
+        Feed(dlg->Link().Device(), std::string(static_cast<size_t>(c.bytes), 'x'));
         const int32_t bytesIn = dlg->m_BytesIn;
         const size_t messages = CountOf(dlg->ConsoleText(), "External serial buffer was cleared");
         dlg->OnDataArrived(5);
         EXPECT_EQ(dlg->m_DeviceBacklog, c.bytes);
-        EXPECT_EQ(g_DeviceChannel.QueueUsed(), 0) << c.bytes;
+        EXPECT_EQ(dlg->Link().Device().QueueUsed(), 0) << c.bytes;
         EXPECT_EQ(dlg->m_BytesIn - bytesIn, c.cleared ? 0 : c.bytes) << c.bytes;
         EXPECT_EQ(CountOf(dlg->ConsoleText(), "External serial buffer was cleared"),
                   messages + (c.cleared ? 1 : 0))
@@ -105,50 +105,50 @@ TEST_F(ReceiveDispatchTest, ABacklogAboveTheLimitIsDiscardedAndReported)
 TEST_F(ReceiveDispatchTest, TheReaderSideTakesCopiesAndKeepsTheNewestAcrossTheWrap)
 {
     // Move the ring's indices close to its end, so the next bytes wrap.
-    Feed(g_DeviceChannel, std::string(999900, 'x'));
-    g_DeviceChannel.DiscardQueued(999900);
-    ASSERT_EQ(g_DeviceChannel.QueueUsed(), 0);
+    Feed(dlg->Link().Device(), std::string(999900, 'x'));
+    dlg->Link().Device().DiscardQueued(999900);
+    ASSERT_EQ(dlg->Link().Device().QueueUsed(), 0);
     std::string bytes;
     for (int i = 0; i < 150; ++i)
         bytes += static_cast<char>('A' + i % 26);
-    Feed(g_DeviceChannel, bytes);
+    Feed(dlg->Link().Device(), bytes);
 
     char copy[200] = {};
-    EXPECT_EQ(g_DeviceChannel.CopyQueued(copy, 200), 150);
+    EXPECT_EQ(dlg->Link().Device().CopyQueued(copy, 200), 150);
     EXPECT_EQ(std::string(copy, 150), bytes);
-    EXPECT_EQ(g_DeviceChannel.QueueUsed(), 150) << "a copy takes nothing";
+    EXPECT_EQ(dlg->Link().Device().QueueUsed(), 150) << "a copy takes nothing";
 
-    g_DeviceChannel.KeepNewest(10);
-    EXPECT_EQ(g_DeviceChannel.QueueUsed(), 10);
+    dlg->Link().Device().KeepNewest(10);
+    EXPECT_EQ(dlg->Link().Device().QueueUsed(), 10);
     std::string left;
     unsigned char byte = 0;
-    while (g_DeviceChannel.TakeByte(byte))
+    while (dlg->Link().Device().TakeByte(byte))
         left += static_cast<char>(byte);
     EXPECT_EQ(left, bytes.substr(140));
-    g_DeviceChannel.KeepNewest(10);  // fewer waiting than kept: nothing moves
-    EXPECT_EQ(g_DeviceChannel.QueueUsed(), 0);
+    dlg->Link().Device().KeepNewest(10);  // fewer waiting than kept: nothing moves
+    EXPECT_EQ(dlg->Link().Device().QueueUsed(), 0);
 }
 
 TEST_F(ReceiveDispatchTest, ADiscardedBacklogTakesThePartialLineWithIt)
 {
     // "16" waits as the start of a line when a flood fills the ring; after
     // the discard the next line starts clean instead of being spliced on.
-    Feed(g_DeviceChannel, "16");
+    Feed(dlg->Link().Device(), "16");
     dlg->OnDataArrived(5);
     ASSERT_EQ(dlg->m_LineLen, 2);
-    Feed(g_DeviceChannel, std::string(600001, 'x'));
+    Feed(dlg->Link().Device(), std::string(600001, 'x'));
     dlg->OnDataArrived(5);
     EXPECT_EQ(dlg->m_LineLen, 0);
-    Feed(g_DeviceChannel, "#DeviceID 1234\r\n");
+    Feed(dlg->Link().Device(), "#DeviceID 1234\r\n");
     dlg->OnDataArrived(5);
     EXPECT_EQ(lines, std::vector<std::string>{"#DeviceID 1234\r\n"});
 }
 
 TEST_F(ReceiveDispatchTest, AGpsBacklogAboveTheLimitIsDiscardedAndReported)
 {
-    Feed(g_GpsChannel, std::string(700000, 'g'));
+    Feed(dlg->Link().Gps(), std::string(700000, 'g'));
     dlg->OnDataArrived(6);
-    EXPECT_EQ(g_GpsChannel.QueueUsed(), 0);
+    EXPECT_EQ(dlg->Link().Gps().QueueUsed(), 0);
     EXPECT_NE(dlg->ConsoleText().find(
                   "External GPS serial buffer was cleared: 700000 Bytes [683.6 KBytes] \r\n"),
               std::string::npos);
@@ -161,8 +161,8 @@ TEST_F(ReceiveDispatchTest, AReadIndexMovedDuringALineStopsTheDrain)
     std::string input = "first\n";
     for (int i = 0; i < 3; ++i)
         input += std::string(59, 'z') + "\n";
-    Feed(g_DeviceChannel, input);
-    duringLine = [] { g_DeviceChannel.DiscardQueued(kQueueSize); };
+    Feed(dlg->Link().Device(), input);
+    duringLine = [this] { dlg->Link().Device().DiscardQueued(kQueueSize); };
     dlg->OnDataArrived(5);
     EXPECT_EQ(lines, std::vector<std::string>{"first\n"});
     EXPECT_EQ(dlg->m_LineLen, 0) << "no phantom bytes were stored";
@@ -173,7 +173,7 @@ TEST_F(ReceiveDispatchTest, ANotificationInsideProcessLineKeepsThePartialLine)
 {
     // "one\n" and 70 bytes of the next line; while "one\n" is processed a
     // nested notification arrives (as inside a pumping delay).
-    Feed(g_DeviceChannel, "one\n" + std::string(70, 'p'));
+    Feed(dlg->Link().Device(), "one\n" + std::string(70, 'p'));
     duringLine = [this] {
         duringLine = nullptr;
         dlg->m_LineReady = 0;  // ProcessLine has taken the line before it waits
@@ -183,7 +183,7 @@ TEST_F(ReceiveDispatchTest, ANotificationInsideProcessLineKeepsThePartialLine)
     EXPECT_EQ(lines, std::vector<std::string>{"one\n"});
     EXPECT_EQ(dlg->m_LineLen, 70);
 
-    Feed(g_DeviceChannel, "qq\n");
+    Feed(dlg->Link().Device(), "qq\n");
     ASSERT_TRUE(WaitUntil([&] { return lines.size() == 2; }))
         << "the skipped notification was handed on";
     EXPECT_EQ(lines.back(), std::string(70, 'p') + "qq\n");
@@ -192,10 +192,10 @@ TEST_F(ReceiveDispatchTest, ANotificationInsideProcessLineKeepsThePartialLine)
 TEST_F(ReceiveDispatchTest, WhilePlaybackRunsInstrumentBytesWait)
 {
     dlg->m_PlaybackRunning = 1;
-    Feed(g_DeviceChannel, "line\n");
+    Feed(dlg->Link().Device(), "line\n");
     dlg->OnDataArrived(5);
     EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(g_DeviceChannel.QueueUsed(), 5);
+    EXPECT_EQ(dlg->Link().Device().QueueUsed(), 5);
     dlg->m_PlaybackRunning = 0;
     dlg->OnDataArrived(5);
     EXPECT_EQ(lines, std::vector<std::string>{"line\n"});
@@ -205,9 +205,9 @@ TEST_F(ReceiveDispatchTest, WhilePlaybackRunsInstrumentBytesWait)
 
 TEST_F(ReceiveDispatchTest, WithoutAGpsPortNothingIsTaken)
 {
-    Feed(g_GpsChannel, "$GPGLL,4916.45,N*2D\r\n");
+    Feed(dlg->Link().Gps(), "$GPGLL,4916.45,N*2D\r\n");
     EXPECT_EQ(dlg->TakeGpsBytes(), 0);
-    EXPECT_EQ(g_GpsChannel.QueueUsed(), 21);
+    EXPECT_EQ(dlg->Link().Gps().QueueUsed(), 21);
 }
 
 TEST_F(ReceiveDispatchTest, ALongSentenceShowsCutAndIsLoggedWhole)
@@ -216,7 +216,7 @@ TEST_F(ReceiveDispatchTest, ALongSentenceShowsCutAndIsLoggedWhole)
     const std::string gga =
         "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47XXX\r\n";
     ASSERT_EQ(gga.size(), 70u);
-    Feed(g_GpsChannel, gga);
+    Feed(dlg->Link().Gps(), gga);
     dlg->OnDataArrived(2);
     EXPECT_EQ(dlg->m_GpsPanelLines[8], gga.substr(0, 37) + "\r\n");
     EXPECT_EQ(std::string(dlg->m_GpsLogBlock, static_cast<size_t>(dlg->m_GpsLogLen)), gga);
@@ -234,12 +234,12 @@ TEST_F(ReceiveDispatchTest, TenSentencesLeaveTheLastNineOldestFirst)
         sentences.push_back("$GPVTG," + std::to_string(100 + i) + ",T,,M,0.1,N*00\r\n");
         all += sentences.back();
     }
-    Feed(g_GpsChannel, all);
+    Feed(dlg->Link().Gps(), all);
     // Each call stops once fewer than 60 bytes wait; later notifications
     // take the rest.
-    for (int call = 0; call < 10 && g_GpsChannel.QueueUsed() > 0; ++call)
+    for (int call = 0; call < 10 && dlg->Link().Gps().QueueUsed() > 0; ++call)
         dlg->TakeGpsBytes();
-    EXPECT_EQ(g_GpsChannel.QueueUsed(), 0);
+    EXPECT_EQ(dlg->Link().Gps().QueueUsed(), 0);
     std::string expected;
     for (int i = 1; i < 10; ++i) {
         EXPECT_EQ(dlg->m_GpsPanelLines[i - 1], sentences[static_cast<size_t>(i)]);
@@ -252,9 +252,9 @@ TEST_F(ReceiveDispatchTest, FewerThanSixtyBytesAfterALineWaitForTheNextCall)
 {
     dlg->m_GpsPort = 2;
     const std::string first = "$GPGLL,1*00\r\n";
-    Feed(g_GpsChannel, first + std::string(59, 'n'));
+    Feed(dlg->Link().Gps(), first + std::string(59, 'n'));
     EXPECT_EQ(dlg->TakeGpsBytes(), static_cast<int>(first.size() + 59));
-    EXPECT_EQ(g_GpsChannel.QueueUsed(), 59);
+    EXPECT_EQ(dlg->Link().Gps().QueueUsed(), 59);
     EXPECT_EQ(dlg->m_GpsPanelLines[8], first);
 }
 
@@ -262,9 +262,9 @@ TEST_F(ReceiveDispatchTest, GpsBytesWaitWhileTheLogWritesTheBlock)
 {
     dlg->m_GpsPort = 2;
     dlg->m_GpsLogState = 2;
-    Feed(g_GpsChannel, "$GPGLL,1*00\r\n");
+    Feed(dlg->Link().Gps(), "$GPGLL,1*00\r\n");
     EXPECT_EQ(dlg->TakeGpsBytes(), 13);
-    EXPECT_EQ(g_GpsChannel.QueueUsed(), 13);
+    EXPECT_EQ(dlg->Link().Gps().QueueUsed(), 13);
     dlg->m_GpsLogState = 0;
 }
 
@@ -273,7 +273,7 @@ TEST_F(ReceiveDispatchTest, TheGpsLogBlockWrapsAtItsEnd)
     dlg->m_GpsPort = 2;
     dlg->m_GpsLogLen = 100000 - 5;
     const std::string line = "$GPRMC,0123456789*00\r\n";
-    Feed(g_GpsChannel, line);
+    Feed(dlg->Link().Gps(), line);
     dlg->TakeGpsBytes();
     EXPECT_EQ(dlg->m_GpsLogLen, static_cast<int32_t>(line.size()) - 5);
     EXPECT_EQ(std::string(dlg->m_GpsLogBlock + 100000 - 5, 5) +
@@ -284,7 +284,7 @@ TEST_F(ReceiveDispatchTest, TheGpsLogBlockWrapsAtItsEnd)
 TEST_F(ReceiveDispatchTest, AGpsLineOfAThousandBytesWithoutLineFeedIsDropped)
 {
     dlg->m_GpsPort = 2;
-    Feed(g_GpsChannel, std::string(1000, 'w') + "$GPGLL,2*00\r\n");
+    Feed(dlg->Link().Gps(), std::string(1000, 'w') + "$GPGLL,2*00\r\n");
     dlg->TakeGpsBytes();
     EXPECT_EQ(dlg->m_GpsPanelLines[8], "$GPGLL,2*00\r\n");
 }

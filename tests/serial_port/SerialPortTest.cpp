@@ -1,5 +1,4 @@
-// The serial channel on real pseudo-terminals, owned by the started main
-// window: port numbers to devices, open failures and their messages, the line
+// The serial channel on real pseudo-terminals, owned by a recording owner: port numbers to devices, open failures and their messages, the line
 // settings, bytes both ways, exclusive use, the overflow report, an unplugged
 // line and the close.
 
@@ -22,15 +21,31 @@
 
 #include "platform/DataArrivedEvent.h"
 #include "serial/CCommPort.h"
+#include "serial/ChannelOwner.h"
 #include "serial/DevicePath.h"
 #include "serial/SerialDevice.h"
 #include "serial/SerialMessages.h"
-#include "support/MainWindowFixture.h"
+#include "support/TestHooks.h"
 #include "support/Pty.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Stands where the window stands for a channel: receives its notifications
+// and records its message boxes and console lines.
+class RecordingOwner : public QObject, public ChannelOwner {
+public:
+    QObject* ChannelEventTarget() override { return this; }
+    void ChannelMessage(const std::string& /*title*/, const std::string& text) override
+    {
+        messages.push_back(text);
+    }
+    void ChannelConsoleLine(const std::string& text) override { console += text; }
+
+    std::vector<std::string> messages;
+    std::string console;
+};
 
 // Counts the data-arrived notifications that reach the main window.
 // Counts the data-arrived notifications of one port; the window also gets
@@ -174,10 +189,9 @@ class SerialPortTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dlg = &StartedMainWindow();
-        StartedDialogs().Clear();
+        owner = std::make_unique<RecordingOwner>();
     }
-    CVessaDlg* dlg = nullptr;
+    std::unique_ptr<RecordingOwner> owner;
 };
 
 TEST_F(SerialPortTest, CloseOfANeverOpenedChannelReturnsAtOnce)
@@ -192,10 +206,10 @@ TEST_F(SerialPortTest, CloseOfANeverOpenedChannelReturnsAtOnce)
 TEST_F(SerialPortTest, ANumberWithoutDeviceFailsWithTheOpenMessage)
 {
     auto channel = std::make_unique<CCommPort>();
-    EXPECT_EQ(channel->Open(dlg, 77, 9600), 0);
-    ASSERT_EQ(StartedDialogs().Messages().size(), 1u);
-    EXPECT_EQ(StartedDialogs().Messages()[0], kOpenDeviceMessage);
-    EXPECT_NE(dlg->ConsoleText().find(NoDeviceConsoleLine(77)), std::string::npos);
+    EXPECT_EQ(channel->Open(owner.get(), 77, 9600), 0);
+    ASSERT_EQ(owner->messages.size(), 1u);
+    EXPECT_EQ(owner->messages[0], kOpenDeviceMessage);
+    EXPECT_NE(owner->console.find(NoDeviceConsoleLine(77)), std::string::npos);
     EXPECT_FALSE(channel->IsRunning());
 }
 
@@ -206,11 +220,11 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     auto channel = std::make_unique<CCommPort>();
     const std::string missing = "/nonexistent/ttyPelagrix";
     MapPort(40, missing);
-    EXPECT_EQ(channel->Open(dlg, 40, 9600), 0);
-    ASSERT_EQ(StartedDialogs().Messages().size(), 1u);
-    EXPECT_EQ(StartedDialogs().Messages()[0],
+    EXPECT_EQ(channel->Open(owner.get(), 40, 9600), 0);
+    ASSERT_EQ(owner->messages.size(), 1u);
+    EXPECT_EQ(owner->messages[0],
               "COM Port ERROR - m_hComm = CreateFile( m_sPortName,... " + missing);
-    EXPECT_NE(dlg->ConsoleText().find(OpenFailureConsoleLine(missing, ENOENT)), std::string::npos);
+    EXPECT_NE(owner->console.find(OpenFailureConsoleLine(missing, ENOENT)), std::string::npos);
     EXPECT_EQ(channel->WriteByte('x'), 0);
     EXPECT_FALSE(channel->IsRunning());
     EXPECT_FALSE(channel->IsOpen());
@@ -218,12 +232,12 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     PtyPair pty;
     ASSERT_TRUE(OpenPty(pty, false));
     MapPort(41, pty.slavePath);
-    StartedDialogs().Clear();
-    ASSERT_EQ(channel->Open(dlg, 41, 230400), 1);
+    owner->messages.clear();
+    ASSERT_EQ(channel->Open(owner.get(), 41, 230400), 1);
     EXPECT_TRUE(channel->IsRunning());
     EXPECT_EQ(channel->PortName(), pty.slavePath);
     EXPECT_EQ(channel->PortId(), 41);
-    EXPECT_TRUE(StartedDialogs().Messages().empty());
+    EXPECT_TRUE(owner->messages.empty());
 
     // Raw 8N1 at the asked speed, no flow control.
     termios tio{};
@@ -238,7 +252,7 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     // ring is read here, not by the window, so the test acknowledges: until
     // then further bytes bring no further notification.
     {
-        ArrivalCounter arrivals(dlg, 41);
+        ArrivalCounter arrivals(owner.get(), 41);
         ASSERT_TRUE(WriteToMaster(pty.master, std::string("ab\0\xff\r\n", 6)));
         ASSERT_TRUE(WaitUntil([&] { return channel->QueueUsed() == 6 && arrivals.count > 0; }));
         ASSERT_TRUE(WriteToMaster(pty.master, "cd"));
@@ -261,10 +275,10 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     // Exclusive use: neither a second channel nor another program gets it.
     {
         auto second = std::make_unique<CCommPort>();
-        StartedDialogs().Clear();
-        EXPECT_EQ(second->Open(dlg, 41, 9600), 0);
-        EXPECT_EQ(StartedDialogs().Messages().size(), 1u);
-        EXPECT_NE(dlg->ConsoleText().find(OpenFailureConsoleLine(pty.slavePath, EBUSY)),
+        owner->messages.clear();
+        EXPECT_EQ(second->Open(owner.get(), 41, 9600), 0);
+        EXPECT_EQ(owner->messages.size(), 1u);
+        EXPECT_NE(owner->console.find(OpenFailureConsoleLine(pty.slavePath, EBUSY)),
                   std::string::npos);
         const int status = InChild(
             [](const std::string& path) {
@@ -279,19 +293,19 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     // Without a reader the ring takes exactly 999,999 bytes; the next chunks
     // are dropped and the overflow is shown once, on the UI thread.
     {
-        StartedDialogs().Clear();
-        ArrivalCounter arrivals(dlg, 41);
+        owner->messages.clear();
+        ArrivalCounter arrivals(owner.get(), 41);
         ASSERT_TRUE(WriteToMaster(pty.master, std::string(999999, 'q')));
         ASSERT_TRUE(WaitUntil([&] { return channel->QueueUsed() == 999999; }));
-        EXPECT_TRUE(StartedDialogs().Messages().empty());
+        EXPECT_TRUE(owner->messages.empty());
         for (int extra = 0; extra < 3; ++extra) {
             channel->AcknowledgeDataArrived();
             const int before = arrivals.count;
             ASSERT_TRUE(WriteToMaster(pty.master, "x"));
             ASSERT_TRUE(WaitUntil([&] { return arrivals.count > before; }));
         }
-        ASSERT_TRUE(WaitUntil([&] { return !StartedDialogs().Messages().empty(); }));
-        EXPECT_EQ(StartedDialogs().Messages(), std::vector<std::string>{kOverflowMessage});
+        ASSERT_TRUE(WaitUntil([&] { return !owner->messages.empty(); }));
+        EXPECT_EQ(owner->messages, std::vector<std::string>{kOverflowMessage});
         EXPECT_EQ(channel->QueueUsed(), 999999);
     }
 
@@ -319,18 +333,18 @@ TEST_F(SerialPortTest, UnplugWhileStreamingThenReconnect)
     PtyPair pty;
     ASSERT_TRUE(OpenPty(pty, false));
     MapPort(42, pty.slavePath);
-    ASSERT_EQ(channel->Open(dlg, 42, 115200), 1);
+    ASSERT_EQ(channel->Open(owner.get(), 42, 115200), 1);
 
     const std::string lost = PortLostConsoleLine(pty.slavePath);
     ASSERT_TRUE(WriteToMaster(pty.master, std::string(50000, 'u')));
     ASSERT_TRUE(WaitUntil([&] { return channel->QueueUsed() > 0; }));
     ::close(pty.master);
     pty.master = -1;
-    ASSERT_TRUE(WaitUntil([&] { return CountOf(dlg->ConsoleText(), lost) == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(owner->console, lost) == 1; }));
     // Further events would repeat the line; give them the chance to.
-    ArrivalCounter arrivals(dlg, 42);
+    ArrivalCounter arrivals(owner.get(), 42);
     WaitUntil([&] { return arrivals.count > 0; }, std::chrono::milliseconds(300));
-    EXPECT_EQ(CountOf(dlg->ConsoleText(), lost), 1u);
+    EXPECT_EQ(CountOf(owner->console, lost), 1u);
     EXPECT_EQ(arrivals.count, 0) << "the lost line is still being polled";
     EXPECT_EQ(channel->WriteByte('x'), 1);  // ignored, no crash
 
@@ -341,7 +355,7 @@ TEST_F(SerialPortTest, UnplugWhileStreamingThenReconnect)
     PtyPair again;
     ASSERT_TRUE(OpenPty(again, false));
     MapPort(42, again.slavePath);
-    ASSERT_EQ(channel->Open(dlg, 42, 115200), 1);  // Connect
+    ASSERT_EQ(channel->Open(owner.get(), 42, 115200), 1);  // Connect
     ASSERT_TRUE(WriteToMaster(again.master, "back\r\n"));
     ASSERT_TRUE(WaitUntil([&] { return channel->QueueUsed() == 6; }));
     EXPECT_EQ(TakeAll(*channel), "back\r\n");

@@ -1,9 +1,5 @@
 #include "support/MainWindowFixture.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
-
 #include <memory>
 
 namespace {
@@ -28,6 +24,10 @@ Shared& TheShared()
         shared.dlg->SetDialogs(std::move(dialogs));
         shared.dlg->OnInitDialog();
         shared.dlg->show();
+        // From now on the test main resets the window before every case and
+        // destroys it before Qt shuts down.
+        SetBetweenTestsHook(ResetStartedMainWindow);
+        SetAfterAllTestsHook(ReleaseStartedMainWindow);
     }
     return shared;
 }
@@ -48,25 +48,4 @@ void ReleaseStartedMainWindow()
     Shared& shared = TheSharedIfAny();
     shared.dlg.reset();
     shared.dialogs = nullptr;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return condition();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-size_t CountOf(const std::string& haystack, const std::string& needle)
-{
-    size_t count = 0;
-    for (size_t pos = haystack.find(needle); pos != std::string::npos;
-         pos = haystack.find(needle, pos + needle.size()))
-        ++count;
-    return count;
 }

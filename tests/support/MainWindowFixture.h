@@ -9,6 +9,7 @@
 
 #include "app/CVessaDlg.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestHooks.h"
 
 // The shared, started main window and its scripted dialogs.
 CVessaDlg& StartedMainWindow();
@@ -19,11 +20,3 @@ ScriptedDialogs& StartedDialogs();
 void ResetStartedMainWindow();
 // Destroys the shared window; the test main calls it before Qt shuts down.
 void ReleaseStartedMainWindow();
-
-// Dispatches events until `condition` holds or `timeout` passes; returns the
-// condition's last value.
-bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
-
-// Number of times `needle` occurs in `haystack`.
-size_t CountOf(const std::string& haystack, const std::string& needle);

@@ -111,20 +111,20 @@ namespace {
 int g_TestSlave = -1;
 }
 
-bool OpenDeviceChannelOnPty(int& master)
+bool OpenDeviceChannelOnPty(CCommPort& channel, int& master)
 {
     PtyPair pty;
     if (!OpenPty(pty))
         return false;
     master = pty.master;
     g_TestSlave = pty.slave;
-    g_DeviceChannel.AdoptDescriptor(pty.slave);
+    channel.AdoptDescriptor(pty.slave);
     return true;
 }
 
-void CloseDeviceChannelOnPty(int master)
+void CloseDeviceChannelOnPty(CCommPort& channel, int master)
 {
-    g_DeviceChannel.AdoptDescriptor(-1);
+    channel.AdoptDescriptor(-1);
     if (g_TestSlave >= 0)
         ::close(g_TestSlave);
     g_TestSlave = -1;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CCommPort;
+
 struct PtyPair {
     int master = -1;
     int slave = -1;           // -1 when only the path is wanted
@@ -30,5 +32,5 @@ void WriteAll(int fd, const std::string& text);
 
 // Points the instrument channel's port handle straight at a fresh pty slave,
 // for tests of the command path that do not need the watch thread.
-bool OpenDeviceChannelOnPty(int& master);
-void CloseDeviceChannelOnPty(int master);
+bool OpenDeviceChannelOnPty(CCommPort& channel, int& master);
+void CloseDeviceChannelOnPty(CCommPort& channel, int master);

@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/MainWindowFixture.h"
+#include "support/TestHooks.h"
 #include "platform/ProgramNames.h"
 
 namespace {
 
 // Every test starts from the idle window, whatever the one before left.
 class ResetBetweenTests : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { ResetStartedMainWindow(); }
+    void OnTestStart(const ::testing::TestInfo&) override { RunBetweenTestsHook(); }
 };
 
 }  // namespace
@@ -30,6 +30,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
     const int result = RUN_ALL_TESTS();
-    ReleaseStartedMainWindow();
+    RunAfterAllTestsHook();
     return result;
 }

@@ -53,8 +53,7 @@ void EndPress(CVessaDlg& dlg)
 
 void Disconnect(CVessaDlg& dlg)
 {
-    g_DeviceChannel.Close();
-    g_GpsChannel.Close();
+    dlg.Link().CloseBoth();
     dlg.CloseLog();
     dlg.ConsoleAppend("\r\n>> Serial Port disconnected.\r\n");
     dlg.SetControlText(kDownloadButtonId, "START Download");
@@ -105,8 +104,8 @@ int OpenInstrumentChannel(CVessaDlg& dlg)
     dlg.SaveSettings();
     const int rate =
         ParseBaudRate(dlg.ControlText(Id::DeviceSpeed).substr(0, kPortTextMax), kDeviceDefaultBaud);
-    g_DeviceChannel.SetPortId(static_cast<uint16_t>(port));
-    if (g_DeviceChannel.Open(&dlg, port, rate) == 0) {
+    dlg.Link().Device().SetPortId(static_cast<uint16_t>(port));
+    if (dlg.Link().Device().Open(&dlg, port, rate) == 0) {
         dlg.Dialogs().Message(kMessageTitle, FormatText("Can't open COM%d", port));
         if (dlg.m_ProgressMax >= 0)
             dlg.SetProgressFull();
@@ -135,8 +134,8 @@ void OpenGpsChannel(CVessaDlg& dlg)
     dlg.SaveSettings();
     const int gpsRate =
         ParseBaudRate(dlg.ControlText(Id::GpsSpeed).substr(0, kPortTextMax), kGpsDefaultBaud);
-    g_GpsChannel.SetPortId(static_cast<uint16_t>(gps));
-    if (g_GpsChannel.Open(&dlg, gps, gpsRate) == 1) {
+    dlg.Link().Gps().SetPortId(static_cast<uint16_t>(gps));
+    if (dlg.Link().Gps().Open(&dlg, gps, gpsRate) == 1) {
         dlg.ConsoleAppend(
             FormatText(">> GPS      Serial port COM%d Speed=%d bps OK.\r\n\r\n", gps, gpsRate));
         dlg.m_GpsPort = gps;
@@ -196,10 +195,10 @@ void FinishConnect(CVessaDlg& dlg)
     // copied into the reply buffer. They also stay for the intake: the data
     // log has been open since before the apply, and taking them out of the
     // stream would cut a hole into the ping they belong to.
-    const int32_t waiting = g_DeviceChannel.QueueUsed();
+    const int32_t waiting = dlg.Link().Device().QueueUsed();
     if (waiting >= 1 && waiting < 100000)
-        dlg.m_ReplyBuf[g_DeviceChannel.CopyQueued(dlg.m_ReplyBuf, waiting)] = '\0';
-    g_GpsChannel.ResetQueue(true);
+        dlg.m_ReplyBuf[dlg.Link().Device().CopyQueued(dlg.m_ReplyBuf, waiting)] = '\0';
+    dlg.Link().Gps().ResetQueue(true);
 
     EndPress(dlg);
     dlg.SetProgressFull();

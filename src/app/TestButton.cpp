@@ -5,7 +5,7 @@
 #include "app/PingHistory.h"
 #include "intake/PingRows.h"
 #include "playback/DemoPattern.h"
-#include "playback/PlaybackButtons.h"
+#include "app/PlaybackButtons.h"
 
 void CVessaDlg::OnTest()
 {

@@ -87,11 +87,11 @@ void NmeaAltimeterPing(CVessaDlg& dlg)
 
 // Keeps the display current when the instrument sends faster than it is
 // drawn: all but the newest bytes of the instrument ring are skipped.
-void TrimDeviceBacklog()
+void TrimDeviceBacklog(SerialLink& link)
 {
-    const int32_t waiting = g_DeviceChannel.QueueUsed();
+    const int32_t waiting = link.Device().QueueUsed();
     if (waiting > kBacklogTrimAbove)
-        g_DeviceChannel.KeepNewest(kBacklogTrimKeep);
+        link.Device().KeepNewest(kBacklogTrimKeep);
 }
 
 void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
@@ -100,7 +100,7 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
     p.Altitude_mm = static_cast<float>(SimpleAltimeterMetres(line) * 1000.0);
     p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.last_ping, p.Altitude_mm);
     if (dlg.LiveIntake())
-        TrimDeviceBacklog();
+        TrimDeviceBacklog(dlg.Link());
     int32_t* row = PingHistory[PingRow(dlg.last_ping)];
     std::fill(row, row + kPingHistorySlots, 0);
     p.Range_mm = SanitisedRange(p.Range_mm);

@@ -3,7 +3,7 @@
 // ended state starts the same file again.
 
 #include "app/CVessaDlg.h"
-#include "playback/PlaybackButtons.h"
+#include "app/PlaybackButtons.h"
 #include "ui/ControlTable.h"
 
 void CVessaDlg::ResetPlaybackState()

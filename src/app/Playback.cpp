@@ -17,7 +17,7 @@
 #include "playback/FileFilter.h"
 #include "playback/InputFile.h"
 #include "playback/LineBytes.h"
-#include "playback/PlaybackButtons.h"
+#include "app/PlaybackButtons.h"
 #include "playback/ReportPath.h"
 #include "platform/Text.h"
 #include "ui/ControlTable.h"

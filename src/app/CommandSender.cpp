@@ -21,7 +21,7 @@ int CVessaDlg::SendCommand(const char* command)
     // The instrument reads commands slowly: 10 ms after every byte. A port
     // that is not open writes nothing and is not reported.
     for (const char* p = command; *p; ++p) {
-        g_DeviceChannel.WriteByte(static_cast<unsigned char>(*p));
+        m_Link.Device().WriteByte(static_cast<unsigned char>(*p));
         PumpingDelay(10);
         ProgressStep();
     }

@@ -10,17 +10,17 @@ int CVessaDlg::TakeGpsBytes()
 {
     if (m_GpsPort <= 0)
         return 0;
-    const int32_t waiting = g_GpsChannel.QueueUsed();
+    const int32_t waiting = m_Link.Gps().QueueUsed();
     if (m_GpsLogState == 2)
         return waiting;
 
     for (int32_t i = 0; i < waiting; ++i) {
         unsigned char byte = 0;
-        if (!g_GpsChannel.TakeByte(byte))
+        if (!m_Link.Gps().TakeByte(byte))
             break;  // emptied meanwhile: nothing more was received
         m_GpsLineBuf[m_GpsLinePos++] = static_cast<char>(byte);
         if (byte == '\n') {
-            const int32_t rest = g_GpsChannel.QueueUsed();
+            const int32_t rest = m_Link.Gps().QueueUsed();
             m_GpsLineBuf[m_GpsLinePos] = '\0';
             for (int32_t k = 0; k < m_GpsLinePos; ++k) {
                 m_GpsLogBlock[m_GpsLogLen++] = m_GpsLineBuf[k];

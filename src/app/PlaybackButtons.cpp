@@ -1,4 +1,4 @@
-#include "playback/PlaybackButtons.h"
+#include "app/PlaybackButtons.h"
 
 #include "app/CVessaDlg.h"
 #include "ui/ControlTable.h"
