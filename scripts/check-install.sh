@@ -25,7 +25,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-app_id=com.halvorn.Pelagrix
+app_id=com.halvorn.pelagrix
 version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in
