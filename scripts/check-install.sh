@@ -3,7 +3,7 @@
 # what it installs: every program answers --version and --help and has its
 # man page, the desktop entry passes desktop-file-validate without a remark
 # and names an installed program and icon, the icon is there as SVG and in
-# every PNG size, the AppStream metadata passes appstreamcli validate
+# every PNG size, the AppStream metadata passes appstreamcli validate-tree
 # --pedantic without a remark, the package's dependencies were computed and
 # name the fonts, /usr/share/doc/pelagrix holds the README, and the
 # installed program starts from its desktop entry under Xvfb with the window
@@ -94,11 +94,13 @@ metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
 if [ ! -f "$metainfo" ]; then
   fail "no AppStream metadata"
 else
-  # Pedantic remarks fail too (they leave the exit status 0).
-  remarks=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) &&
-    ! grep -q '^[EWIP]: ' <<< "$remarks" || {
+  # validate-tree checks the metadata and that its launchable desktop entry
+  # is installed beside it. Pedantic remarks fail too (they leave the exit
+  # status 0).
+  remarks=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1) &&
+    ! grep -q '^ *[EWIP]: ' <<< "$remarks" || {
     echo "$remarks" >&2
-    fail "appstreamcli validate --pedantic reports on the metadata"
+    fail "appstreamcli validate-tree --pedantic reports on the metadata"
   }
   grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the metadata does not list release $version"
@@ -110,7 +112,7 @@ readme="$root/usr/share/doc/pelagrix/README.md.gz"
 if [ ! -f "$readme" ]; then
   fail "no README in usr/share/doc/pelagrix"
 elif ! gzip -dc "$readme" | cmp -s - "$here/README.md"; then
-  fail "usr/share/doc/pelagrix/README.md.gz is not the README"
+  fail "usr/share/doc/pelagrix/README.md.gz is not README.md (a package built before the README changed?)"
 fi
 
 # The installed program, started the way the desktop entry starts it; its
