@@ -1,5 +1,6 @@
 # The Debian package, built by scripts/package.sh (cpack -G DEB) from the
-# install rules. Its dependencies are computed from the linked libraries.
+# install rules. Its dependencies are computed from the linked libraries,
+# with the fonts added.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pelagrix)
 set(CPACK_PACKAGE_VENDOR "Halvorn")
@@ -21,8 +22,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's fonts are Arial; Liberation Sans has its metrics.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+# The window draws its labels in Arial (served by Liberation Sans, of the
+# same metrics) and Liberation Sans Narrow; with another font the labels are
+# cut, so the fonts are a dependency, kept by --no-install-recommends too.
+# The libraries' dependencies are appended to this list.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

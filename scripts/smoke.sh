@@ -2,9 +2,11 @@
 # Smoke run: starts the program under Xvfb with an empty home and settings
 # folder, waits for its main window, lets it run a few seconds and closes it
 # with Escape. Fails when it ends or crashes at start-up, when no window
-# appears, or when it does not end cleanly after Escape.
+# appears, or when it does not end cleanly after Escape. Given a window
+# class, also fails when the window's WM_CLASS class (the name docks match
+# against a desktop entry's StartupWMClass) is another.
 #
-#   scripts/smoke.sh [PROGRAM]    default build/pelagrix
+#   scripts/smoke.sh [PROGRAM [WM_CLASS]]    default build/pelagrix
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$here/build/pelagrix}")
@@ -15,7 +17,7 @@ mkdir -p "$tmp/home" "$tmp/config"
 HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" QT_QPA_PLATFORM=xcb \
 xvfb-run -a -s "-screen 0 1100x850x24" bash -c '
   set -u
-  program=$1 log=$2
+  program=$1 log=$2 wm_class=$3
   title="PELAGRIX Echosounder/Altimeter Control Program"
   "$program" > "$log" 2>&1 &
   pid=$!
@@ -38,6 +40,12 @@ xvfb-run -a -s "-screen 0 1100x850x24" bash -c '
     sleep 0.1
   done
   [ -n "$window" ] || fail "no main window within 30 s"
+  # WM_CLASS(STRING) = "instance", "class"
+  if [ -n "$wm_class" ]; then
+    class=$(xprop -id "$window" WM_CLASS | sed -n "s/^WM_CLASS(STRING) = \"[^\"]*\", \"\([^\"]*\)\"$/\1/p")
+    [ "$class" = "$wm_class" ] ||
+      fail "the window class is \"$class\", not \"$wm_class\" ($(xprop -id "$window" WM_CLASS))"
+  fi
   # Running for 4 s, past the start-up pause.
   for _ in $(seq 40); do
     alive
@@ -54,4 +62,4 @@ xvfb-run -a -s "-screen 0 1100x850x24" bash -c '
   status=$?
   [ "$status" -eq 0 ] || fail "it ended with status $status after Escape"
   echo "Smoke run: $program showed its window, ran and closed on Escape."
-' _ "$program" "$tmp/program.log"
+' _ "$program" "$tmp/program.log" "${2:-}"
