@@ -19,8 +19,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     CheckWindowOptions(app);
     // The installed desktop entry and icon name the window.
-    QGuiApplication::setDesktopFileName("com.halvorn.Pelagrix");
-    QApplication::setWindowIcon(QIcon::fromTheme("com.halvorn.Pelagrix"));
+    QGuiApplication::setDesktopFileName("com.halvorn.pelagrix");
+    QApplication::setWindowIcon(QIcon::fromTheme("com.halvorn.pelagrix"));
     // Qt takes the operator's locale; numbers in commands, logs and readouts
     // always use a full stop.
     std::setlocale(LC_NUMERIC, "C");

@@ -1,6 +1,5 @@
 #include "app/CVessaDlg.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -8,7 +7,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -27,7 +25,6 @@
 CVessaDlg::CVessaDlg(QWidget* parent) : QDialog(parent)
 {
     m_Dialogs = std::make_unique<QtOperatorDialogs>(this);
-    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
     CreateControls();
     ConnectHandlers();
 }

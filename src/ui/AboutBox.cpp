@@ -1,6 +1,7 @@
 #include "ui/AboutBox.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -15,7 +16,13 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     setFixedSize(size.width, size.height);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(30, 30));
+    // The program's own icon where it is installed; the style's computer
+    // icon when the program runs from its build folder.
+    const QIcon programIcon = QApplication::windowIcon();
+    icon->setPixmap((programIcon.isNull()
+                         ? QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)
+                         : programIcon)
+                        .pixmap(30, 30));
     PlaceInDialogUnits(icon, 14, 14, 20, 20);
     auto* name = new QLabel(QStringLiteral("Pelagrix  Version %1").arg(QLatin1String(kPelagrixVersion)), this);
     PlaceInDialogUnits(name, 42, 14, 154, 8);
