@@ -13,6 +13,7 @@
 
 #include "app/CVessaDlg.h"
 #include "intake/GpsPanel.h"
+#include "intake/LineBytes.h"
 #include "serial/CCommPort.h"
 #include "support/ControllerHarness.h"
 
@@ -37,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Each notification takes what is waiting; one that stops early
         // (fewer than the resume threshold left) is followed by another.
         for (int pass = 0; dlg.Link().Gps().QueueUsed() > 0; ++pass) {
-            if (pass > 2 * kGpsLineLimit)
+            if (pass > 2 * kLineLimit)
                 std::abort();  // bytes left in the ring that nothing takes
             dlg.TakeGpsBytes();
         }
-        if (dlg.m_GpsLinePos < 0 || dlg.m_GpsLinePos >= kGpsLineLimit)
+        if (dlg.m_GpsLinePos < 0 || dlg.m_GpsLinePos >= kLineLimit)
             std::abort();
         if (dlg.m_GpsLogLen < 0 || dlg.m_GpsLogLen >= static_cast<int32_t>(sizeof dlg.m_GpsLogBlock))
             std::abort();

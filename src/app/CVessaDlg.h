@@ -16,6 +16,7 @@
 #include <string>
 
 #include "intake/DeviceParams.h"
+#include "intake/LineBytes.h"
 #include "nmeaout/NmeaOutSettings.h"
 #include "platform/FileHandle.h"
 #include "platform/OperatorDialogs.h"
@@ -222,11 +223,11 @@ public:
     QFont m_LabelFont;
     int32_t last_ping = 0;
     int32_t m_RereadPending = 0;
-    char m_LineBuf[1000] = {};
+    char m_LineBuf[kLineLimit] = {};
     int32_t m_LineLen = 0;
     int32_t m_LineReady = 0;
     int32_t m_GpsLinePos = 0;
-    char m_GpsLineBuf[1001] = {};
+    char m_GpsLineBuf[kLineLimit + 1] = {};
     int32_t m_GpsLogState = 0;
     int32_t m_GpsLogLen = 0;
     char m_GpsLogBlock[100000] = {};

@@ -9,15 +9,9 @@
 #include "intake/ReceiveDispatch.h"
 #include "platform/DataArrivedEvent.h"
 #include "serial/CCommPort.h"
+#include "serial/RingSource.h"
 
 namespace {
-
-// The reader side of a channel's ring as a line-assembly source.
-struct RingSource {
-    CCommPort& channel;
-    int32_t Waiting() const { return channel.QueueUsed(); }
-    bool Take(unsigned char& byte) { return channel.TakeByte(byte); }
-};
 
 // Empties a ring holding more than kBacklogLimit bytes and reports it; true
 // when it did.

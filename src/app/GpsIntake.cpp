@@ -3,40 +3,35 @@
 
 #include "app/CVessaDlg.h"
 #include "intake/GpsPanel.h"
+#include "intake/LineAssembly.h"
 #include "serial/CCommPort.h"
+#include "serial/RingSource.h"
 #include "ui/ControlTable.h"
 
 int CVessaDlg::TakeGpsBytes()
 {
     if (m_GpsPort <= 0)
         return 0;
-    const int32_t waiting = m_Link.Gps().QueueUsed();
     if (m_GpsLogState == 2)
-        return waiting;
+        return m_Link.Gps().QueueUsed();
 
-    for (int32_t i = 0; i < waiting; ++i) {
-        unsigned char byte = 0;
-        if (!m_Link.Gps().TakeByte(byte))
-            break;  // emptied meanwhile: nothing more was received
-        m_GpsLineBuf[m_GpsLinePos++] = static_cast<char>(byte);
-        if (byte == '\n') {
-            const int32_t rest = m_Link.Gps().QueueUsed();
-            m_GpsLineBuf[m_GpsLinePos] = '\0';
-            for (int32_t k = 0; k < m_GpsLinePos; ++k) {
-                m_GpsLogBlock[m_GpsLogLen++] = m_GpsLineBuf[k];
-                if (m_GpsLogLen >= static_cast<int32_t>(sizeof m_GpsLogBlock))
-                    m_GpsLogLen = 0;  // the oldest bytes are overwritten
-            }
-            m_GpsLogState = 1;
-            m_GpsLinePos = 0;
-            ShowGpsLine(m_GpsLineBuf);
-            if (rest < kGpsResumeThreshold)
-                break;
-        } else if (m_GpsLinePos >= kGpsLineLimit) {
-            m_GpsLinePos = 0;
+    // GPS lines are cut by the instrument's rule; each goes straight on, so
+    // none waits and the byte count is not kept.
+    int32_t ready = 0;
+    int32_t taken = 0;
+    RingSource source{m_Link.Gps()};
+    return AssembleLines(source, LineAssemblyState{m_GpsLineBuf, m_GpsLinePos, ready, taken}, [&] {
+        // The buffer has room for the NUL after a line of the longest length.
+        m_GpsLineBuf[m_GpsLinePos] = '\0';
+        for (int32_t k = 0; k < m_GpsLinePos; ++k) {
+            m_GpsLogBlock[m_GpsLogLen++] = m_GpsLineBuf[k];
+            if (m_GpsLogLen >= static_cast<int32_t>(sizeof m_GpsLogBlock))
+                m_GpsLogLen = 0;  // the oldest bytes are overwritten
         }
-    }
-    return waiting;
+        m_GpsLogState = 1;
+        ready = 0;
+        ShowGpsLine(m_GpsLineBuf);
+    });
 }
 
 void CVessaDlg::ShowGpsLine(const char* line)

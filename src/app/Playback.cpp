@@ -16,7 +16,7 @@
 #include "app/PingHistory.h"
 #include "playback/FileFilter.h"
 #include "playback/InputFile.h"
-#include "playback/LineBytes.h"
+#include "intake/LineBytes.h"
 #include "app/PlaybackButtons.h"
 #include "playback/ReportPath.h"
 #include "platform/Text.h"
@@ -29,7 +29,6 @@ namespace {
 
 constexpr size_t kChunkBytes = 100000;
 constexpr int64_t kPausePointBytes = 10000;
-constexpr int32_t kLineCapacity = static_cast<int32_t>(sizeof(CVessaDlg::m_LineBuf));
 
 constexpr const char* kMessageTitle = kMessageBoxTitle;
 constexpr const char* kConnectedRefusal =
@@ -201,7 +200,7 @@ void CVessaDlg::RunPlayback()
 
             for (size_t i = 0; i < got; ++i) {
                 const char ch = chunk[i];
-                StoreLineByte(m_LineBuf, kLineCapacity, m_LineLen, ch);
+                StoreLineByte(m_LineBuf, kLineLimit, m_LineLen, ch);
                 ++taken;
                 m_BytesIn = Clamped32(taken);
                 if (m_StopRequest > 0 || g_QuitRequest > 0)
@@ -212,7 +211,7 @@ void CVessaDlg::RunPlayback()
                         PumpingDelay(10);
                     } while (m_Paused != 0 && g_QuitRequest <= 0 && m_StopRequest <= 0);
                 }
-                if (FinishLineByte(m_LineBuf, kLineCapacity, m_LineLen, ch)) {
+                if (FinishLineByte(m_LineBuf, kLineLimit, m_LineLen, ch)) {
                     m_LineReady = 1;
                     ProcessLine();
                     m_LineLen = 0;

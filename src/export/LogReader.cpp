@@ -13,11 +13,11 @@
 #include "intake/HeaderFields.h"
 #include "intake/PingRows.h"
 #include "intake/PingStream.h"
-#include "playback/LineBytes.h"
+#include "intake/LineBytes.h"
 
 namespace {
 
-constexpr int32_t kLineCapacity = 1000;  // the program's line buffer
+constexpr int32_t kLineCapacity = kLineLimit;
 constexpr size_t kChunkBytes = 1 << 20;
 constexpr int64_t kHeaderBlockLines = 6;
 

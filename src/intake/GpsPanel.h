@@ -1,12 +1,10 @@
 #pragma once
-// The GPS panel's nine lines, oldest first, and the limits of GPS lines.
+// The GPS panel's nine lines, oldest first.
 
 #include <cstdint>
 #include <string>
 
 inline constexpr int32_t kGpsPanelLines = 9;
-inline constexpr int32_t kGpsLineLimit = 1000;
-inline constexpr int32_t kGpsResumeThreshold = 60;
 // A longer line shows as this many characters and CR LF.
 inline constexpr size_t kGpsShownChars = 37;
 

@@ -18,7 +18,8 @@
 #include <cstdint>
 #include <limits>
 
-inline constexpr int32_t kLineLimit = 1000;
+#include "intake/LineBytes.h"
+
 inline constexpr int32_t kResumeThreshold = 60;
 
 // The line buffer and its counters, owned by the caller.
@@ -32,12 +33,13 @@ struct LineAssemblyState {
 // Source: int32_t Waiting() (bytes waiting now) and bool Take(unsigned char&).
 // OnLine: called with `ready` set to 1 and the line in the buffer; it is
 // expected to consume the line (and clear `ready`) before it returns.
+// Returns the count of waiting bytes taken at the start.
 template <class Source, class OnLine>
-void AssembleLines(Source& source, LineAssemblyState state, OnLine&& onLine)
+int32_t AssembleLines(Source& source, LineAssemblyState state, OnLine&& onLine)
 {
     const int32_t count = source.Waiting();
     if (state.ready != 0)
-        return;
+        return count;
     // A length left outside the buffer (a playback stopped on the last byte
     // of an over-long line) starts a new line instead of writing past it.
     if (state.len < 0 || state.len >= kLineLimit)
@@ -45,24 +47,21 @@ void AssembleLines(Source& source, LineAssemblyState state, OnLine&& onLine)
     for (int32_t i = 0; i < count; ++i) {
         unsigned char byte = 0;
         if (!source.Take(byte))
-            return;
+            return count;
         // The count stops at its largest value instead of turning negative
         // after 2 GiB of one session.
         if (state.bytesIn < std::numeric_limits<int32_t>::max())
             ++state.bytesIn;
-        state.buf[state.len] = static_cast<char>(byte);
-        ++state.len;
-        if (byte == '\n') {
+        const char ch = static_cast<char>(byte);
+        StoreLineByte(state.buf, kLineLimit, state.len, ch);
+        if (FinishLineByte(state.buf, kLineLimit, state.len, ch)) {
             const int32_t rest = source.Waiting();
-            if (state.len < kLineLimit)
-                state.buf[state.len] = '\0';
             state.ready = 1;
             onLine();
             state.len = 0;
             if (rest < kResumeThreshold)
-                return;
-        } else if (state.len >= kLineLimit) {
-            state.len = 0;
+                return count;
         }
     }
+    return count;
 }

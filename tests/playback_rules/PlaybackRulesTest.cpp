@@ -18,7 +18,7 @@
 #include "playback/DemoPattern.h"
 #include "playback/FileFilter.h"
 #include "playback/InputFile.h"
-#include "playback/LineBytes.h"
+#include "intake/LineBytes.h"
 #include "playback/ReportPath.h"
 
 namespace {

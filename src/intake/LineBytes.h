@@ -1,11 +1,14 @@
 #pragma once
-// Playback hands the file to the ping stream processor line by line through
-// the shared line buffer, byte by byte, exactly as the live line assembly
-// does: a line feed completes a line (kept in the buffer with its LF and a
-// NUL after it when there is room); a line that fills the buffer without a
-// line feed is restarted, so only its last piece reaches the processor.
+// The one rule that cuts bytes into lines, for every line source (the
+// instrument's ring, the GPS ring, a played file, the exporter's reader): a
+// line feed completes a line (kept in the buffer with its LF and a NUL after
+// it when there is room); a line that fills the buffer without a line feed is
+// restarted, so only its last piece reaches the processor.
 
 #include <cstdint>
+
+// The longest line any source hands on, LF included.
+inline constexpr int32_t kLineLimit = 1000;
 
 // Stores `ch` at buf[len] and advances `len`. A length outside the buffer
 // (0..capacity-1) restarts the line first, so the buffer is never overrun.
