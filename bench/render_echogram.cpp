@@ -19,7 +19,7 @@
 
 #include "app/CVessaDlg.h"
 #include "display/DisplayFonts.h"
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "display/EchogramRenderer.h"
 #include "display/LayerView.h"
 #include "display/Palette.h"
@@ -30,7 +30,7 @@ namespace {
 
 // Echo-like rows: a noise floor, a few layers and a strong bottom echo, with
 // some out-of-scale values.
-void FillHistory()
+void FillHistory(PingStore& store)
 {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int32_t> noise(0, 40);
@@ -44,17 +44,17 @@ void FillHistory()
                 v = 1023 - (s - bottom);
             if (s % 4999 == 0)
                 v = 5000;
-            PingHistory[r][s] = v;
+            store.Rows()[r][s] = v;
         }
     }
-    MarkPingHistoryWritten();
+    store.MarkAllWritten();
 }
 
 struct Setup {
     CVessaDlg dlg;
     Setup()
     {
-        FillHistory();
+        FillHistory(dlg.Pings());
         dlg.m_StatusFont = DisplayStatusFont();
         dlg.m_LabelFont = DisplayLabelFont();
         dlg.SetControlText(Id::DisplayRange, "Auto Range");
@@ -112,9 +112,9 @@ void BM_RenderEchogram(benchmark::State& state)
     const bool everyRowNew = state.range(2) != 0;
     for (auto _ : state) {
         if (everyRowNew) {
-            MarkPingHistoryWritten();
+            setup.dlg.Pings().MarkAllWritten();
         } else {
-            MarkPingRowWritten(setup.dlg.last_ping % kPingRowsInUse);
+            setup.dlg.Pings().MarkRowWritten(setup.dlg.last_ping % kPingRowsInUse);
             ++setup.dlg.last_ping;
         }
         setup.dlg.RenderEchogram();
@@ -135,8 +135,8 @@ void BM_ReferenceRenderer(benchmark::State& state)
     for (auto _ : state) {
         const PixelBuffer view = LayerView(layer);
         view.Fill(PackRgb(204, 204, 204));
-        DrawEchogramColumnsByFormula(view, PingHistory, setup.dlg.last_ping, style);
-        DrawProfileStrip(view, PingHistory[newest], 40, style);
+        DrawEchogramColumnsByFormula(view, setup.dlg.Pings().Rows(), setup.dlg.last_ping, style);
+        DrawProfileStrip(view, setup.dlg.Pings().Rows()[newest], 40, style);
         benchmark::ClobberMemory();
     }
     Label(state);
@@ -158,7 +158,7 @@ void BM_ColumnLoops(benchmark::State& state)
     QImage layer(kDisplayWidth, kDisplayHeight, QImage::Format_RGB32);
     const PixelBuffer view = LayerView(layer);
     for (auto _ : state) {
-        painter.Draw(view, 100, PingHistory[7]);
+        painter.Draw(view, 100, setup.dlg.Pings().Rows()[7]);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kPingHistorySlots);

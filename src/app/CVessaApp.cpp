@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/CVessaDlg.h"
-#include "app/PingHistory.h"
 #include "platform/ProgramNames.h"
 
 bool CVessaApp::InitInstance()
@@ -13,12 +12,8 @@ bool CVessaApp::InitInstance()
     // The settings store lives under this organisation and application.
     QCoreApplication::setOrganizationName(kSettingsOrganisation);
     QCoreApplication::setApplicationName(kSettingsApplication);
-    g_QuitRequest = 0;
-    {
-        auto dlg = std::make_unique<CVessaDlg>();
-        dlg->OnInitDialog();
-        dlg->exec();
-        g_QuitRequest = 1;
-    }
+    auto dlg = std::make_unique<CVessaDlg>();
+    dlg->OnInitDialog();
+    dlg->exec();
     return false;
 }

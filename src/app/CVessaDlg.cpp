@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "app/DataFolders.h"
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "app/QtOperatorDialogs.h"
 #include "display/DisplayFonts.h"
 #include "display/EchogramColumnCache.h"
@@ -63,7 +63,7 @@ void CVessaDlg::StartUp()
     m_PlayFileLength = 0;
     AltLoc = 0.0f;
     MaxAm = 0;
-    g_QuitRequest = 0;
+    m_QuitRequest = 0;
     m_RereadPending = 0;
     m_Connected = 0;
     m_LogActive = 0;
@@ -111,9 +111,9 @@ void CVessaDlg::StartUp()
 
     m_DataFolder = home;
 
-    for (auto& row : PingHistory)
-        std::fill(row, row + 1000, 0);
-    MarkPingHistoryWritten();
+    for (int32_t r = 0; r < kPingHistoryRows; ++r)
+        std::fill(m_Pings.Rows()[r], m_Pings.Rows()[r] + 1000, 0);
+    m_Pings.MarkAllWritten();
 
     ApplyDataOutputKeywords();
     LoadSettings();
@@ -123,7 +123,7 @@ void CVessaDlg::StartUp()
 void CVessaDlg::OnExit()
 {
     m_Dialogs->SetBusyCursor(true);
-    ++g_QuitRequest;
+    ++m_QuitRequest;
     ConsoleAppend("Close serial port.\r\n");
     m_Link.CloseBoth();
     ConsoleAppend("Exit!\r\n");
@@ -147,7 +147,7 @@ bool CVessaDlg::event(QEvent* e)
 
 void CVessaDlg::closeEvent(QCloseEvent* e)
 {
-    ++g_QuitRequest;
+    ++m_QuitRequest;
     // The default close handling runs the cancel action, that is OnExit.
     QDialog::closeEvent(e);
 }

@@ -17,6 +17,7 @@
 
 #include "intake/DeviceParams.h"
 #include "intake/LineBytes.h"
+#include "intake/PingStore.h"
 #include "nmeaout/NmeaOutSettings.h"
 #include "platform/FileHandle.h"
 #include "platform/OperatorDialogs.h"
@@ -88,6 +89,8 @@ public:
     // ---- serial/: connection control -----------------------------------------
     void BuildPortLists();
     void OnConnect();
+    // The echogram store the intake writes and the display reads.
+    PingStore& Pings() { return m_Pings; }
     // The instrument and GPS channels of this window.
     SerialLink& Link() { return m_Link; }
     // Where the channels report: this window, its dialogs and its console.
@@ -253,6 +256,10 @@ public:
     int32_t m_StepMode = 0;
     int32_t m_StepRequest = 0;
     int32_t m_PlaybackRunning = 0;
+    // 0: nobody is leaving; above 0: the operator is leaving the program,
+    // waiting loops stop. A counter: the close box adds 1 and the Exit it
+    // triggers adds 1.
+    int32_t m_QuitRequest = 0;
     // 1 from the opening of the instrument channel in the connect sequence
     // until m_Connected takes over at its end.
     int32_t m_ConnectInProgress = 0;
@@ -344,4 +351,5 @@ private:
     bool m_SendingTypedCommand = false;
     std::unique_ptr<OperatorDialogs> m_Dialogs;
     SerialLink m_Link;
+    PingStore m_Pings;
 };

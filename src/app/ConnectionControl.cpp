@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/CVessaDlg.h"
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "platform/FormatText.h"
 #include "serial/CCommPort.h"
 #include "serial/PortParsing.h"
@@ -79,7 +79,7 @@ void PrepareConnect(CVessaDlg& dlg)
     dlg.m_BytesIn = 0;
     dlg.m_PlayFileLength = 0;
     dlg.m_EchoCommands = 1;
-    g_QuitRequest = 0;
+    dlg.m_QuitRequest = 0;
 }
 
 // A failed connect leaves the window disconnected and ready for another try.

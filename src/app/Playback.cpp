@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "app/CVessaDlg.h"
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "playback/FileFilter.h"
 #include "playback/InputFile.h"
 #include "intake/LineBytes.h"
@@ -169,7 +169,7 @@ void CVessaDlg::RunPlayback()
         std::vector<char> chunk(kChunkBytes);
 
         for (;;) {
-            if (g_QuitRequest >= 1)
+            if (m_QuitRequest >= 1)
                 break;
             if (m_StopRequest > 0) {
                 m_StopRequest = 0;
@@ -203,13 +203,13 @@ void CVessaDlg::RunPlayback()
                 StoreLineByte(m_LineBuf, kLineLimit, m_LineLen, ch);
                 ++taken;
                 m_BytesIn = Clamped32(taken);
-                if (m_StopRequest > 0 || g_QuitRequest > 0)
+                if (m_StopRequest > 0 || m_QuitRequest > 0)
                     break;
                 // Pause point: let the window work, and hold here while paused.
                 if (taken % kPausePointBytes == 0) {
                     do {
                         PumpingDelay(10);
-                    } while (m_Paused != 0 && g_QuitRequest <= 0 && m_StopRequest <= 0);
+                    } while (m_Paused != 0 && m_QuitRequest <= 0 && m_StopRequest <= 0);
                 }
                 if (FinishLineByte(m_LineBuf, kLineLimit, m_LineLen, ch)) {
                     m_LineReady = 1;

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "app/CVessaDlg.h"
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "intake/DebugText.h"
 #include "intake/PingRows.h"
 #include "intake/PingStream.h"
@@ -54,7 +54,7 @@ void StepWait(CVessaDlg& dlg, int64_t& clock)
             dlg.m_StepRequest = 0;
             break;
         }
-        if (g_QuitRequest > 0 || dlg.m_StopRequest > 0)
+        if (dlg.m_QuitRequest > 0 || dlg.m_StopRequest > 0)
             break;
         clock = 0;
         dlg.PumpingDelay(10);
@@ -77,8 +77,8 @@ void NmeaAltimeterPing(CVessaDlg& dlg)
     p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.last_ping, p.Altitude_mm);
     p.Range_mm = SanitisedRange(p.Range_mm);
     const int32_t slot = AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kNmeaSlotLimit);
-    WriteNmeaAltimeterRow(PingHistory[PingRow(dlg.last_ping)], slot);
-    MarkPingRowWritten(PingRow(dlg.last_ping));
+    WriteNmeaAltimeterRow(dlg.Pings().Rows()[PingRow(dlg.last_ping)], slot);
+    dlg.Pings().MarkRowWritten(PingRow(dlg.last_ping));
     p.Ping = NextPingCount(p.Ping);
     dlg.last_ping = NextPingCount(dlg.last_ping);
     dlg.UpdateSensorReadout();
@@ -101,12 +101,12 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
     p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.last_ping, p.Altitude_mm);
     if (dlg.LiveIntake())
         TrimDeviceBacklog(dlg.Link());
-    int32_t* row = PingHistory[PingRow(dlg.last_ping)];
+    int32_t* row = dlg.Pings().Rows()[PingRow(dlg.last_ping)];
     std::fill(row, row + kPingHistorySlots, 0);
     p.Range_mm = SanitisedRange(p.Range_mm);
     WriteSimpleAltimeterMarker(
         row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
-    MarkPingRowWritten(PingRow(dlg.last_ping));
+    dlg.Pings().MarkRowWritten(PingRow(dlg.last_ping));
     dlg.last_ping = NextPingCount(dlg.last_ping);
     p.Ping = NextPingCount(p.Ping);
     dlg.UpdateSensorReadout();
@@ -206,9 +206,9 @@ void EchosounderLine(CVessaDlg& dlg, std::string_view line)
     if (dlg.m_PingState == 2) {
         if (dlg.NSInBuff % 500 == 0)
             dlg.ProgressStep();
-        dlg.NSInBuff = StoreSample(PingHistory[PingRow(dlg.last_ping)], dlg.NSInBuff,
+        dlg.NSInBuff = StoreSample(dlg.Pings().Rows()[PingRow(dlg.last_ping)], dlg.NSInBuff,
                                    SampleValue(line), dlg.DeviceParams.Range_mm);
-        MarkPingRowWritten(PingRow(dlg.last_ping));
+        dlg.Pings().MarkRowWritten(PingRow(dlg.last_ping));
     }
     if (dlg.m_PingState == 3)
         EndOfEchosounderPing(dlg);

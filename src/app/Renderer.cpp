@@ -1,11 +1,11 @@
-// RenderEchogram: redraws the echogram layer (layer 0) from PingHistory and
+// RenderEchogram: redraws the echogram layer (layer 0) from the ping store and
 // the current list texts: echogram, profile strip, threshold marker and the
 // status line. It never touches the screen; callers request a repaint.
 
 #include <QPainter>
 
 #include "app/CVessaDlg.h"
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "display/EchogramColumnCache.h"
 #include "display/EchogramRenderer.h"
 #include "display/LayerView.h"
@@ -63,7 +63,7 @@ void CVessaDlg::RenderEchogram()
     const PixelBuffer view = LayerView(layer);
     if (!m_EchogramColumns)
         m_EchogramColumns = std::make_unique<EchogramColumnCache>();
-    m_EchogramColumns->Draw(view, PingHistory, PingRowVersions(), last_ping, style);
+    m_EchogramColumns->Draw(view, m_Pings.Rows(), m_Pings.RowVersions(), last_ping, style);
     const int32_t newest = EchogramRowOf(last_ping, view.width - 151, view.width);
-    DrawProfileStrip(view, PingHistory[newest], DeviceParams.Threshold, style);
+    DrawProfileStrip(view, m_Pings.Rows()[newest], DeviceParams.Threshold, style);
 }

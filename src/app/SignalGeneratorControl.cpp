@@ -1,16 +1,16 @@
 // The signal generator acting on the ping just completed.
 
 #include "app/CVessaDlg.h"
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "intake/PingRows.h"
 #include "intake/SignalGenerator.h"
 
 void CVessaDlg::GeneratorEndOfPing()
 {
-    int32_t* row = PingHistory[PingRow(last_ping)];
+    int32_t* row = m_Pings.Rows()[PingRow(last_ping)];
     if (FlagGenerateTestSignal == 1) {
         OverlayTestMarker(row, last_ping);
-        MarkPingRowWritten(PingRow(last_ping));
+        m_Pings.MarkRowWritten(PingRow(last_ping));
     } else if (FlagGenerateTestSignal == 2) {
         GenerateTestSignal();
     }
@@ -23,6 +23,6 @@ void CVessaDlg::GeneratorEndOfPing()
 
 void CVessaDlg::GenerateTestSignal()
 {
-    WriteSyntheticPing(PingHistory[PingRow(last_ping)], last_ping);
-    MarkPingRowWritten(PingRow(last_ping));
+    WriteSyntheticPing(m_Pings.Rows()[PingRow(last_ping)], last_ping);
+    m_Pings.MarkRowWritten(PingRow(last_ping));
 }

@@ -2,7 +2,7 @@
 // display can be seen without an instrument or a data log.
 
 #include "app/CVessaDlg.h"
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "intake/PingRows.h"
 #include "playback/DemoPattern.h"
 #include "app/PlaybackButtons.h"
@@ -12,10 +12,10 @@ void CVessaDlg::OnTest()
     EnableParameterControls(true);
     EnablePlaybackButtons(*this, true);
 
-    FillDemonstrationPattern(PingHistory, kPingHistoryRows);
+    FillDemonstrationPattern(m_Pings.Rows(), kPingHistoryRows);
     GenerateTestSignal();
-    WriteDemonstrationMarker(PingHistory[PingRow(last_ping)], last_ping);
-    MarkPingHistoryWritten();
+    WriteDemonstrationMarker(m_Pings.Rows()[PingRow(last_ping)], last_ping);
+    m_Pings.MarkAllWritten();
     last_ping = NextPingCount(last_ping);
 
     RenderEchogram();

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/DataFolders.h"
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "platform/DialogUnits.h"
 #include "serial/CCommPort.h"
 #include "support/MainWindowFixture.h"
@@ -148,7 +148,7 @@ TEST_F(StartUp, ControlStatesAndFields)
     EXPECT_EQ(dlg.m_PaletteChoice, 1);
     EXPECT_EQ(dlg.FLAG_DEBUG, 0);
     EXPECT_EQ(dlg.m_Connected, 0);
-    EXPECT_EQ(g_QuitRequest, 0);
+    EXPECT_EQ(dlg.m_QuitRequest, 0);
     EXPECT_EQ(dlg.DeviceParams.Range_mm, 0);
     EXPECT_EQ(dlg.DeviceParams.TimeLocal[0], '\0');
 }
@@ -324,7 +324,7 @@ TEST(Keys, EnterDoesNotCloseTheWindow)
     }
     QTest::keyClick(&dlg, Qt::Key_Enter);
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(g_QuitRequest, 0);
+    EXPECT_EQ(dlg.m_QuitRequest, 0);
 }
 
 TEST(Keys, HelpAndAltOpenTheAboutBox)

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "support/MainWindowFixture.h"
 #include "ui/ControlTable.h"
 
@@ -36,8 +36,8 @@ protected:
     void SetUp() override
     {
         for (int r = 0; r < kPingRowsInUse; ++r)
-            std::memset(PingHistory[r], 0, sizeof PingHistory[r]);
-        MarkPingHistoryWritten();
+            std::memset(dlg.Pings().Rows()[r], 0, sizeof(PingStore::Row));
+        dlg.Pings().MarkAllWritten();
         dlg.last_ping = 0;
         dlg.DeviceParams = {};
         dlg.DeviceParams.Range_mm = 10000;
@@ -67,13 +67,13 @@ protected:
     void FillRow(int row, int32_t amplitude)
     {
         for (int s = 0; s < kPingHistorySlots; ++s)
-            PingHistory[row][s] = amplitude;
-        MarkPingRowWritten(row);
+            dlg.Pings().Rows()[row][s] = amplitude;
+        dlg.Pings().MarkRowWritten(row);
     }
-    static void Store(int row, int slot, int32_t amplitude)
+    void Store(int row, int slot, int32_t amplitude)
     {
-        PingHistory[row][slot] = amplitude;
-        MarkPingRowWritten(row);
+        dlg.Pings().Rows()[row][slot] = amplitude;
+        dlg.Pings().MarkRowWritten(row);
     }
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PingHistory.h"
+#include "intake/PingHistoryShape.h"
 #include "intake/DebugText.h"
 #include "intake/ReadoutText.h"
 #include "intake/SignalGenerator.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "support/IntakeReset.h"
 #include "support/MainWindowFixture.h"
 
@@ -47,14 +47,14 @@ protected:
     }
 
     static int32_t RowIndex(int32_t ping) { return ((ping % 1000) + 1000) % 1000; }
-    static int32_t* Row(int32_t ping) { return PingHistory[RowIndex(ping)]; }
-    static std::vector<int32_t> Slots(int32_t ping, int from, int count)
+    int32_t* Row(int32_t ping) { return dlg.Pings().Rows()[RowIndex(ping)]; }
+    std::vector<int32_t> Slots(int32_t ping, int from, int count)
     {
         return {Row(ping) + from, Row(ping) + from + count};
     }
-    static void FillRow(int32_t ping, int32_t value)
+    void FillRow(int32_t ping, int32_t value)
     {
         std::fill(Row(ping), Row(ping) + kPingHistorySlots, value);
-        MarkPingRowWritten(RowIndex(ping));
+        dlg.Pings().MarkRowWritten(RowIndex(ping));
     }
 };

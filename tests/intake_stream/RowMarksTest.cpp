@@ -17,25 +17,26 @@ struct StoreSnapshot {
     std::vector<uint64_t> versions;
 };
 
-StoreSnapshot TakeSnapshot()
+StoreSnapshot TakeSnapshot(const PingStore& store)
 {
     StoreSnapshot snapshot;
-    snapshot.amplitudes.assign(&PingHistory[0][0], &PingHistory[0][0] + kPingRowsInUse * kPingHistorySlots);
-    snapshot.versions.assign(PingRowVersions(), PingRowVersions() + kPingRowsInUse);
+    snapshot.amplitudes.assign(&store.Rows()[0][0], &store.Rows()[0][0] + kPingRowsInUse * kPingHistorySlots);
+    snapshot.versions.assign(store.RowVersions(), store.RowVersions() + kPingRowsInUse);
     return snapshot;
 }
 
 // Rows whose slots differ from `before`, and those of them whose version
 // did not change.
-std::pair<std::vector<int>, std::vector<int>> ChangedAndUnmarked(const StoreSnapshot& before)
+std::pair<std::vector<int>, std::vector<int>> ChangedAndUnmarked(const PingStore& store,
+                                                                 const StoreSnapshot& before)
 {
     std::pair<std::vector<int>, std::vector<int>> rows;
     for (int r = 0; r < kPingRowsInUse; ++r) {
         const int32_t* old = before.amplitudes.data() + static_cast<size_t>(r) * kPingHistorySlots;
-        if (std::equal(old, old + kPingHistorySlots, PingHistory[r]))
+        if (std::equal(old, old + kPingHistorySlots, store.Rows()[r]))
             continue;
         rows.first.push_back(r);
-        if (PingRowVersions()[r] == before.versions[r])
+        if (store.RowVersions()[r] == before.versions[r])
             rows.second.push_back(r);
     }
     return rows;
@@ -81,11 +82,11 @@ TEST_F(IntakeTest, EveryWriterMarksTheRowsItChangesAndTheRedrawShowsThem)
         dlg.DeviceParams.NSamples = 1000;
         FillRow(dlg.last_ping, 9);
         dlg.RenderEchogram();  // every shown column kept
-        const StoreSnapshot before = TakeSnapshot();
+        const StoreSnapshot before = TakeSnapshot(dlg.Pings());
 
         c.act();
 
-        const auto [changed, unmarked] = ChangedAndUnmarked(before);
+        const auto [changed, unmarked] = ChangedAndUnmarked(dlg.Pings(), before);
         EXPECT_FALSE(changed.empty()) << c.writer;
         EXPECT_TRUE(unmarked.empty()) << c.writer << ": row " << unmarked.front() << " unmarked";
 

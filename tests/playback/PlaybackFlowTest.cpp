@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/PingHistory.h"
+#include "intake/PingHistoryShape.h"
 #include "PlaybackHarness.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "../playback/PlaybackHarness.h"
 
 namespace {
@@ -232,7 +232,7 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
     std::vector<std::vector<int32_t>> liveRows;
     for (size_t i = 0; i < pings.size(); ++i) {
         const size_t filled = (1 + pings[i].samples.size()) * (pings[i].rangeM > 45 ? 2 : 1);
-        const int32_t* row = PingHistory[(liveStart + static_cast<int32_t>(i)) % kPingRowsInUse];
+        const int32_t* row = dlg.Pings().Rows()[(liveStart + static_cast<int32_t>(i)) % kPingRowsInUse];
         liveRows.emplace_back(row, row + filled);
     }
 
@@ -248,7 +248,7 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
     EXPECT_EQ(dlg.m_BytesIn, dlg.m_PlayFileLength);
     ASSERT_EQ(dlg.last_ping - playStart, static_cast<int32_t>(pings.size()));
     for (size_t i = 0; i < pings.size(); ++i) {
-        const int32_t* row = PingHistory[(playStart + static_cast<int32_t>(i)) % kPingRowsInUse];
+        const int32_t* row = dlg.Pings().Rows()[(playStart + static_cast<int32_t>(i)) % kPingRowsInUse];
         EXPECT_EQ(std::vector<int32_t>(row, row + liveRows[i].size()), liveRows[i]) << "ping " << i;
     }
     const DeviceParamsRecord& played = dlg.DeviceParams;
@@ -289,19 +289,19 @@ TEST(PlaybackThroughProcessor, TestButtonFillsTheStoreAndMovesTheMarker)
     for (int id : kPlaybackButtonIds)
         dlg.Control(id)->setEnabled(false);
     dlg.last_ping = 0;
-    PingHistory[5][1000] = -9;
+    dlg.Pings().Rows()[5][1000] = -9;
 
     dlg.OnTest();
 
     EXPECT_EQ(dlg.last_ping, 1);
     const int32_t marker[5] = {128, 129, 130, 250, 251};
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(PingHistory[0][220 + k], marker[k]) << k;
-    EXPECT_EQ(PingHistory[0][1], 36);  // the synthetic ping's transmit pulse, doubled
-    EXPECT_EQ(PingHistory[1][0], 128);
-    EXPECT_EQ(PingHistory[1][999], 128);
-    EXPECT_EQ(PingHistory[2][500], 0);
-    EXPECT_EQ(PingHistory[5][1000], -9);
+        EXPECT_EQ(dlg.Pings().Rows()[0][220 + k], marker[k]) << k;
+    EXPECT_EQ(dlg.Pings().Rows()[0][1], 36);  // the synthetic ping's transmit pulse, doubled
+    EXPECT_EQ(dlg.Pings().Rows()[1][0], 128);
+    EXPECT_EQ(dlg.Pings().Rows()[1][999], 128);
+    EXPECT_EQ(dlg.Pings().Rows()[2][500], 0);
+    EXPECT_EQ(dlg.Pings().Rows()[5][1000], -9);
     for (int id : kPlaybackButtonIds)
         EXPECT_TRUE(Enabled(dlg, id)) << id;
     EXPECT_TRUE(Enabled(dlg, Id::Apply));
@@ -309,7 +309,7 @@ TEST(PlaybackThroughProcessor, TestButtonFillsTheStoreAndMovesTheMarker)
     dlg.OnTest();
     EXPECT_EQ(dlg.last_ping, 2);
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(PingHistory[1][221 + k], marker[k]) << k;
+        EXPECT_EQ(dlg.Pings().Rows()[1][221 + k], marker[k]) << k;
     // The second press refilled row 0 with the reference value.
-    EXPECT_EQ(PingHistory[0][220], 255);
+    EXPECT_EQ(dlg.Pings().Rows()[0][220], 255);
 }

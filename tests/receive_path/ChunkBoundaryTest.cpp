@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "logging/NmeaChecksum.h"
 #include "serial/CCommPort.h"
 #include "support/MainWindowFixture.h"
@@ -132,8 +132,8 @@ protected:
         Outcome out;
         out.pings = dlg->last_ping - kFirstPing;
         for (int p = 0; p < pings + kNmeaPings; ++p)
-            out.rows.insert(out.rows.end(), PingHistory[kFirstPing + p],
-                            PingHistory[kFirstPing + p] + kPingHistorySlots);
+            out.rows.insert(out.rows.end(), dlg->Pings().Rows()[kFirstPing + p],
+                            dlg->Pings().Rows()[kFirstPing + p] + kPingHistorySlots);
         out.params = dlg->DeviceParams;
         out.gpsPanel = dlg->ControlText(Id::GpsPanel);
         out.log = WithoutClockReadings(ReadFile(logPath));
@@ -175,7 +175,7 @@ private:
         dlg->DeviceParams = {};
         dlg->last_ping = kFirstPing;
         for (int p = 0; p < pings + kNmeaPings; ++p)
-            std::fill(PingHistory[kFirstPing + p], PingHistory[kFirstPing + p] + kPingHistorySlots, 0);
+            std::fill(dlg->Pings().Rows()[kFirstPing + p], dlg->Pings().Rows()[kFirstPing + p] + kPingHistorySlots, 0);
         dlg->ClearGpsPanel();
         dlg->m_Connected = 1;
         dlg->m_LogPath = logPath;

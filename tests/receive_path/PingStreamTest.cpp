@@ -1,6 +1,6 @@
 // Megabytes of echosounder pings through a pseudo-terminal, the instrument
 // channel's watch thread, the ring and the line assembly into ProcessLine:
-// every ping lands in its row of PingHistory with every sample.
+// every ping lands in its row of the ping store with every sample.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "serial/CCommPort.h"
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
@@ -36,7 +36,7 @@ std::string PingText(int ping)
     return text;
 }
 
-TEST(PingStream, EveryPingOfSeveralMegabytesReachesPingHistory)
+TEST(PingStream, EveryPingOfSeveralMegabytesReachesThePingStore)
 {
     CVessaDlg& dlg = StartedMainWindow();
     PtyPair pty;
@@ -99,7 +99,7 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesPingHistory)
 
     int badRows = 0;
     for (int k = 0; k < kPings; ++k) {
-        const int32_t* row = PingHistory[(firstPing + k) % kPingRowsInUse];
+        const int32_t* row = dlg.Pings().Rows()[(firstPing + k) % kPingRowsInUse];
         bool ok = row[0] == 0;
         for (int j = 1; j <= kSamples && ok; ++j)
             ok = row[j] == SampleOf(k, j);

@@ -23,7 +23,7 @@
 
 #include "PingText.h"
 #include "SimProcess.h"
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "export/ExportJob.h"
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
@@ -98,7 +98,7 @@ bool WaitForPings(CVessaDlg& dlg, int count, std::chrono::milliseconds timeout =
 
 const int32_t* LastRow(CVessaDlg& dlg)
 {
-    return PingHistory[(dlg.last_ping + kPingRowsInUse - 1) % kPingRowsInUse];
+    return dlg.Pings().Rows()[(dlg.last_ping + kPingRowsInUse - 1) % kPingRowsInUse];
 }
 
 // Pixels of the echogram layer that are not the transparent key colour.

@@ -26,7 +26,7 @@
 
 #include "app/CVessaDlg.h"
 #include "display/DisplayFonts.h"
-#include "app/PingHistory.h"
+#include "intake/PingStore.h"
 #include "platform/Version.h"
 #include "ui/ControlTable.h"
 
@@ -55,10 +55,10 @@ float SeabedMetres(int ping)
 }
 
 // One ping of the stream into its row; returns the seabed depth in mm.
-float FillPing(int ping, std::mt19937& random)
+float FillPing(PingStore& store, int ping, std::mt19937& random)
 {
     std::normal_distribution<float> noise(0.0f, 2.5f);
-    int32_t* row = PingHistory[ping % kPingRowsInUse];
+    int32_t* row = store.Rows()[ping % kPingRowsInUse];
     const float bottomMm = SeabedMetres(ping) * 1000.0f;
     const int bottom = static_cast<int>(bottomMm / kSampleMm);
     const float schoolCentre = 700.0f + 120.0f * std::sin(static_cast<float>(ping) * 0.02f);
@@ -78,7 +78,7 @@ float FillPing(int ping, std::mt19937& random)
         }
         row[s] = std::min(1023, static_cast<int32_t>(v));
     }
-    MarkPingRowWritten(ping % kPingRowsInUse);
+    store.MarkRowWritten(ping % kPingRowsInUse);
     return bottomMm;
 }
 
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
 
     std::mt19937 random(2024);
     for (int ping = 0; ping < pings; ++ping) {
-        params.Altitude_mm = FillPing(ping, random);
+        params.Altitude_mm = FillPing(dlg.Pings(), ping, random);
         ++dlg.last_ping;
     }
 

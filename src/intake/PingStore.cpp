@@ -1,0 +1,23 @@
+#include "intake/PingStore.h"
+
+#include <algorithm>
+#include <new>
+
+PingStore::PingStore()
+    : m_Rows(static_cast<Row*>(std::calloc(kPingHistoryRows, sizeof(Row)))),
+      m_RowVersions(std::make_unique<uint64_t[]>(kPingHistoryRows))
+{
+    if (!m_Rows)
+        throw std::bad_alloc();
+}
+
+void PingStore::MarkRowWritten(int32_t row)
+{
+    if (row >= 0 && row < kPingHistoryRows)
+        m_RowVersions[row] = ++m_LastVersion;
+}
+
+void PingStore::MarkAllWritten()
+{
+    std::fill(m_RowVersions.get(), m_RowVersions.get() + kPingHistoryRows, ++m_LastVersion);
+}

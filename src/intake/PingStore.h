@@ -1,0 +1,38 @@
+#pragma once
+// The echogram store: one row of amplitudes (converter counts, 0..1023 full
+// scale) per ping, and a version for each row. Whoever writes a row marks
+// it, so the echogram keeps each row's column between redraws and computes
+// again only the marked rows.
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "intake/PingHistoryShape.h"
+
+class PingStore {
+public:
+    using Row = int32_t[kPingHistorySlots];
+
+    // Every row zero, every version 0.
+    PingStore();
+
+    // kPingHistoryRows rows.
+    Row* Rows() { return m_Rows.get(); }
+    const Row* Rows() const { return m_Rows.get(); }
+
+    void MarkRowWritten(int32_t row);
+    void MarkAllWritten();
+    // One number per row, changed by every mark of the row.
+    const uint64_t* RowVersions() const { return m_RowVersions.get(); }
+
+private:
+    struct Free {
+        void operator()(void* block) const { std::free(block); }
+    };
+    // From calloc: the system hands out the 120 MB of rows as zero pages and
+    // commits only the rows that are written.
+    std::unique_ptr<Row[], Free> m_Rows;
+    std::unique_ptr<uint64_t[]> m_RowVersions;
+    uint64_t m_LastVersion = 0;
+};
