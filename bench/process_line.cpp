@@ -64,8 +64,7 @@ void RunStream(benchmark::State& state, int samples, const char* range)
     CVessaDlg dlg;
     dlg.ShowReadoutLabels();
     dlg.m_Connected = 1;
-    dlg.m_LogActive = 0;
-    dlg.m_LogOpen = 0;
+    dlg.Log().SetActive(false);
     for (auto _ : state) {
         for (const auto& [offset, length] : stream.lines) {
             std::memcpy(dlg.m_LineBuf, stream.bytes.data() + offset, length);

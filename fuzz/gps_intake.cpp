@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     --size;
 
     dlg.m_GpsPort = 1;
-    dlg.m_GpsLogState = 0;
+    dlg.Log().ResetGpsBlock();
     dlg.m_GpsLinePos = 0;
     dlg.Link().Gps().ResetQueue(false);
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (dlg.m_GpsLinePos < 0 || dlg.m_GpsLinePos >= kLineLimit)
             std::abort();
-        if (dlg.m_GpsLogLen < 0 || dlg.m_GpsLogLen >= static_cast<int32_t>(sizeof dlg.m_GpsLogBlock))
+        if (dlg.Log().GpsLogLen() < 0 || dlg.Log().GpsLogLen() >= DataLog::kGpsBlockSize)
             std::abort();
     }
     // The panel shows nine lines, each cut to its shown length and CR LF.
@@ -53,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     dlg.m_GpsPort = 0;
-    dlg.m_GpsLogLen = 0;
+    dlg.Log().ResetGpsBlock();
     return 0;
 }

@@ -21,17 +21,18 @@ void CVessaDlg::BrowseDataFolder()
 {
     OperatorDialogs& dialogs = Dialogs();
     const auto chosen = dialogs.ChooseFolder(
-        kChooserCaption, kChooserPrompt, m_DataFolder,
+        kChooserCaption, kChooserPrompt, m_Log.DataFolder(),
         [&dialogs](const std::string& path) { return ValidateFolder(path, dialogs); });
     if (chosen) {
         // The folder gets its trailing separator; the root already has it.
-        m_DataFolder = *chosen;
+        std::string folder = *chosen;
         const char separator = PathSeparator(kNativePathStyle);
-        if (m_DataFolder.empty() || m_DataFolder.back() != separator)
-            m_DataFolder += separator;
+        if (folder.empty() || folder.back() != separator)
+            folder += separator;
+        m_Log.SetDataFolder(folder);
     }
-    MakeLogName();
-    ConsoleAppend(">> Data Log Folder:" + m_DataFolder + "\r\n");
+    m_Log.MakeLogName(DeviceParams.DeviceID);
+    ConsoleAppend(">> Data Log Folder:" + m_Log.DataFolder() + "\r\n");
 
     // Every press puts the current folder on top, even after a cancel.
     QComboBox* list = List(Id::DataFolder);
@@ -39,7 +40,7 @@ void CVessaDlg::BrowseDataFolder()
     for (int i = 0; i < list->count(); ++i)
         old.push_back(FromQt(list->itemText(i)));
     list->clear();
-    for (const std::string& entry : RebuildFolderList(m_DataFolder, old))
+    for (const std::string& entry : RebuildFolderList(m_Log.DataFolder(), old))
         list->addItem(ToQt(entry));
     list->setCurrentIndex(0);
 }

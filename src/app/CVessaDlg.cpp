@@ -66,8 +66,7 @@ void CVessaDlg::StartUp()
     m_QuitRequest = 0;
     m_RereadPending = 0;
     m_Connected = 0;
-    m_LogActive = 0;
-    m_LogOpen = 0;
+    m_Log.SetActive(false);
     m_EchoCommands = 1;
     m_MeanMode = 0;
     m_LinearScale = 0;
@@ -109,7 +108,7 @@ void CVessaDlg::StartUp()
 
     PumpingDelay(2000);
 
-    m_DataFolder = home;
+    m_Log.SetDataFolder(home);
 
     for (int32_t r = 0; r < kPingHistoryRows; ++r)
         std::fill(m_Pings.Rows()[r], m_Pings.Rows()[r] + 1000, 0);

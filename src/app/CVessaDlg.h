@@ -18,6 +18,7 @@
 #include "intake/DeviceParams.h"
 #include "intake/LineBytes.h"
 #include "intake/PingStore.h"
+#include "logging/DataLog.h"
 #include "nmeaout/NmeaOutSettings.h"
 #include "platform/FileHandle.h"
 #include "platform/OperatorDialogs.h"
@@ -41,7 +42,10 @@ class PortMonitor;
 inline constexpr int kDisplayWidth = 795;
 inline constexpr int kDisplayHeight = 488;
 
-class CVessaDlg : public QDialog, public ChannelOwner, public PortMonitorHost {
+class CVessaDlg : public QDialog,
+                  public ChannelOwner,
+                  public PortMonitorHost,
+                  public DataLogReports {
     Q_OBJECT
 public:
     explicit CVessaDlg(QWidget* parent = nullptr);
@@ -137,20 +141,19 @@ public:
     void GenerateTestSignal();
 
     // ---- logging/: data log and report log -----------------------------------
+    // The data log of the connection, in the folder the Output Data Folder
+    // list shows ("Do not write data!" and anything too short: none).
     void OpenLogAtConnect();
-    void WriteRawRecord(const char* line, int32_t length);
-    void WriteReportLine();
-    void CloseLog();
-    // Names the next data log from the local time, m_DataFolder and the
-    // device ID (also after every use of the folder chooser).
-    void MakeLogName();
-    // Creates m_LogPath and writes its header; -1 when a log is already open.
-    int OpenLog();
-    // Writes bytes to the open data log; a failure is reported once per file.
-    void WriteLogBytes(const char* data, size_t size);
-    // One console line when the open log's file system has less than
-    // m_LowDiskBytes free; logging goes on.
+    // One console line when the open log's file system is nearly full;
+    // logging goes on.
     void WarnIfDataFolderLow();
+    DataLog& Log() { return m_Log; }
+    void LogConsoleLine(const std::string& text) override { ConsoleAppend(text); }
+    void LogMessage(const std::string& title, const std::string& text) override
+    {
+        Dialogs().Message(title, text);
+    }
+    void WriteReportLine();
 
     // ---- display/: layers, renderer, composition ----------------------------
     void RenderEchogram();
@@ -213,14 +216,8 @@ public:
     int32_t FLAG_DEBUG = 0;
     int32_t m_DeviceBacklog = 0;
     int32_t m_Connected = 0;
-    std::string m_DataFolder;
-    std::string m_LogFileName;
-    std::string m_LogPath;
-    FileHandle m_LogFile;
     FileHandle m_PlayFile;
     FileHandle m_ReportFile;
-    int32_t m_LogOpen = 0;
-    int32_t m_LogActive = 0;
     int32_t m_Palette[3][256] = {};
     QFont m_StatusFont;
     QFont m_LabelFont;
@@ -231,9 +228,6 @@ public:
     int32_t m_LineReady = 0;
     int32_t m_GpsLinePos = 0;
     char m_GpsLineBuf[kLineLimit + 1] = {};
-    int32_t m_GpsLogState = 0;
-    int32_t m_GpsLogLen = 0;
-    char m_GpsLogBlock[100000] = {};
     int32_t NSInBuff = 0;
     int32_t m_LastPingSamples = 0;
     int32_t m_PingState = 0;
@@ -304,11 +298,6 @@ public:
     // for output.
     std::unique_ptr<NmeaOutput> m_NmeaOut;
 
-    // logging/
-    // 1 once a write failure of the current data log has been reported.
-    int32_t m_LogWriteFailed = 0;
-    // Free space below which Connect warns about the data folder.
-    uint64_t m_LowDiskBytes = 200ull * 1000 * 1000;
 
     // ports/
     PortMonitor* m_PortMonitor = nullptr;
@@ -352,4 +341,5 @@ private:
     std::unique_ptr<OperatorDialogs> m_Dialogs;
     SerialLink m_Link;
     PingStore m_Pings;
+    DataLog m_Log{*this};
 };

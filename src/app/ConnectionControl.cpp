@@ -54,7 +54,7 @@ void EndPress(CVessaDlg& dlg)
 void Disconnect(CVessaDlg& dlg)
 {
     dlg.Link().CloseBoth();
-    dlg.CloseLog();
+    dlg.Log().Close();
     dlg.ConsoleAppend("\r\n>> Serial Port disconnected.\r\n");
     dlg.SetControlText(kDownloadButtonId, "START Download");
     dlg.Control(Id::DataFolder)->setEnabled(true);
@@ -75,7 +75,7 @@ void PrepareConnect(CVessaDlg& dlg)
     dlg.DeviceParams.Pitch_deg = 0.0f;
     dlg.DeviceParams.Roll_deg = 0.0f;
     dlg.DeviceParams.VertRotationPos_deg = 0.0f;
-    dlg.m_LogActive = 0;
+    dlg.Log().SetActive(false);
     dlg.m_BytesIn = 0;
     dlg.m_PlayFileLength = 0;
     dlg.m_EchoCommands = 1;
@@ -167,8 +167,7 @@ void ResetIntake(CVessaDlg& dlg)
     dlg.m_LineReady = 0;
     dlg.m_LineLen = 0;
     dlg.m_GpsLinePos = 0;
-    dlg.m_GpsLogState = 0;
-    dlg.m_GpsLogLen = 0;
+    dlg.Log().ResetGpsBlock();
 }
 
 // Every parameter goes to the instrument. Received data keeps being

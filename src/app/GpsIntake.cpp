@@ -12,7 +12,7 @@ int CVessaDlg::TakeGpsBytes()
 {
     if (m_GpsPort <= 0)
         return 0;
-    if (m_GpsLogState == 2)
+    if (m_Log.GpsLogState() == 2)
         return m_Link.Gps().QueueUsed();
 
     // GPS lines are cut by the instrument's rule; each goes straight on, so
@@ -23,12 +23,7 @@ int CVessaDlg::TakeGpsBytes()
     return AssembleLines(source, LineAssemblyState{m_GpsLineBuf, m_GpsLinePos, ready, taken}, [&] {
         // The buffer has room for the NUL after a line of the longest length.
         m_GpsLineBuf[m_GpsLinePos] = '\0';
-        for (int32_t k = 0; k < m_GpsLinePos; ++k) {
-            m_GpsLogBlock[m_GpsLogLen++] = m_GpsLineBuf[k];
-            if (m_GpsLogLen >= static_cast<int32_t>(sizeof m_GpsLogBlock))
-                m_GpsLogLen = 0;  // the oldest bytes are overwritten
-        }
-        m_GpsLogState = 1;
+        m_Log.AppendGpsLine(m_GpsLineBuf, m_GpsLinePos);
         ready = 0;
         ShowGpsLine(m_GpsLineBuf);
     });

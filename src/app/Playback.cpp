@@ -98,7 +98,7 @@ void CVessaDlg::OnSelectInputFile()
 int CVessaDlg::SelectInputFile()
 {
     const std::optional<std::string> chosen =
-        m_Dialogs->OpenFileName("Select input data file", QtFileFilter(kDataLogFilter), m_DataFolder);
+        m_Dialogs->OpenFileName("Select input data file", QtFileFilter(kDataLogFilter), m_Log.DataFolder());
     if (!chosen || chosen->empty()) {
         m_InputPath.clear();
         return -1;
@@ -141,7 +141,7 @@ void CVessaDlg::RunPlayback()
 {
     // Playback never records: an open data log is closed, the one way a data
     // log is closed.
-    CloseLog();
+    m_Log.Close();
     DeviceParams.Pitch_deg = 0.0f;
     DeviceParams.Roll_deg = 0.0f;
     DeviceParams.VertRotationPos_deg = 0.0f;

@@ -232,8 +232,8 @@ void CVessaDlg::ProcessLine()
     // Only lines from the instrument are logged, never played-back ones;
     // lines that arrive while the connect sequence still sends the
     // parameters belong to the new log as well.
-    if (m_LogActive == 1 && m_LogOpen == 1 && LiveIntake())
-        WriteRawRecord(line, n);
+    if (m_Log.IsActive() && m_Log.IsOpen() && LiveIntake())
+        m_Log.WriteRawRecord(line, n, m_GpsPort != 0);
 
     ParseHeaderLine(line);
 

@@ -80,7 +80,7 @@ int CVessaDlg::SaveEchogramImage()
     char name[64];
     std::strftime(name, sizeof name, "echogram_%Y%m%d_%H%M%S.png", &local);
     std::optional<std::string> path =
-        m_Dialogs->SaveFileName("Save echogram image", "PNG image (*.png);;All (*)", m_DataFolder + name);
+        m_Dialogs->SaveFileName("Save echogram image", "PNG image (*.png);;All (*)", m_Log.DataFolder() + name);
     if (!path || path->empty())
         return -1;
     if (!EndsWithPng(*path))
@@ -104,7 +104,7 @@ int CVessaDlg::ExportDataLogFile()
         return -1;
     }
     const std::optional<std::string> chosen =
-        m_Dialogs->OpenFileName("Export data log", QtFileFilter(kDataLogFilter), m_DataFolder);
+        m_Dialogs->OpenFileName("Export data log", QtFileFilter(kDataLogFilter), m_Log.DataFolder());
     if (!chosen || chosen->empty())
         return -1;
     const std::string& input = *chosen;

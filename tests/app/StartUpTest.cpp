@@ -121,7 +121,7 @@ TEST_F(StartUp, DataFolderListAndFolderFollowTheHomeFolder)
 {
     CVessaDlg& dlg = *window;
     const std::string home = HomeFolderWithSlash();
-    EXPECT_EQ(dlg.m_DataFolder, home);
+    EXPECT_EQ(dlg.Log().DataFolder(), home);
     QComboBox* folders = dlg.List(Id::DataFolder);
     ASSERT_EQ(folders->count(), 4);
     EXPECT_EQ(folders->itemText(0).toStdString(), home + "DataEcho/");

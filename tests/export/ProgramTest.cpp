@@ -115,7 +115,7 @@ TEST(ProgramExport, MenuEntriesAfterTheAboutEntryAndTheSavedImage)
     // The dialog proposed a name in the data folder; ".png" was added.
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().kind, "save");
-    EXPECT_EQ(dialogs.shown.back().text.rfind(dlg.m_DataFolder + "echogram_", 0), 0u);
+    EXPECT_EQ(dialogs.shown.back().text.rfind(dlg.Log().DataFolder() + "echogram_", 0), 0u);
     const QImage image(dir.path() + "/shot.png");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(kDisplayWidth, kDisplayHeight));

@@ -75,10 +75,10 @@ TEST_F(BrowseButtonTest, ConfirmingAFolderMakesItTheDataFolderWithASeparator)
     EXPECT_EQ(dialogs->shown[0].title, "Browse for Folder for data log Files");
     EXPECT_EQ(dialogs->shown[0].text,
               "Select the folder where you want to store the CORVALA data log files");
-    EXPECT_EQ(dlg->m_DataFolder, root + "/");
+    EXPECT_EQ(dlg->Log().DataFolder(), root + "/");
     EXPECT_EQ(LastConsoleLine(), ">> Data Log Folder:" + root + "/");
     // The next log is named in the new folder.
-    EXPECT_EQ(dlg->m_LogPath.rfind(root + "/", 0), 0u) << dlg->m_LogPath;
+    EXPECT_EQ(dlg->Log().LogPath().rfind(root + "/", 0), 0u) << dlg->Log().LogPath();
 
     std::vector<std::string> expected{root + "/"};
     for (size_t i = 0; i < before.size() && i < 10; ++i)
@@ -91,17 +91,17 @@ TEST_F(BrowseButtonTest, TheRootKeepsItsSingleSeparator)
 {
     dialogs->folderAnswers = {std::string("/")};
     dlg->BrowseDataFolder();
-    EXPECT_EQ(dlg->m_DataFolder, "/");
+    EXPECT_EQ(dlg->Log().DataFolder(), "/");
     EXPECT_EQ(LastConsoleLine(), ">> Data Log Folder:/");
 }
 
 TEST_F(BrowseButtonTest, CancelKeepsTheFolderButStillListsItAndWritesTheLine)
 {
-    dlg->m_DataFolder = root + "/Kept/";
+    dlg->Log().SetDataFolder(root + "/Kept/");
     const std::vector<std::string> before = ListEntries();
     dlg->BrowseDataFolder();  // no answer queued: the operator cancels
 
-    EXPECT_EQ(dlg->m_DataFolder, root + "/Kept/");
+    EXPECT_EQ(dlg->Log().DataFolder(), root + "/Kept/");
     EXPECT_EQ(LastConsoleLine(), ">> Data Log Folder:" + root + "/Kept/");
     const std::vector<std::string> after = ListEntries();
     ASSERT_FALSE(after.empty());
@@ -125,12 +125,12 @@ TEST_F(BrowseButtonTest, TheChooserStaysOpenUntilAFolderIsAccepted)
         questions += s.kind == "question";
     EXPECT_EQ(questions, 2u);
     EXPECT_TRUE(fs::is_directory(wanted));
-    EXPECT_EQ(dlg->m_DataFolder, wanted + "/");
+    EXPECT_EQ(dlg->Log().DataFolder(), wanted + "/");
 }
 
 TEST_F(BrowseButtonTest, AFolderThatCannotBeCreatedLeavesTheDataFolderAlone)
 {
-    const std::string before = dlg->m_DataFolder;
+    const std::string before = dlg->Log().DataFolder();
     fs::create_directory(root + "/A");
     { std::FILE* f = std::fopen((root + "/A/B").c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
     const std::string blocked = root + "/A/B/C";
@@ -138,7 +138,7 @@ TEST_F(BrowseButtonTest, AFolderThatCannotBeCreatedLeavesTheDataFolderAlone)
     dialogs->yesNoAnswers = {true};
     dlg->BrowseDataFolder();
     EXPECT_EQ(dialogs->Messages(), std::vector<std::string>{FolderNotCreatedMessage(blocked)});
-    EXPECT_EQ(dlg->m_DataFolder, before);
+    EXPECT_EQ(dlg->Log().DataFolder(), before);
 }
 
 TEST_F(BrowseButtonTest, ElevenPressesKeepElevenEntries)

@@ -54,7 +54,7 @@ TEST(ChosenFolder, ANewNestedFolderReceivesTheDataLogOfTheNextConnect)
     dialogs.yesNoAnswers = {true};
     QTest::mouseClick(dlg.Button(Id::BrowseFolder), Qt::LeftButton);
     ASSERT_TRUE(fs::is_directory(folder));
-    ASSERT_EQ(dlg.m_DataFolder, folder + "/");
+    ASSERT_EQ(dlg.Log().DataFolder(), folder + "/");
     ASSERT_EQ(dlg.ControlText(Id::DataFolder), folder + "/");
 
     PtyPair instrument;
@@ -68,8 +68,8 @@ TEST(ChosenFolder, ANewNestedFolderReceivesTheDataLogOfTheNextConnect)
     EXPECT_TRUE(dialogs.Messages().empty());
     const std::vector<fs::path> logs = LogsIn(folder);
     ASSERT_EQ(logs.size(), 1u) << dlg.ConsoleText();
-    EXPECT_EQ(logs[0].string(), dlg.m_LogPath);
-    EXPECT_NE(dlg.ConsoleText().find(">> Open data log file: " + dlg.m_LogPath + "\r\n"),
+    EXPECT_EQ(logs[0].string(), dlg.Log().LogPath());
+    EXPECT_NE(dlg.ConsoleText().find(">> Open data log file: " + dlg.Log().LogPath() + "\r\n"),
               std::string::npos);
 
     // Instrument lines reach the file in the chosen folder.
@@ -79,7 +79,7 @@ TEST(ChosenFolder, ANewNestedFolderReceivesTheDataLogOfTheNextConnect)
     EXPECT_TRUE(WaitUntil([&] { return dlg.DeviceParams.DeviceID == 7; }));
 
     dlg.OnConnect();  // disconnect closes the log
-    EXPECT_EQ(dlg.m_LogOpen, 0);
+    EXPECT_EQ(dlg.Log().IsOpen(), 0);
     const std::string text = ReadFile(logs[0]);
     EXPECT_EQ(text.rfind("-------------------------------------------------------\r\n", 0), 0u);
     EXPECT_NE(text.find("#DeviceID 7"), std::string::npos) << text;

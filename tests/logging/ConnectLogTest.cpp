@@ -48,8 +48,8 @@ TEST(ConnectLog, TwoPingsAndADepthSentenceWithAGpsReceiver)
     dlg.OnConnect();
     ASSERT_EQ(dlg.m_Connected, 1);
     ASSERT_EQ(dlg.m_GpsPort, 2);
-    ASSERT_EQ(dlg.m_LogActive, 1);
-    const std::string path = dlg.m_LogPath;
+    ASSERT_EQ(dlg.Log().IsActive(), 1);
+    const std::string path = dlg.Log().LogPath();
     EXPECT_EQ(path.rfind(folder, 0), 0u);
     EXPECT_EQ(path.substr(path.size() - 12), "_ID_0000.log");
     ReadAvailable(instrument.master);  // the parameter commands
@@ -61,8 +61,8 @@ TEST(ConnectLog, TwoPingsAndADepthSentenceWithAGpsReceiver)
 
     WriteAll(gps.master, gga + rmc);
     ASSERT_TRUE(WaitUntil([&] {
-        return dlg.m_GpsLogState == 1 &&
-               dlg.m_GpsLogLen == static_cast<int32_t>(gga.size() + rmc.size());
+        return dlg.Log().GpsLogState() == 1 &&
+               dlg.Log().GpsLogLen() == static_cast<int32_t>(gga.size() + rmc.size());
     }));
     // The second ping's header line reaches the log at once; the last few
     // lines of the ping wait in the ring for more data (the line assembly
@@ -72,7 +72,7 @@ TEST(ConnectLog, TwoPingsAndADepthSentenceWithAGpsReceiver)
 
     WriteAll(gps.master, gll);
     ASSERT_TRUE(WaitUntil([&] {
-        return dlg.m_GpsLogState == 1 && dlg.m_GpsLogLen == static_cast<int32_t>(gll.size());
+        return dlg.Log().GpsLogState() == 1 && dlg.Log().GpsLogLen() == static_cast<int32_t>(gll.size());
     }));
     // Empty lines after the sentence push the tail and the sentence through.
     WriteAll(instrument.master, dpt + std::string(60, '\n'));
@@ -80,8 +80,8 @@ TEST(ConnectLog, TwoPingsAndADepthSentenceWithAGpsReceiver)
         [&] { return ReadWholeFile(path).find(dpt) != std::string::npos; }));
 
     dlg.OnConnect();  // disconnect
-    EXPECT_EQ(dlg.m_LogOpen, 0);
-    EXPECT_EQ(dlg.m_LogFile, nullptr);
+    EXPECT_EQ(dlg.Log().IsOpen(), 0);
+    EXPECT_EQ(dlg.Log().File(), nullptr);
     EXPECT_NE(dlg.ConsoleText().find(">> Open data log file: " + path + "\r\n"),
               std::string::npos);
     EXPECT_NE(dlg.ConsoleText().find(">> Close data logfile: " + path + "\r\n"),

@@ -30,22 +30,21 @@ namespace {
 
 // Each case starts disconnected with no log open, the console and the
 // message record noted so only the case's own output is checked.
-class DataLog : public ::testing::Test {
+class WindowDataLog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dlg.CloseLog();
+        dlg.Log().Close();
         dlg.m_Connected = 0;
         dlg.m_GpsPort = 0;
-        dlg.m_GpsLogLen = 0;
-        dlg.m_GpsLogState = 0;
+        dlg.Log().ResetGpsBlock();
         dlg.DeviceParams.DeviceID = 0;
         dialogs.Clear();
         consoleStart = dlg.ConsoleText().size();
     }
     void TearDown() override
     {
-        dlg.CloseLog();
+        dlg.Log().Close();
         dlg.List(Id::DataFolder)->setCurrentIndex(0);
     }
 
@@ -71,18 +70,17 @@ protected:
     {
         dlg.m_Connected = 1;
         for (const std::string& line : lines)
-            dlg.WriteRawRecord(line.data(), static_cast<int32_t>(line.size()));
-        const std::string path = dlg.m_LogPath;
-        dlg.CloseLog();
+            dlg.Log().WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), dlg.m_GpsPort != 0);
+        const std::string path = dlg.Log().LogPath();
+        dlg.Log().Close();
         const std::string file = ReadWholeFile(path);
         return file.substr(HeaderLength(file));
     }
 
     void PutGpsSentences(const std::string& sentences)
     {
-        std::memcpy(dlg.m_GpsLogBlock, sentences.data(), sentences.size());
-        dlg.m_GpsLogLen = static_cast<int32_t>(sentences.size());
-        dlg.m_GpsLogState = 1;
+        dlg.Log().ResetGpsBlock();
+        dlg.Log().AppendGpsLine(sentences.data(), static_cast<int32_t>(sentences.size()));
     }
 
     CVessaDlg& dlg = StartedMainWindow();
@@ -94,25 +92,25 @@ const char* const kRule = "-----------------------------------------------------
 
 }  // namespace
 
-TEST_F(DataLog, NoLogForTheNoDataEntryOrAShortFolderText)
+TEST_F(WindowDataLog, NoLogForTheNoDataEntryOrAShortFolderText)
 {
     for (const std::string text : {"Do not write data!", "ab", "", "/tmp/x!/"}) {
         SCOPED_TRACE(text);
         SelectFolderText(text);
         dlg.OpenLogAtConnect();
-        EXPECT_EQ(dlg.m_LogOpen, 0);
-        EXPECT_EQ(dlg.m_LogActive, 0);
-        EXPECT_EQ(dlg.m_LogFile, nullptr);
+        EXPECT_EQ(dlg.Log().IsOpen(), 0);
+        EXPECT_EQ(dlg.Log().IsActive(), 0);
+        EXPECT_EQ(dlg.Log().File(), nullptr);
     }
     // The list's own last entry, chosen rather than typed.
     dlg.List(Id::DataFolder)->setCurrentIndex(dlg.List(Id::DataFolder)->count() - 1);
     dlg.OpenLogAtConnect();
-    EXPECT_EQ(dlg.m_LogOpen, 0);
+    EXPECT_EQ(dlg.Log().IsOpen(), 0);
     EXPECT_EQ(NewConsole(), "");
     EXPECT_TRUE(dialogs.Messages().empty());
 }
 
-TEST_F(DataLog, ConnectCreatesTheFolderAndANamedLogWithItsHeader)
+TEST_F(WindowDataLog, ConnectCreatesTheFolderAndANamedLogWithItsHeader)
 {
     const std::string home = HomeFolderWithSlash();
     dlg.List(Id::DataFolder)->setCurrentIndex(0);  // <home>/DataEcho/
@@ -124,67 +122,67 @@ TEST_F(DataLog, ConnectCreatesTheFolderAndANamedLogWithItsHeader)
     dlg.OpenLogAtConnect();
     ::umask(oldMask);
 
-    ASSERT_EQ(dlg.m_LogOpen, 1);
-    EXPECT_EQ(dlg.m_LogActive, 1);
-    EXPECT_EQ(dlg.m_DataFolder, folder);
-    EXPECT_TRUE(std::regex_match(dlg.m_LogFileName,
+    ASSERT_EQ(dlg.Log().IsOpen(), 1);
+    EXPECT_EQ(dlg.Log().IsActive(), 1);
+    EXPECT_EQ(dlg.Log().DataFolder(), folder);
+    EXPECT_TRUE(std::regex_match(dlg.Log().LogFileName(),
                                  std::regex(R"(\d{8}_\d{6}_PelaGrix450kHz_ID_0007)")))
-        << dlg.m_LogFileName;
-    EXPECT_EQ(dlg.m_LogPath, folder + dlg.m_LogFileName + ".log");
-    EXPECT_EQ(NewConsole(), ">> Open data log file: " + dlg.m_LogPath + "\r\n");
+        << dlg.Log().LogFileName();
+    EXPECT_EQ(dlg.Log().LogPath(), folder + dlg.Log().LogFileName() + ".log");
+    EXPECT_EQ(NewConsole(), ">> Open data log file: " + dlg.Log().LogPath() + "\r\n");
 
     struct stat st {};
-    ASSERT_EQ(::stat(dlg.m_LogPath.c_str(), &st), 0);
+    ASSERT_EQ(::stat(dlg.Log().LogPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 
     // Everything is on disk before the close.
-    const std::string file = ReadWholeFile(dlg.m_LogPath);
+    const std::string file = ReadWholeFile(dlg.Log().LogPath());
     EXPECT_TRUE(LinesMatch(file, {Exact(kRule),
                                   Exact(std::string("Pelagrix Control Program  [") + BuildDate() +
                                         " " + BuildTime() + "]\r\n"),
                                   Exact(kRule), Exact("\r\n"), Pattern(kLocalStampPattern),
                                   Pattern(kUtcStampPattern)}));
 
-    const std::string path = dlg.m_LogPath;
-    dlg.CloseLog();
-    EXPECT_EQ(dlg.m_LogOpen, 0);
-    EXPECT_EQ(dlg.m_LogActive, 0);
-    EXPECT_EQ(dlg.m_LogFile, nullptr);
+    const std::string path = dlg.Log().LogPath();
+    dlg.Log().Close();
+    EXPECT_EQ(dlg.Log().IsOpen(), 0);
+    EXPECT_EQ(dlg.Log().IsActive(), 0);
+    EXPECT_EQ(dlg.Log().File(), nullptr);
     EXPECT_EQ(ReadWholeFile(path), file);  // closing writes nothing
     EXPECT_EQ(NewConsole(), ">> Open data log file: " + path + "\r\n" +
                                 ">> Close data logfile: " + path + "\r\n");
 }
 
-TEST_F(DataLog, NewFilesFollowTheUmask)
+TEST_F(WindowDataLog, NewFilesFollowTheUmask)
 {
     const mode_t oldMask = ::umask(077);
     OpenLogIn("umask");
     ::umask(oldMask);
-    ASSERT_EQ(dlg.m_LogOpen, 1);
+    ASSERT_EQ(dlg.Log().IsOpen(), 1);
     struct stat st {};
-    ASSERT_EQ(::stat(dlg.m_LogPath.c_str(), &st), 0);
+    ASSERT_EQ(::stat(dlg.Log().LogPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
-TEST_F(DataLog, TwoConnectsInOneSecondShareTheNameAndTheSecondTruncates)
+TEST_F(WindowDataLog, TwoConnectsInOneSecondShareTheNameAndTheSecondTruncates)
 {
     const std::string folder = MakeTempFolder("twice");
     SelectFolderText(folder);
     // Retried when the two opens straddle a second boundary.
     for (int attempt = 0; attempt < 5; ++attempt) {
         dlg.OpenLogAtConnect();
-        const std::string first = dlg.m_LogPath;
+        const std::string first = dlg.Log().LogPath();
         dlg.m_Connected = 1;
         const std::string line = "#Range,m 10\r\n";
-        dlg.WriteRawRecord(line.data(), static_cast<int32_t>(line.size()));
+        dlg.Log().WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), dlg.m_GpsPort != 0);
         // The second connect closes the open log itself.
         dlg.OpenLogAtConnect();
-        if (dlg.m_LogPath != first) {
-            dlg.CloseLog();
+        if (dlg.Log().LogPath() != first) {
+            dlg.Log().Close();
             continue;
         }
-        ASSERT_EQ(dlg.m_LogOpen, 1);
-        dlg.CloseLog();
+        ASSERT_EQ(dlg.Log().IsOpen(), 1);
+        dlg.Log().Close();
         const std::string file = ReadWholeFile(first);
         EXPECT_EQ(HeaderLength(file), file.size()) << "only the second header remains";
         return;
@@ -192,63 +190,63 @@ TEST_F(DataLog, TwoConnectsInOneSecondShareTheNameAndTheSecondTruncates)
     FAIL() << "no two opens within one second";
 }
 
-TEST_F(DataLog, DeviceIdZeroAtTheFirstConnect)
+TEST_F(WindowDataLog, DeviceIdZeroAtTheFirstConnect)
 {
     OpenLogIn("first");
-    ASSERT_EQ(dlg.m_LogOpen, 1);
-    EXPECT_EQ(dlg.m_LogFileName.substr(dlg.m_LogFileName.size() - 8), "_ID_0000");
+    ASSERT_EQ(dlg.Log().IsOpen(), 1);
+    EXPECT_EQ(dlg.Log().LogFileName().substr(dlg.Log().LogFileName().size() - 8), "_ID_0000");
 }
 
-TEST_F(DataLog, AFolderThatCannotBeMadeShowsTheErrorAndLogsNothing)
+TEST_F(WindowDataLog, AFolderThatCannotBeMadeShowsTheErrorAndLogsNothing)
 {
     const std::string folder = MakeTempFolder("missing") + "no/such/";
     SelectFolderText(folder);
     dlg.OpenLogAtConnect();
-    EXPECT_EQ(dlg.m_LogOpen, 0);
-    EXPECT_EQ(dlg.m_LogActive, 0);
-    EXPECT_EQ(dlg.m_LogFile, nullptr);
+    EXPECT_EQ(dlg.Log().IsOpen(), 0);
+    EXPECT_EQ(dlg.Log().IsActive(), 0);
+    EXPECT_EQ(dlg.Log().File(), nullptr);
     ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0], "Open data folder Error\n" + dlg.m_LogPath);
-    EXPECT_EQ(dlg.m_LogPath.rfind(folder, 0), 0u);
+    EXPECT_EQ(dialogs.Messages()[0], "Open data folder Error\n" + dlg.Log().LogPath());
+    EXPECT_EQ(dlg.Log().LogPath().rfind(folder, 0), 0u);
 
     // Records are ignored, and a disconnect prints nothing.
     const size_t before = dlg.ConsoleText().size();
     dlg.m_Connected = 1;
-    dlg.WriteRawRecord("#DeviceID 1\r\n", 13);
-    dlg.CloseLog();
+    dlg.Log().WriteRawRecord("#DeviceID 1\r\n", 13, dlg.m_GpsPort != 0);
+    dlg.Log().Close();
     EXPECT_EQ(dlg.ConsoleText().size(), before);
 }
 
-TEST_F(DataLog, AFileAnotherWriterHoldsIsNeitherOpenedNorTruncated)
+TEST_F(WindowDataLog, AFileAnotherWriterHoldsIsNeitherOpenedNorTruncated)
 {
     const std::string folder = MakeTempFolder("held");
-    dlg.m_DataFolder = folder;
-    dlg.MakeLogName();
-    const int other = ::open(dlg.m_LogPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    dlg.Log().SetDataFolder(folder);
+    dlg.Log().MakeLogName(dlg.DeviceParams.DeviceID);
+    const int other = ::open(dlg.Log().LogPath().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::write(other, "keep\n", 5), 5);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
 
-    EXPECT_EQ(dlg.OpenLog(), 0);
-    EXPECT_EQ(dlg.m_LogOpen, 0);
+    EXPECT_EQ(dlg.Log().Open(), 0);
+    EXPECT_EQ(dlg.Log().IsOpen(), 0);
     EXPECT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(ReadWholeFile(dlg.m_LogPath), "keep\n");
+    EXPECT_EQ(ReadWholeFile(dlg.Log().LogPath()), "keep\n");
     ::close(other);
 }
 
-TEST_F(DataLog, OpenLogRefusesWhileALogIsOpen)
+TEST_F(WindowDataLog, OpenLogRefusesWhileALogIsOpen)
 {
     OpenLogIn("again");
-    ASSERT_EQ(dlg.m_LogOpen, 1);
-    std::FILE* const file = dlg.m_LogFile.get();
-    EXPECT_EQ(dlg.OpenLog(), -1);
-    EXPECT_EQ(dlg.m_LogFile.get(), file);
+    ASSERT_EQ(dlg.Log().IsOpen(), 1);
+    std::FILE* const file = dlg.Log().File();
+    EXPECT_EQ(dlg.Log().Open(), -1);
+    EXPECT_EQ(dlg.Log().File(), file);
 }
 
-TEST_F(DataLog, EchosounderRecordsWithAGpsReceiver)
+TEST_F(WindowDataLog, EchosounderRecordsWithAGpsReceiver)
 {
     OpenLogIn("gps");
-    ASSERT_EQ(dlg.m_LogOpen, 1);
+    ASSERT_EQ(dlg.Log().IsOpen(), 1);
     dlg.m_GpsPort = 3;
     const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
     const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\n";
@@ -267,11 +265,11 @@ TEST_F(DataLog, EchosounderRecordsWithAGpsReceiver)
                                   Exact("#DeviceID 7\r\n"), Pattern(kLocalStampPattern),
                                   Pattern(kUtcStampPattern), Exact("##DataStart\r\n"),
                                   Exact("##DataEnd\r\n")}));
-    EXPECT_EQ(dlg.m_GpsLogLen, 0);
-    EXPECT_EQ(dlg.m_GpsLogState, 0);
+    EXPECT_EQ(dlg.Log().GpsLogLen(), 0);
+    EXPECT_EQ(dlg.Log().GpsLogState(), 0);
 }
 
-TEST_F(DataLog, DepthSentencesWithAGpsReceiverGetTheBlockButNoZda)
+TEST_F(WindowDataLog, DepthSentencesWithAGpsReceiverGetTheBlockButNoZda)
 {
     OpenLogIn("gpsdpt");
     dlg.m_GpsPort = 4;
@@ -283,7 +281,7 @@ TEST_F(DataLog, DepthSentencesWithAGpsReceiverGetTheBlockButNoZda)
                                   Exact("\r\n"), Exact("\r\n"), Exact("$SDDPT,10.0,0.5*68\r\n")}));
 }
 
-TEST_F(DataLog, WithoutAGpsReceiverZdaFollowsTheStampsAndEachDepthSentence)
+TEST_F(WindowDataLog, WithoutAGpsReceiverZdaFollowsTheStampsAndEachDepthSentence)
 {
     OpenLogIn("nogps");
     // Sentences that arrived before the GPS port went away are still placed.
@@ -300,16 +298,16 @@ TEST_F(DataLog, WithoutAGpsReceiverZdaFollowsTheStampsAndEachDepthSentence)
                Pattern(kZdaStampPattern)}));
 }
 
-TEST_F(DataLog, SimpleAltimeterLinesPassUnchangedWithoutStamps)
+TEST_F(WindowDataLog, SimpleAltimeterLinesPassUnchangedWithoutStamps)
 {
     OpenLogIn("simple");
     PutGpsSentences("$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n");
     const std::string body = LogAndReadBody({"12.5\r\n", "-3\n", "150\r\n", "x"});
     EXPECT_EQ(body, "12.5\r\n-3\n150\r\nx");
-    EXPECT_EQ(dlg.m_GpsLogState, 1) << "GPS sentences wait for a stamped line";
+    EXPECT_EQ(dlg.Log().GpsLogState(), 1) << "GPS sentences wait for a stamped line";
 }
 
-TEST_F(DataLog, StampsFollowTheStandardTimeBiasWithoutDaylightSaving)
+TEST_F(WindowDataLog, StampsFollowTheStandardTimeBiasWithoutDaylightSaving)
 {
     // Standard time one hour east, summer time all year round: the local
     // stamp keeps standard time while the file name uses the wall clock.
@@ -318,7 +316,7 @@ TEST_F(DataLog, StampsFollowTheStandardTimeBiasWithoutDaylightSaving)
     ::setenv("TZ", "XST-1XDT,J1/0,J365/25", 1);
     ::tzset();
     OpenLogIn("tz");
-    const std::string name = dlg.m_LogFileName;
+    const std::string name = dlg.Log().LogFileName();
     const std::string body = LogAndReadBody({"#DeviceID 9\r\n"});
     if (oldTz)
         ::setenv("TZ", savedTz.c_str(), 1);
@@ -343,7 +341,7 @@ TEST_F(DataLog, StampsFollowTheStandardTimeBiasWithoutDaylightSaving)
     EXPECT_EQ((utcHour + 2) % 24, nameHour) << name << " " << lines[2];
 }
 
-TEST_F(DataLog, UtcStampIsTheCurrentTime)
+TEST_F(WindowDataLog, UtcStampIsTheCurrentTime)
 {
     OpenLogIn("now");
     const time_t before = ::time(nullptr);
@@ -358,21 +356,21 @@ TEST_F(DataLog, UtcStampIsTheCurrentTime)
     EXPECT_LE(stamped, after);
 }
 
-TEST_F(DataLog, AFullDeviceIsReportedOnceAndLoggingGoesOn)
+TEST_F(WindowDataLog, AFullDeviceIsReportedOnceAndLoggingGoesOn)
 {
-    dlg.m_LogPath = "/dev/full";
-    ASSERT_EQ(dlg.OpenLog(), 0);
-    ASSERT_EQ(dlg.m_LogOpen, 1);
-    dlg.m_LogActive = 1;
+    dlg.Log().SetLogPath("/dev/full");
+    ASSERT_EQ(dlg.Log().Open(), 0);
+    ASSERT_EQ(dlg.Log().IsOpen(), 1);
+    dlg.Log().SetActive(true);
     dlg.m_Connected = 1;
     for (int i = 0; i < 3; ++i) {
-        dlg.WriteRawRecord("#DeviceID 1\r\n", 13);
-        dlg.WriteRawRecord("##DataStart\r\n", 13);
+        dlg.Log().WriteRawRecord("#DeviceID 1\r\n", 13, dlg.m_GpsPort != 0);
+        dlg.Log().WriteRawRecord("##DataStart\r\n", 13, dlg.m_GpsPort != 0);
     }
-    EXPECT_EQ(dlg.m_LogOpen, 1);
-    EXPECT_EQ(dlg.m_LogActive, 1);
-    dlg.CloseLog();
-    EXPECT_EQ(dlg.m_LogFile, nullptr);
+    EXPECT_EQ(dlg.Log().IsOpen(), 1);
+    EXPECT_EQ(dlg.Log().IsActive(), 1);
+    dlg.Log().Close();
+    EXPECT_EQ(dlg.Log().File(), nullptr);
     const std::string error = ">> Data log write error: /dev/full: " +
                               std::string(std::strerror(ENOSPC)) + "\r\n";
     EXPECT_EQ(NewConsole(), ">> Open data log file: /dev/full\r\n" + error +
@@ -380,9 +378,9 @@ TEST_F(DataLog, AFullDeviceIsReportedOnceAndLoggingGoesOn)
     EXPECT_TRUE(dialogs.Messages().empty());
 
     // The next file is reported again.
-    dlg.m_LogPath = "/dev/full";
-    dlg.OpenLog();
-    dlg.CloseLog();
+    dlg.Log().SetLogPath("/dev/full");
+    dlg.Log().Open();
+    dlg.Log().Close();
     EXPECT_EQ(CountOf(NewConsole(), error), 2u);
 }
 
@@ -411,7 +409,7 @@ private:
     bool m_Set = false;
 };
 
-TEST_F(DataLog, ARecordThatDoesNotFitIsCutOffAndTheLogEndsOnARecord)
+TEST_F(WindowDataLog, ARecordThatDoesNotFitIsCutOffAndTheLogEndsOnARecord)
 {
     // Short and long records alternate: after a long one fails part-way a
     // short one may still fit, and must follow the last whole record.
@@ -433,8 +431,8 @@ TEST_F(DataLog, ARecordThatDoesNotFitIsCutOffAndTheLogEndsOnARecord)
     };
     for (const Case& c : cases) {
         OpenLogIn("fsize");
-        ASSERT_EQ(dlg.m_LogOpen, 1);
-        const std::string path = dlg.m_LogPath;
+        ASSERT_EQ(dlg.Log().IsOpen(), 1);
+        const std::string path = dlg.Log().LogPath();
         const size_t header = ReadWholeFile(path).size();
         dlg.m_Connected = 1;
         const size_t consoleBefore = dlg.ConsoleText().size();
@@ -442,9 +440,9 @@ TEST_F(DataLog, ARecordThatDoesNotFitIsCutOffAndTheLogEndsOnARecord)
             FileSizeLimit limit(header + c.room);
             ASSERT_TRUE(limit.Set());
             for (const std::string& r : records)
-                dlg.WriteRawRecord(r.data(), static_cast<int32_t>(r.size()));
+                dlg.Log().WriteRawRecord(r.data(), static_cast<int32_t>(r.size()), dlg.m_GpsPort != 0);
         }
-        dlg.CloseLog();
+        dlg.Log().Close();
 
         // What fits goes out whole, in order; what does not fit leaves nothing.
         std::string expected;
@@ -466,7 +464,7 @@ TEST_F(DataLog, ARecordThatDoesNotFitIsCutOffAndTheLogEndsOnARecord)
     }
 }
 
-TEST_F(DataLog, ReportLineIsWrittenByteForByte)
+TEST_F(WindowDataLog, ReportLineIsWrittenByteForByte)
 {
     const std::string path = MakeTempFolder("report") + "r.txt";
     dlg.m_ReportFile.reset(std::fopen(path.c_str(), "wb"));
@@ -488,7 +486,7 @@ TEST_F(DataLog, ReportLineIsWrittenByteForByte)
     dlg.DeviceParams = {};
 }
 
-TEST_F(DataLog, AReportWriteFailureIsReportedOnce)
+TEST_F(WindowDataLog, AReportWriteFailureIsReportedOnce)
 {
     dlg.m_ReportFile.reset(std::fopen("/dev/full", "wb"));
     ASSERT_NE(dlg.m_ReportFile, nullptr);

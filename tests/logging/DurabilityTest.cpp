@@ -51,15 +51,15 @@ TEST(LogDurabilityChild, LogsNumberedLinesUntilKilled)
 
     CVessaDlg dlg;
     dlg.SetDialogs(std::make_unique<ScriptedDialogs>());
-    dlg.m_LogPath = path;
-    ASSERT_EQ(dlg.OpenLog(), 0);
-    ASSERT_EQ(dlg.m_LogOpen, 1);
-    dlg.m_LogActive = 1;
+    dlg.Log().SetLogPath(path);
+    ASSERT_EQ(dlg.Log().Open(), 0);
+    ASSERT_EQ(dlg.Log().IsOpen(), 1);
+    dlg.Log().SetActive(true);
     dlg.m_Connected = 1;
     for (int i = 0;; ++i) {
         // Every tenth record is a ping start with its stamps.
         const std::string line = i % 10 == 0 ? "#DeviceID " + NumberedLine(i) : NumberedLine(i);
-        dlg.WriteRawRecord(line.data(), static_cast<int32_t>(line.size()));
+        dlg.Log().WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), dlg.m_GpsPort != 0);
         const std::string done = std::to_string(i) + "\n";
         if (::write(progress, done.data(), done.size()) < 0)
             return;

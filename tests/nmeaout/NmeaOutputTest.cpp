@@ -120,7 +120,7 @@ Instrument& Connected()
     dlg.SetControlText(Id::GpsSpeed, "4800 (default)");
     dlg.OnConnect();
     EXPECT_EQ(dlg.m_Connected, 1);
-    EXPECT_EQ(dlg.m_LogOpen, 1);
+    EXPECT_EQ(dlg.Log().IsOpen(), 1);
     ReadAvailable(line.device.master);  // the connect's commands
     line.connected = dlg.m_Connected == 1;
     return line;
@@ -434,7 +434,7 @@ TEST(NmeaOutput, TcpClientsReceiveFromTheirConnectOnAndAStalledOneIsDropped)
     out.SetStallTimeout(10s);
 
     // The data log holds every ping the instrument sent.
-    std::ifstream log(dlg.m_LogPath, std::ios::binary);
+    std::ifstream log(dlg.Log().LogPath(), std::ios::binary);
     const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_EQ(CountOf(logged, "##DataEnd"), static_cast<size_t>(Connected().pingsSent));
 }

@@ -216,8 +216,8 @@ TEST_F(OperatorWindow, ASteppedPlaybackDoesNotHoldBackTheNextConnection)
     ASSERT_EQ(dlg->m_Connected, 1);
     for (size_t i = fileDialogs; i < StartedDialogs().shown.size(); ++i)
         EXPECT_NE(StartedDialogs().shown[i].kind, "open") << "a file was chosen during the connect";
-    EXPECT_EQ(dlg->m_LogOpen, 1);
-    const std::string logPath = dlg->m_LogPath;
+    EXPECT_EQ(dlg->Log().IsOpen(), 1);
+    const std::string logPath = dlg->Log().LogPath();
 
     // Should a live ping still be caught in a step wait, a STOP after the
     // deadline releases it so the test fails instead of hanging.
@@ -272,7 +272,7 @@ TEST_F(OperatorWindow, AConnectUnderALiveStreamIsNotHeldBack)
     const int before = dlg->last_ping;
     const auto streamed = timedConnect();
     const int duringConnect = dlg->last_ping - before;
-    const std::string logPath = dlg->m_LogPath;
+    const std::string logPath = dlg->Log().LogPath();
     streaming = false;
     instrument.join();
     ASSERT_EQ(dlg->m_Connected, 1);

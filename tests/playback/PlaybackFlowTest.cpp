@@ -83,11 +83,12 @@ TEST(PlaybackFlow, StartOfPlaybackClosesTheDataLogAndClearsTheAttitude)
     CVessaDlg& dlg = Dlg();
     TempFolder folder;
     const std::string logPath = folder.File("live.log");
-    dlg.m_LogFile.reset(std::fopen(logPath.c_str(), "wb"));
-    ASSERT_NE(dlg.m_LogFile, nullptr);
-    std::fputs("#DeviceID 3\r\n", dlg.m_LogFile.get());  // still in the stream's buffer
-    dlg.m_LogOpen = 1;
-    dlg.m_LogActive = 1;
+    dlg.Log().SetLogPath(logPath);
+    ASSERT_EQ(dlg.Log().Open(), 0);
+    ASSERT_NE(dlg.Log().File(), nullptr);
+    const std::string last = "#DeviceID 3\r\n";
+    dlg.Log().WriteBytes(last.data(), last.size());
+    dlg.Log().SetActive(true);
     dlg.DeviceParams.Pitch_deg = 4.5f;
     dlg.DeviceParams.Roll_deg = -2.0f;
     dlg.DeviceParams.VertRotationPos_deg = 90.0f;
@@ -96,10 +97,10 @@ TEST(PlaybackFlow, StartOfPlaybackClosesTheDataLogAndClearsTheAttitude)
 
     ChooseAndPlay(dlg, Dialogs(), path);
 
-    EXPECT_EQ(dlg.m_LogOpen, 0);
-    EXPECT_EQ(dlg.m_LogActive, 0);
-    EXPECT_EQ(dlg.m_LogFile, nullptr);
-    EXPECT_EQ(ReadBytes(logPath), "#DeviceID 3\r\n");
+    EXPECT_EQ(dlg.Log().IsOpen(), 0);
+    EXPECT_EQ(dlg.Log().IsActive(), 0);
+    EXPECT_EQ(dlg.Log().File(), nullptr);
+    EXPECT_TRUE(ReadBytes(logPath).ends_with(last)) << "the log is complete when the playback starts";
     EXPECT_EQ(dlg.DeviceParams.Pitch_deg, 0.0f);
     EXPECT_EQ(dlg.DeviceParams.Roll_deg, 0.0f);
     EXPECT_EQ(dlg.DeviceParams.VertRotationPos_deg, 0.0f);

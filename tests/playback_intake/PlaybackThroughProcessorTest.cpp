@@ -219,9 +219,9 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
     // Live: logging active while connected, every line through the processor.
     dlg.SetControlText(Id::DataFolder, folder.Path() + "/");
     dlg.OpenLogAtConnect();
-    ASSERT_EQ(dlg.m_LogOpen, 1);
-    ASSERT_EQ(dlg.m_LogActive, 1);
-    const std::string logPath = dlg.m_LogPath;
+    ASSERT_EQ(dlg.Log().IsOpen(), 1);
+    ASSERT_EQ(dlg.Log().IsActive(), 1);
+    const std::string logPath = dlg.Log().LogPath();
     dlg.m_Connected = 1;
     const int32_t liveStart = dlg.last_ping;
     for (const PingFields& p : pings)
@@ -244,7 +244,7 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
     SetReportWanted(dlg, false);
 
     EXPECT_TRUE(Dialogs().Messages().empty());
-    EXPECT_EQ(dlg.m_LogOpen, 0);
+    EXPECT_EQ(dlg.Log().IsOpen(), 0);
     EXPECT_EQ(dlg.m_BytesIn, dlg.m_PlayFileLength);
     ASSERT_EQ(dlg.last_ping - playStart, static_cast<int32_t>(pings.size()));
     for (size_t i = 0; i < pings.size(); ++i) {

@@ -184,11 +184,11 @@ TEST(WindowPorts, MappedDevicePluggedInThenBackWhileConnected)
     dlg.SetControlText(Id::DevicePort, "COM3");
     dlg.SetControlText(Id::GpsPort, "None");
     dlg.SetControlText(Id::DataFolder, data);
-    const uint64_t threshold = dlg.m_LowDiskBytes;
-    dlg.m_LowDiskBytes = UINT64_MAX;
+    const uint64_t threshold = dlg.Log().LowDiskBytes();
+    dlg.Log().SetLowDiskBytes(UINT64_MAX);
     const size_t before = dlg.ConsoleText().size();
     QTest::mouseClick(dlg.Button(Id::Connect), Qt::LeftButton);
-    dlg.m_LowDiskBytes = threshold;
+    dlg.Log().SetLowDiskBytes(threshold);
     ASSERT_EQ(dlg.m_Connected, 1);
     const std::string connectText = dlg.ConsoleText().substr(before);
     EXPECT_EQ(connectText.find(">> Pelagrix Serial port COM3 Speed=115200 bps OK.\r\n"), 0u)
@@ -196,8 +196,8 @@ TEST(WindowPorts, MappedDevicePluggedInThenBackWhileConnected)
     EXPECT_EQ(CountOf(connectText, ">> Low disk space: "), 1u) << connectText;
     EXPECT_NE(connectText.find(" MB free for the data folder " + data + " (logging goes on).\r\n"),
               std::string::npos);
-    EXPECT_EQ(dlg.m_LogActive, 1);
-    EXPECT_TRUE(fs::exists(dlg.m_LogPath)) << dlg.m_LogPath;
+    EXPECT_EQ(dlg.Log().IsActive(), 1);
+    EXPECT_TRUE(fs::exists(dlg.Log().LogPath())) << dlg.Log().LogPath();
 
     // The link goes and comes back while the channel stays open.
     fs::remove(link);

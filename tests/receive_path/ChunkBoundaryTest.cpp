@@ -102,7 +102,7 @@ protected:
     }
     void TearDown() override
     {
-        dlg->CloseLog();
+        dlg->Log().Close();
         std::remove(logPath.c_str());
         dlg->m_GpsPort = 0;
         dlg->m_Connected = 0;
@@ -127,7 +127,7 @@ protected:
             }
             at += arrival.bytes.size();
         }
-        dlg->CloseLog();
+        dlg->Log().Close();
 
         Outcome out;
         out.pings = dlg->last_ping - kFirstPing;
@@ -169,8 +169,7 @@ private:
         dlg->m_HeaderState = 0;
         dlg->m_DbtSeen = 0;
         dlg->m_GpsLinePos = 0;
-        dlg->m_GpsLogLen = 0;
-        dlg->m_GpsLogState = 0;
+        dlg->Log().ResetGpsBlock();
         dlg->m_GpsPort = 2;
         dlg->DeviceParams = {};
         dlg->last_ping = kFirstPing;
@@ -178,9 +177,9 @@ private:
             std::fill(dlg->Pings().Rows()[kFirstPing + p], dlg->Pings().Rows()[kFirstPing + p] + kPingHistorySlots, 0);
         dlg->ClearGpsPanel();
         dlg->m_Connected = 1;
-        dlg->m_LogPath = logPath;
-        ASSERT_EQ(dlg->OpenLog(), 0);
-        dlg->m_LogActive = 1;
+        dlg->Log().SetLogPath(logPath);
+        ASSERT_EQ(dlg->Log().Open(), 0);
+        dlg->Log().SetActive(true);
     }
 
     void Handle(CCommPort& channel, const std::string& bytes)

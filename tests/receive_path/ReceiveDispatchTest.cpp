@@ -29,8 +29,7 @@ protected:
         dlg->m_PlaybackRunning = 0;
         dlg->m_GpsPort = 0;
         dlg->m_GpsLinePos = 0;
-        dlg->m_GpsLogLen = 0;
-        dlg->m_GpsLogState = 0;
+        dlg->Log().ResetGpsBlock();
         dlg->m_LineHandoffContext = this;
         dlg->m_LineHandoffProbe = [](void* context, const char* line, int32_t length) {
             auto* self = static_cast<ReceiveDispatchTest*>(context);
@@ -219,8 +218,8 @@ TEST_F(ReceiveDispatchTest, ALongSentenceShowsCutAndIsLoggedWhole)
     Feed(dlg->Link().Gps(), gga);
     dlg->OnDataArrived(2);
     EXPECT_EQ(dlg->m_GpsPanelLines[8], gga.substr(0, 37) + "\r\n");
-    EXPECT_EQ(std::string(dlg->m_GpsLogBlock, static_cast<size_t>(dlg->m_GpsLogLen)), gga);
-    EXPECT_EQ(dlg->m_GpsLogState, 1);
+    EXPECT_EQ(std::string(dlg->Log().GpsBlockStorage().substr(0, static_cast<size_t>(dlg->Log().GpsLogLen()))), gga);
+    EXPECT_EQ(dlg->Log().GpsLogState(), 1);
     const std::string panel = dlg->ControlText(Id::GpsPanel);
     EXPECT_EQ(panel.substr(panel.size() - 39), gga.substr(0, 37) + "\r\n");
 }
@@ -261,23 +260,24 @@ TEST_F(ReceiveDispatchTest, FewerThanSixtyBytesAfterALineWaitForTheNextCall)
 TEST_F(ReceiveDispatchTest, GpsBytesWaitWhileTheLogWritesTheBlock)
 {
     dlg->m_GpsPort = 2;
-    dlg->m_GpsLogState = 2;
+    dlg->Log().SetGpsLogState(2);
     Feed(dlg->Link().Gps(), "$GPGLL,1*00\r\n");
     EXPECT_EQ(dlg->TakeGpsBytes(), 13);
     EXPECT_EQ(dlg->Link().Gps().QueueUsed(), 13);
-    dlg->m_GpsLogState = 0;
+    dlg->Log().SetGpsLogState(0);
 }
 
 TEST_F(ReceiveDispatchTest, TheGpsLogBlockWrapsAtItsEnd)
 {
     dlg->m_GpsPort = 2;
-    dlg->m_GpsLogLen = 100000 - 5;
+    // A block 5 bytes short of its end.
+    dlg->Log().AppendGpsLine(std::string(100000 - 5, 'f').data(), 100000 - 5);
     const std::string line = "$GPRMC,0123456789*00\r\n";
     Feed(dlg->Link().Gps(), line);
     dlg->TakeGpsBytes();
-    EXPECT_EQ(dlg->m_GpsLogLen, static_cast<int32_t>(line.size()) - 5);
-    EXPECT_EQ(std::string(dlg->m_GpsLogBlock + 100000 - 5, 5) +
-                  std::string(dlg->m_GpsLogBlock, line.size() - 5),
+    EXPECT_EQ(dlg->Log().GpsLogLen(), static_cast<int32_t>(line.size()) - 5);
+    const std::string_view block = dlg->Log().GpsBlockStorage();
+    EXPECT_EQ(std::string(block.substr(100000 - 5, 5)) + std::string(block.substr(0, line.size() - 5)),
               line);
 }
 

@@ -24,7 +24,7 @@ inline void ResetIntakeState(CVessaDlg& dlg)
     dlg.m_Paused = 0;
     dlg.m_BytesIn = 0;
     dlg.m_PlayFileLength = 0;
-    dlg.m_LogActive = 0;
+    dlg.Log().SetActive(false);
     dlg.m_ReportOpen = 0;
     dlg.m_Connected = 0;
     dlg.m_LineLen = 0;

@@ -87,7 +87,7 @@ void PressDisconnect(CVessaDlg& dlg)
 {
     dlg.Button(Id::Connect)->click();
     EXPECT_EQ(dlg.ControlText(Id::Connect), "Connect");
-    EXPECT_EQ(dlg.m_LogOpen, 0);
+    EXPECT_EQ(dlg.Log().IsOpen(), 0);
 }
 
 bool WaitForPings(CVessaDlg& dlg, int count, std::chrono::milliseconds timeout = 15s)
@@ -135,7 +135,7 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
     ASSERT_TRUE(line.Start({"--interval", "0.2", "--seed", "11", "--epoch", "1717200000"}, true));
     ChooseLists(dlg, true, "Echosounder");
     PressConnect(dlg);
-    const std::string logPath = dlg.m_LogPath;
+    const std::string logPath = dlg.Log().LogPath();
 
     // The connect's commands reached the instrument in order.
     const std::string connectCommands =
@@ -337,7 +337,7 @@ TEST(WholeProgram, FaultyLineLosesNoCompletePingAndReportsTheHangUp)
     ChooseLists(dlg, false, "Echosounder", "10");
     const int before = dlg.last_ping;
     PressConnect(dlg);
-    const std::string logPath = dlg.m_LogPath;
+    const std::string logPath = dlg.Log().LogPath();
 
     int status = 1;
     ASSERT_TRUE(line.process.WaitExit(30000, status)) << "the simulator did not hang up";

@@ -1,0 +1,145 @@
+#include "logging/DataLog.h"
+
+#include <cstring>
+
+#include "logging/CalendarTime.h"
+#include "logging/DiskSpace.h"
+#include "logging/LogFileIo.h"
+#include "logging/LogName.h"
+#include "logging/RecordRules.h"
+#include "logging/TimeStamp.h"
+#include "platform/ProgramNames.h"
+
+void DataLog::MakeLogName(int32_t deviceId)
+{
+    m_LogFileName = FormatLogFileName(LocalCivilTimeNow(), deviceId);
+    m_LogPath = m_DataFolder + m_LogFileName + ".log";
+}
+
+int DataLog::Open()
+{
+    if (m_LogOpen == 1)
+        return -1;
+    // A stream left behind by a close that did not clear it.
+    if (m_LogFile)
+        SyncAndCloseLogFile(m_LogFile.release());
+
+    int error = 0;
+    m_LogFile.reset(CreateLogFile(m_LogPath, error));
+    if (!m_LogFile) {
+        m_Reports.LogConsoleLine(">> Can't create data log file: " + m_LogPath + ": " +
+                                 std::strerror(error) + "\r\n");
+        m_Reports.LogMessage(kMessageBoxTitle, "Open data folder Error\n" + m_LogPath);
+        return 0;
+    }
+    m_Reports.LogConsoleLine(">> Open data log file: " + m_LogPath + "\r\n");
+    m_LogOpen = 1;
+    m_LogWriteFailed = 0;
+
+    const WallClockReading now = ReadWallClock();
+    const int32_t bias = StandardTimeBias();
+    const std::string header =
+        LogHeaderBlock(BuildDate(), BuildTime(), FormatTimeStampAt(TimeStampKind::Local, now, bias),
+                       FormatTimeStampAt(TimeStampKind::Utc, now, bias));
+    WriteBytes(header.data(), header.size());
+    return 0;
+}
+
+void DataLog::Close()
+{
+    if (m_LogOpen == 0)
+        return;
+    m_LogActive = 0;
+    m_Reports.LogConsoleLine(">> Close data logfile: " + m_LogPath + "\r\n");
+    const int error = SyncAndCloseLogFile(m_LogFile.release());
+    m_LogOpen = 0;
+    if (error != 0)
+        ReportWriteError(error);
+}
+
+void DataLog::ReportWriteError(int error)
+{
+    if (m_LogWriteFailed != 0)
+        return;
+    m_LogWriteFailed = 1;
+    m_Reports.LogConsoleLine(">> Data log write error: " + m_LogPath + ": " + std::strerror(error) +
+                             "\r\n");
+}
+
+void DataLog::WriteBytes(const char* data, size_t size)
+{
+    if (!m_LogFile || size == 0)
+        return;
+    const int error = WriteWholeRecord(m_LogFile.get(), data, size);
+    if (error != 0)
+        ReportWriteError(error);
+}
+
+void DataLog::WriteRawRecord(const char* line, int32_t length, bool gpsConnected)
+{
+    if (m_LogOpen == 0 || !m_LogFile || !line || length < 0)
+        return;
+    const std::string_view text(line, static_cast<size_t>(length));
+    const bool pingStart = IsPingStartLine(text);
+    const bool depthSentence = IsDepthSentence(text);
+
+    // The whole record goes to the system in one write, so a program killed
+    // at any moment loses at most the record being written.
+    std::string record;
+    record.reserve(text.size() + 160);
+
+    if ((pingStart || depthSentence) && m_GpsLogState == 1) {
+        m_GpsLogState = 2;
+        const int32_t gpsLength = m_GpsLogLen < 0                ? 0
+                                  : m_GpsLogLen > kGpsBlockSize ? kGpsBlockSize
+                                                                 : m_GpsLogLen;
+        record.append(m_GpsLogBlock, static_cast<size_t>(gpsLength));
+        record += "\r\n\r\n";
+        m_GpsLogLen = 0;
+        m_GpsLogState = 0;
+    }
+
+    record.append(text);
+
+    if (pingStart || (depthSentence && !gpsConnected)) {
+        // All stamps of one record come from one clock reading.
+        const WallClockReading now = ReadWallClock();
+        const int32_t bias = StandardTimeBias();
+        if (depthSentence && !gpsConnected)
+            record += FormatTimeStampAt(TimeStampKind::Zda, now, bias);
+        if (pingStart) {
+            record += FormatTimeStampAt(TimeStampKind::Local, now, bias);
+            record += FormatTimeStampAt(TimeStampKind::Utc, now, bias);
+            if (!gpsConnected)
+                record += FormatTimeStampAt(TimeStampKind::Zda, now, bias);
+        }
+    }
+
+    WriteBytes(record.data(), record.size());
+}
+
+void DataLog::AppendGpsLine(const char* line, int32_t length)
+{
+    for (int32_t k = 0; k < length; ++k) {
+        m_GpsLogBlock[m_GpsLogLen++] = line[k];
+        if (m_GpsLogLen >= kGpsBlockSize)
+            m_GpsLogLen = 0;  // the oldest bytes are overwritten
+    }
+    m_GpsLogState = 1;
+}
+
+void DataLog::ResetGpsBlock()
+{
+    m_GpsLogState = 0;
+    m_GpsLogLen = 0;
+}
+
+std::string DataLog::LowDiskWarning() const
+{
+    if (m_LogActive == 0)
+        return {};
+    uint64_t freeBytes = 0;
+    if (!FreeBytesFor(m_DataFolder, freeBytes))
+        return {};
+    return LowDiskLine(m_DataFolder, freeBytes, m_LowDiskBytes);
+}

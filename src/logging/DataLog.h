@@ -1,0 +1,89 @@
+#pragma once
+// The data log of a connection: its folder and name, the open file, the
+// instrument's lines with their time stamps, and the block of GPS sentences
+// received since the last stamped record, written in front of the next one.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "logging/DataLogReports.h"
+#include "platform/FileHandle.h"
+
+class DataLog {
+public:
+    // The size of the GPS block: older sentences are overwritten beyond it.
+    static constexpr int32_t kGpsBlockSize = 100000;
+
+    explicit DataLog(DataLogReports& reports) : m_Reports(reports) {}
+    DataLog(const DataLog&) = delete;
+    DataLog& operator=(const DataLog&) = delete;
+
+    // The folder the next log goes into, with its trailing separator.
+    const std::string& DataFolder() const { return m_DataFolder; }
+    void SetDataFolder(std::string folder) { m_DataFolder = std::move(folder); }
+
+    // Names the next data log from the local time, the data folder and the
+    // device ID (also after every use of the folder chooser).
+    void MakeLogName(int32_t deviceId);
+    const std::string& LogFileName() const { return m_LogFileName; }
+    const std::string& LogPath() const { return m_LogPath; }
+    // Another path for the next Open (a log that continues elsewhere).
+    void SetLogPath(std::string path) { m_LogPath = std::move(path); }
+
+    // Creates LogPath and writes its header: 0 (a failure is reported, the
+    // log stays closed), -1 when a log is already open.
+    int Open();
+    // Syncs and closes the open log; a close error is reported once.
+    void Close();
+    bool IsOpen() const { return m_LogOpen == 1; }
+    std::FILE* File() const { return m_LogFile.get(); }
+
+    // Whether the session's lines are logged: set once the log of a connect
+    // is open, cleared when it closes or a connect starts.
+    bool IsActive() const { return m_LogActive != 0; }
+    void SetActive(bool active) { m_LogActive = active ? 1 : 0; }
+
+    // Writes bytes to the open log; a failure is reported once per file.
+    void WriteBytes(const char* data, size_t size);
+    // One received line as its record: the waiting GPS block in front of a
+    // ping start or depth sentence, the line, and its time stamps (a ZDA
+    // stamp of the computer's clock when no GPS receiver is connected).
+    void WriteRawRecord(const char* line, int32_t length, bool gpsConnected);
+
+    // The GPS block: each received sentence is appended (the oldest bytes
+    // overwritten past kGpsBlockSize) and waits for the next stamped record.
+    void AppendGpsLine(const char* line, int32_t length);
+    void ResetGpsBlock();
+    // 0 empty, 1 sentences waiting, 2 while a record takes them.
+    int32_t GpsLogState() const { return m_GpsLogState; }
+    void SetGpsLogState(int32_t state) { m_GpsLogState = state; }
+    int32_t GpsLogLen() const { return m_GpsLogLen; }
+    // The block's whole storage, kGpsBlockSize bytes.
+    std::string_view GpsBlockStorage() const { return {m_GpsLogBlock, sizeof m_GpsLogBlock}; }
+
+    // The console line warning that the data folder's file system has less
+    // than the low-disk threshold free; empty when it has enough (or when no
+    // log is active).
+    std::string LowDiskWarning() const;
+    uint64_t LowDiskBytes() const { return m_LowDiskBytes; }
+    void SetLowDiskBytes(uint64_t bytes) { m_LowDiskBytes = bytes; }
+
+private:
+    void ReportWriteError(int error);
+
+    DataLogReports& m_Reports;
+    std::string m_DataFolder;
+    std::string m_LogFileName;
+    std::string m_LogPath;
+    FileHandle m_LogFile;
+    int32_t m_LogOpen = 0;
+    int32_t m_LogActive = 0;
+    // 1 once a write failure of the current data log has been reported.
+    int32_t m_LogWriteFailed = 0;
+    // Free space below which Connect warns about the data folder.
+    uint64_t m_LowDiskBytes = 200ull * 1000 * 1000;
+    int32_t m_GpsLogState = 0;
+    int32_t m_GpsLogLen = 0;
+    char m_GpsLogBlock[kGpsBlockSize] = {};
+};
