@@ -1,0 +1,92 @@
+// The data log object on its own, with a recording owner: the record a ping
+// start makes with waiting GPS sentences, and write failures reported once.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "logging/DataLog.h"
+
+namespace {
+
+struct RecordingReports : DataLogReports {
+    void LogConsoleLine(const std::string& text) override { console += text; }
+    void LogMessage(const std::string&, const std::string& text) override
+    {
+        messages.push_back(text);
+    }
+    std::string console;
+    std::vector<std::string> messages;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST(DataLogObject, GpsSentencesGoInFrontOfTheNextPingStartOnly)
+{
+    char folder[] = "/tmp/pelagrix-datalog-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    RecordingReports reports;
+    DataLog log(reports);
+    log.SetDataFolder(std::string(folder) + "/");
+    log.MakeLogName(7);
+    ASSERT_EQ(log.Open(), 0);
+    EXPECT_EQ(log.Open(), -1) << "a second open while one is open";
+    const std::string path = log.LogPath();
+    EXPECT_NE(reports.console.find(">> Open data log file: " + path), std::string::npos);
+
+    const std::string gga = "$GPGGA,1*00\r\n";
+    log.AppendGpsLine(gga.data(), static_cast<int32_t>(gga.size()));
+    const std::string sample = "123\r\n";
+    log.WriteRawRecord(sample.data(), static_cast<int32_t>(sample.size()), true);
+    EXPECT_EQ(log.GpsLogState(), 1) << "a sample line leaves the block waiting";
+    const std::string start = "#DeviceID 7\r\n";
+    log.WriteRawRecord(start.data(), static_cast<int32_t>(start.size()), true);
+    EXPECT_EQ(log.GpsLogState(), 0);
+    EXPECT_EQ(log.GpsLogLen(), 0);
+    log.Close();
+    EXPECT_FALSE(log.IsOpen());
+
+    const std::string file = ReadFile(path);
+    const size_t body = file.find(sample);
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(file.compare(body, sample.size() + gga.size() + 4 + start.size(),
+                           sample + gga + "\r\n\r\n" + start),
+              0)
+        << file.substr(body);
+    EXPECT_TRUE(reports.messages.empty());
+    std::remove(path.c_str());
+    ::rmdir(folder);
+}
+
+TEST(DataLogObject, AFailedWriteIsReportedOncePerFile)
+{
+    RecordingReports reports;
+    DataLog log(reports);
+    for (int file = 0; file < 2; ++file) {
+        log.SetLogPath("/dev/full");
+        ASSERT_EQ(log.Open(), 0);
+        for (int i = 0; i < 3; ++i)
+            log.WriteBytes("x\r\n", 3);
+        log.Close();
+    }
+    const std::string line = ">> Data log write error: /dev/full: No space left on device\r\n";
+    size_t count = 0;
+    for (size_t at = reports.console.find(line); at != std::string::npos;
+         at = reports.console.find(line, at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << reports.console;
+}
