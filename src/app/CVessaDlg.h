@@ -130,6 +130,17 @@ public:
     bool LiveIntake() const { return m_Connected == 1 || m_ConnectInProgress == 1; }
     void OnDataArrived(int portId);
     void AssembleDeviceLines();
+    // A gap of `bytes` in the instrument's stream: the ping under way is
+    // abandoned and the line after the gap is dropped, with a "#DataGap"
+    // record in the data log in its place.
+    // `lineCut`: the lost bytes did not end with a LF, so the next line lost
+    // its start.
+    void NoteDeviceGap(int64_t bytes, bool lineCut);
+    void AbandonPing();
+    void WriteGapRecord();
+    // With each assembled line: true when it is the fragment after a gap,
+    // which is dropped (and the gap recorded).
+    bool DropLineAfterGap();
     int TakeGpsBytes();
     void ProcessLine();
     int ParseHeaderLine(const char* line);
@@ -282,6 +293,10 @@ public:
     // ProcessLine's waits leaves the line buffer to the outer call (2 then,
     // so the outer call posts a fresh notification when it ends).
     int32_t m_AssemblingLines = 0;
+    // 1 from a gap in the instrument's stream until the line after it; the
+    // bytes lost so far.
+    int32_t m_GapPending = 0;
+    int64_t m_GapBytes = 0;
     // Called with each assembled line just before ProcessLine takes it (tests
     // and benchmarks watch the handoff through it); null normally.
     void (*m_LineHandoffProbe)(void* context, const char* line, int32_t length) = nullptr;

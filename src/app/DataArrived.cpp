@@ -13,16 +13,19 @@
 
 namespace {
 
-// Empties a ring holding more than kBacklogLimit bytes and reports it; true
-// when it did.
-bool DiscardBacklog(CVessaDlg& dlg, CCommPort& channel, int32_t waiting, const char* format)
+// Empties a ring holding more than kBacklogLimit bytes and reports it; the
+// count of bytes discarded, 0 when it kept them. `endedAtLineEnd`: whether
+// the discarded bytes ended a line.
+int32_t DiscardBacklog(CVessaDlg& dlg, CCommPort& channel, int32_t waiting, const char* format,
+                       bool& endedAtLineEnd)
 {
+    endedAtLineEnd = false;
     if (waiting <= kBacklogLimit)
-        return false;
-    channel.ResetQueue(true);
+        return 0;
+    const int32_t discarded = channel.DiscardAllQueued(endedAtLineEnd);
     dlg.ConsoleDropLastLine("buffer:");
     dlg.ConsoleAppend(BacklogMessage(format, waiting));
-    return true;
+    return discarded;
 }
 
 }  // namespace
@@ -34,12 +37,26 @@ void CVessaDlg::OnDataArrived(int /*portId*/)
     m_Link.Device().AcknowledgeDataArrived();
     m_Link.Gps().AcknowledgeDataArrived();
     m_DeviceBacklog = m_Link.Device().QueueUsed();
-    // The partial line gathered before the discarded bytes goes with them:
-    // the next line starts clean instead of being spliced onto it.
-    if (DiscardBacklog(*this, m_Link.Device(), m_DeviceBacklog, kDeviceBacklogFormat) &&
-        m_PlaybackRunning == 0)
-        m_LineLen = 0;
-    DiscardBacklog(*this, m_Link.Gps(), m_Link.Gps().QueueUsed(), kGpsBacklogFormat);
+    // Bytes the watch thread could not store (the ring was full) leave a hole
+    // somewhere in what waits: what waits goes too, so the stream resumes
+    // after the hole instead of splicing across it.
+    // Where the discarded bytes end a line the next line starts clean;
+    // otherwise its start went with them and it is dropped.
+    const int64_t dropped = m_Link.Device().TakeDroppedBytes();
+    bool endedAtLineEnd = false;
+    int64_t discarded = 0;
+    if (dropped > 0 && m_DeviceBacklog <= kBacklogLimit) {
+        discarded = m_Link.Device().DiscardAllQueued(endedAtLineEnd);
+        // Where the hole lies among them is not known: resume after a LF.
+        endedAtLineEnd = false;
+    } else {
+        discarded = DiscardBacklog(*this, m_Link.Device(), m_DeviceBacklog, kDeviceBacklogFormat,
+                                   endedAtLineEnd);
+    }
+    if ((discarded > 0 || dropped > 0) && m_PlaybackRunning == 0)
+        NoteDeviceGap(dropped + discarded, !endedAtLineEnd);
+    bool gpsEnded = false;
+    DiscardBacklog(*this, m_Link.Gps(), m_Link.Gps().QueueUsed(), kGpsBacklogFormat, gpsEnded);
 
     m_EchoCommands = 0;
     AssembleDeviceLines();
@@ -63,6 +80,8 @@ void CVessaDlg::AssembleDeviceLines()
     m_AssemblingLines = 1;
     RingSource source{m_Link.Device()};
     AssembleLines(source, LineAssemblyState{m_LineBuf, m_LineLen, m_LineReady, m_BytesIn}, [this] {
+        if (DropLineAfterGap())
+            return;
         if (m_LineHandoffProbe)
             m_LineHandoffProbe(m_LineHandoffContext, m_LineBuf, m_LineLen);
         ProcessLine();

@@ -11,6 +11,7 @@
 
 #include "app/CVessaDlg.h"
 #include "intake/PingStore.h"
+#include "intake/DataGap.h"
 #include "intake/DebugText.h"
 #include "intake/PingRows.h"
 #include "intake/PingStream.h"
@@ -87,11 +88,14 @@ void NmeaAltimeterPing(CVessaDlg& dlg)
 
 // Keeps the display current when the instrument sends faster than it is
 // drawn: all but the newest bytes of the instrument ring are skipped.
-void TrimDeviceBacklog(SerialLink& link)
+void TrimDeviceBacklog(CVessaDlg& dlg)
 {
-    const int32_t waiting = link.Device().QueueUsed();
-    if (waiting > kBacklogTrimAbove)
-        link.Device().KeepNewest(kBacklogTrimKeep);
+    CCommPort& device = dlg.Link().Device();
+    const int32_t waiting = device.QueueUsed();
+    if (waiting > kBacklogTrimAbove) {
+        device.KeepNewest(kBacklogTrimKeep);
+        dlg.NoteDeviceGap(waiting - device.QueueUsed(), true);
+    }
 }
 
 void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
@@ -100,7 +104,7 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
     p.Altitude_mm = static_cast<float>(SimpleAltimeterMetres(line) * 1000.0);
     p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.last_ping, p.Altitude_mm);
     if (dlg.LiveIntake())
-        TrimDeviceBacklog(dlg.Link());
+        TrimDeviceBacklog(dlg);
     int32_t* row = dlg.Pings().Rows()[PingRow(dlg.last_ping)];
     std::fill(row, row + kPingHistorySlots, 0);
     p.Range_mm = SanitisedRange(p.Range_mm);
@@ -235,10 +239,19 @@ void CVessaDlg::ProcessLine()
     if (m_Log.IsActive() && m_Log.IsOpen() && LiveIntake())
         m_Log.WriteRawRecord(line, n, m_GpsPort != 0);
 
-    ParseHeaderLine(line);
-
     // The line as text: up to its first NUL, terminator included.
     const std::string_view text(line, strnlen(line, static_cast<size_t>(n)));
+    // A gap recorded in a played log ends the ping under way unfinished.
+    if (ParseDataGapRecord(text)) {
+        if (m_PingState == 2)
+            ConsoleAppend(">> " + std::string(text.substr(0, text.find('\r'))) +
+                          ": the ping under way is dropped.\r\n");
+        AbandonPing();
+        return;
+    }
+
+    ParseHeaderLine(line);
+
     switch (RouteLine(text, DeviceParams.OutputMode, m_DbtSeen)) {
     case LineRoute::NmeaAltimeterPing:
         NmeaAltimeterPing(*this);

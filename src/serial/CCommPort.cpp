@@ -77,7 +77,7 @@ int CCommPort::Open(ChannelOwner* owner, int portNumber, int baudRate)
 
     m_Reporter.Configure(owner, m_nPortId, m_sPortName);
     m_bRunning.store(1, std::memory_order_release);
-    if (!m_Watch.Start(fd, RingRefs{m_QueueRead, &m_nQueueHead, &m_nQueueTail, &m_QueueLock},
+    if (!m_Watch.Start(fd, RingRefs{m_QueueRead, &m_nQueueHead, &m_nQueueTail, &m_QueueLock, &m_nDropped},
                        m_bRunning, m_Reporter)) {
         Close();
         return 0;
@@ -142,6 +142,18 @@ int CCommPort::WriteByte(unsigned char byte)
             break;
     }
     return 1;
+}
+
+int32_t CCommPort::DiscardAllQueued(bool& endedAtLineEnd)
+{
+    std::lock_guard<std::mutex> guard(m_QueueLock);
+    const int32_t head = m_nQueueHead.load(std::memory_order_acquire);
+    const int32_t used = RingUsed(head, m_nQueueTail.load(std::memory_order_acquire));
+    endedAtLineEnd = used > 0 && m_QueueRead[(head + kQueueSize - 1) % kQueueSize] == '\n';
+    m_nQueueHead.store(0, std::memory_order_release);
+    m_nQueueTail.store(0, std::memory_order_release);
+    std::memset(m_QueueRead, 0, sizeof m_QueueRead);
+    return used;
 }
 
 void CCommPort::ResetQueue(bool zeroStorage)

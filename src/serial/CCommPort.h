@@ -34,6 +34,9 @@ public:
     // Empties the ring (both indices 0, storage zeroed when asked), safe
     // against the watch thread.
     void ResetQueue(bool zeroStorage);
+    // Empties the ring like ResetQueue(true), safe against the watch thread;
+    // the count of bytes it held, and whether the newest of them was a LF.
+    int32_t DiscardAllQueued(bool& endedAtLineEnd);
     // Bytes waiting in the ring.
     int32_t QueueUsed() const;
     // Reader side: called before the ring is read for a data-arrived
@@ -42,6 +45,9 @@ public:
     void AcknowledgeDataArrived() { m_Watch.AcknowledgeDataArrived(); }
     // Reader side (UI thread): takes the oldest byte; false when empty.
     bool TakeByte(unsigned char& byte);
+    // Reader side: the bytes the watch thread had to drop (the ring was
+    // full) since the last call.
+    int64_t TakeDroppedBytes() { return m_nDropped.exchange(0, std::memory_order_acq_rel); }
     // Reader side: drops up to `count` of the oldest bytes.
     void DiscardQueued(int32_t count);
     // Reader side: copies up to `max` of the oldest bytes into `out` and
@@ -82,6 +88,7 @@ private:
     unsigned char m_QueueRead[kQueueSize] = {};
     std::atomic<int32_t> m_nQueueHead{0};
     std::atomic<int32_t> m_nQueueTail{0};
+    std::atomic<int64_t> m_nDropped{0};
 
     // Hands the watch thread's reports to the owner's UI thread.
     class Reporter : public WatchEvents {

@@ -127,6 +127,8 @@ void WatchThread::Run(int portFd, RingRefs ring, const std::atomic<int32_t>& run
                 std::lock_guard<std::mutex> guard(*ring.lock);
                 stored = RingStoreChunk(ring.storage, *ring.head, *ring.tail, chunk.get(), n);
             }
+            if (!stored && ring.dropped)
+                ring.dropped->fetch_add(n, std::memory_order_release);
             if (!stored && !overflowReported) {
                 overflowReported = true;
                 events.Overflow();

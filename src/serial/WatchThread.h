@@ -38,6 +38,8 @@ struct RingRefs {
     std::atomic<int32_t>* head = nullptr;
     std::atomic<int32_t>* tail = nullptr;
     std::mutex* lock = nullptr;
+    // Counts the bytes of chunks that did not fit (optional).
+    std::atomic<int64_t>* dropped = nullptr;
 };
 
 class WatchThread {

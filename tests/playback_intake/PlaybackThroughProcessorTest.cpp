@@ -133,6 +133,34 @@ TEST(PlaybackThroughProcessor, TheLastLineReachesTheProcessorOnlyWithItsLineFeed
     }
 }
 
+TEST(PlaybackThroughProcessor, AGapRecordEndsThePingUnderWayWithOneWarning)
+{
+    CVessaDlg& dlg = Dlg();
+    ResetPingStream(dlg);
+    const std::vector<PingFields> pings = SomePings(2, 1);
+    std::string cutPing = PingText(pings[0]);
+    // The log of a live session whose ring was emptied in the middle of the
+    // first ping: its samples stop, the gap is recorded, the rest of the
+    // ping (its end included) follows.
+    const size_t middle = cutPing.find("##DataStart\r\n") + 30;
+    const size_t lineEnd = cutPing.find('\n', middle) + 1;
+    cutPing.insert(lineEnd, "#DataGap 600123 bytes discarded\r\n");
+    const std::string text = cutPing + PingText(pings[1]);
+    TempFolder folder;
+    const std::string path = folder.File("gap.LOG");
+    WriteBytes(path, text);
+    const int32_t before = dlg.last_ping;
+    const size_t consoleBefore = dlg.ConsoleText().size();
+
+    ChooseAndPlay(dlg, Dialogs(), path);
+
+    EXPECT_EQ(dlg.last_ping - before, 1) << "only the ping without a gap completes";
+    EXPECT_EQ(dlg.m_LastPingSamples, static_cast<int32_t>(pings[1].samples.size()) + 1);
+    const std::string console = dlg.ConsoleText().substr(consoleBefore);
+    EXPECT_EQ(CountOf(console, ">> #DataGap 600123 bytes discarded: the ping under way is dropped."), 1u)
+        << console;
+}
+
 TEST(PlaybackThroughProcessor, StepHaltsAfterEachPingAndReleasesOnePingPerPress)
 {
     CVessaDlg& dlg = Dlg();

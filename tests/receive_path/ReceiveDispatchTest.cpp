@@ -130,17 +130,34 @@ TEST_F(ReceiveDispatchTest, TheReaderSideTakesCopiesAndKeepsTheNewestAcrossTheWr
 
 TEST_F(ReceiveDispatchTest, ADiscardedBacklogTakesThePartialLineWithIt)
 {
-    // "16" waits as the start of a line when a flood fills the ring; after
-    // the discard the next line starts clean instead of being spliced on.
-    Feed(dlg->Link().Device(), "16");
-    dlg->OnDataArrived(5);
-    ASSERT_EQ(dlg->m_LineLen, 2);
-    Feed(dlg->Link().Device(), std::string(600001, 'x'));
-    dlg->OnDataArrived(5);
-    EXPECT_EQ(dlg->m_LineLen, 0);
-    Feed(dlg->Link().Device(), "#DeviceID 1234\r\n");
-    dlg->OnDataArrived(5);
-    EXPECT_EQ(lines, std::vector<std::string>{"#DeviceID 1234\r\n"});
+    // "16" waits as the start of a line when a flood fills the ring. After
+    // the discard the partial line is gone; the next line is taken when the
+    // discarded bytes ended a line, and dropped as a fragment (its start was
+    // discarded) when they did not.
+    const struct {
+        const char* name;
+        std::string flood;
+        std::vector<std::string> handed;
+    } cases[] = {
+        {"flood ends mid-line", std::string(600001, 'x'), {"#Range,m 4\r\n"}},
+        {"flood ends a line", std::string(600001, 'x') + "\n",
+         {"#DeviceID 1234\r\n", "#Range,m 4\r\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        Feed(dlg->Link().Device(), "16");
+        dlg->OnDataArrived(5);
+        ASSERT_EQ(dlg->m_LineLen, 2);
+        Feed(dlg->Link().Device(), c.flood);
+        dlg->OnDataArrived(5);
+        EXPECT_EQ(dlg->m_LineLen, 0);
+        Feed(dlg->Link().Device(), "#DeviceID 1234\r\n#Range,m 4\r\n");
+        // A drain stops after a line when fewer than 60 bytes wait behind it.
+        for (int call = 0; call < 3 && dlg->Link().Device().QueueUsed() > 0; ++call)
+            dlg->OnDataArrived(5);
+        EXPECT_EQ(lines, c.handed);
+    }
 }
 
 TEST_F(ReceiveDispatchTest, AGpsBacklogAboveTheLimitIsDiscardedAndReported)

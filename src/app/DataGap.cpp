@@ -1,0 +1,63 @@
+// Bytes of the instrument's stream that never reach the intake: the backlog
+// guard empties the ring, the ring was full when a chunk came, or the simple
+// altimeter keeps only the newest bytes. The ping under way is abandoned (not
+// stored, drawn, reported or sent as complete), the stream resumes at the next
+// line start, and the data log gets one record "#DataGap N bytes discarded"
+// between the lines before and after the gap, so no ping in the log is spliced
+// from two pings and no line fragment is taken for a sample.
+
+#include <algorithm>
+#include <string>
+
+#include "app/CVessaDlg.h"
+#include "intake/DataGap.h"
+#include "intake/PingRows.h"
+
+void CVessaDlg::NoteDeviceGap(int64_t bytes, bool lineCut)
+{
+    // The partial line gathered before the gap goes with it.
+    m_GapBytes += std::max<int64_t>(bytes, 0) + std::max<int32_t>(m_LineLen, 0);
+    m_LineLen = 0;
+    AbandonPing();
+    // Where the lost bytes ended a line, the next line starts clean and the
+    // gap is recorded at once; otherwise with the line after it.
+    m_GapPending = 1;
+    if (!lineCut)
+        WriteGapRecord();
+}
+
+void CVessaDlg::AbandonPing()
+{
+    if (m_PingState == 2 || m_PingState == 3) {
+        // The row holds part of a ping: it shows as an empty column until the
+        // next ping takes it.
+        int32_t* row = m_Pings.Rows()[PingRow(last_ping)];
+        std::fill(row, row + kPingHistorySlots, 0);
+        m_Pings.MarkRowWritten(PingRow(last_ping));
+    }
+    m_PingState = 0;
+    m_HeaderState = 0;
+    NSInBuff = 0;
+}
+
+bool CVessaDlg::DropLineAfterGap()
+{
+    if (m_GapPending == 0)
+        return false;
+    // This line lost its start in the gap; the next one starts clean.
+    m_GapBytes += std::max<int32_t>(m_LineLen, 0);
+    m_LineReady = 0;
+    WriteGapRecord();
+    return true;
+}
+
+void CVessaDlg::WriteGapRecord()
+{
+    const int64_t bytes = m_GapBytes;
+    m_GapPending = 0;
+    m_GapBytes = 0;
+    if (m_Log.IsActive() && m_Log.IsOpen() && LiveIntake()) {
+        const std::string record = DataGapRecord(bytes);
+        m_Log.WriteRawRecord(record.data(), static_cast<int32_t>(record.size()), m_GpsPort != 0);
+    }
+}
