@@ -59,7 +59,11 @@ void CVessaDlg::OnDataArrived(int /*portId*/)
     DiscardBacklog(*this, m_Link.Gps(), m_Link.Gps().QueueUsed(), kGpsBacklogFormat, gpsEnded);
 
     m_EchoCommands = 0;
-    AssembleDeviceLines();
+    {
+        // What this notification brings goes to the data log in one write.
+        DataLog::Batch batch(m_Log);
+        AssembleDeviceLines();
+    }
     m_EchoCommands = 0;
     TakeGpsBytes();
     m_EchoCommands = 1;

@@ -1,5 +1,6 @@
 #include "logging/DataLog.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "logging/CalendarTime.h"
@@ -49,6 +50,7 @@ void DataLog::Close()
 {
     if (m_LogOpen == 0)
         return;
+    FlushBatch();
     m_LogActive = 0;
     m_Reports.LogConsoleLine(">> Close data logfile: " + m_LogPath + "\r\n");
     const int error = SyncAndCloseLogFile(m_LogFile.release());
@@ -66,13 +68,44 @@ void DataLog::ReportWriteError(int error)
                              "\r\n");
 }
 
+namespace {
+int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
 void DataLog::WriteBytes(const char* data, size_t size)
+{
+    FlushBatch();
+    WriteNow(data, size);
+}
+
+void DataLog::WriteNow(const char* data, size_t size)
 {
     if (!m_LogFile || size == 0)
         return;
     const int error = WriteWholeRecord(m_LogFile.get(), data, size);
     if (error != 0)
         ReportWriteError(error);
+}
+
+void DataLog::EndBatch()
+{
+    if (m_BatchDepth > 0)
+        --m_BatchDepth;
+    if (m_BatchDepth == 0)
+        FlushBatch();
+}
+
+void DataLog::FlushBatch()
+{
+    if (m_Batch.empty())
+        return;
+    WriteNow(m_Batch.data(), m_Batch.size());
+    m_Batch.clear();
 }
 
 void DataLog::WriteRawRecord(const char* line, int32_t length, bool gpsConnected)
@@ -115,7 +148,16 @@ void DataLog::WriteRawRecord(const char* line, int32_t length, bool gpsConnected
         }
     }
 
-    WriteBytes(record.data(), record.size());
+    if (m_BatchDepth == 0) {
+        WriteNow(record.data(), record.size());
+        return;
+    }
+    const int64_t now = SteadyMs();
+    if (m_Batch.empty())
+        m_BatchStartMs = now;
+    m_Batch += record;
+    if (m_Batch.size() >= kBatchBytes || now - m_BatchStartMs >= kBatchMs)
+        FlushBatch();
 }
 
 void DataLog::AppendGpsLine(const char* line, int32_t length)

@@ -44,8 +44,31 @@ public:
     bool IsActive() const { return m_LogActive != 0; }
     void SetActive(bool active) { m_LogActive = active ? 1 : 0; }
 
-    // Writes bytes to the open log; a failure is reported once per file.
+    // Writes bytes to the open log (after the records of a batch under way);
+    // a failure is reported once per file.
     void WriteBytes(const char* data, size_t size);
+
+    // Records written while a batch is open are gathered and go to the
+    // system in one write when the outermost batch closes, when they span
+    // more than kBatchMs or kBatchBytes, and before anything else is written
+    // or the log closes. A program killed at any moment loses at most the
+    // records of the batch under way; a failed write is cut back to the end
+    // of the last whole batch. Batches nest.
+    static constexpr int64_t kBatchMs = 50;
+    static constexpr size_t kBatchBytes = 256 * 1024;
+    void BeginBatch() { ++m_BatchDepth; }
+    void EndBatch();
+    // Opens a batch for its lifetime.
+    class Batch {
+    public:
+        explicit Batch(DataLog& log) : m_Log(log) { m_Log.BeginBatch(); }
+        ~Batch() { m_Log.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        DataLog& m_Log;
+    };
     // One received line as its record: the waiting GPS block in front of a
     // ping start or depth sentence, the line, and its time stamps (a ZDA
     // stamp of the computer's clock when no GPS receiver is connected).
@@ -71,6 +94,8 @@ public:
 
 private:
     void ReportWriteError(int error);
+    void WriteNow(const char* data, size_t size);
+    void FlushBatch();
 
     DataLogReports& m_Reports;
     std::string m_DataFolder;
@@ -86,4 +111,9 @@ private:
     int32_t m_GpsLogState = 0;
     int32_t m_GpsLogLen = 0;
     char m_GpsLogBlock[kGpsBlockSize] = {};
+    // The records of the batch under way, and when its first one came
+    // (steady clock, ms).
+    std::string m_Batch;
+    int64_t m_BatchStartMs = 0;
+    int32_t m_BatchDepth = 0;
 };

@@ -90,3 +90,41 @@ TEST(DataLogObject, AFailedWriteIsReportedOncePerFile)
         ++count;
     EXPECT_EQ(count, 2u) << reports.console;
 }
+
+TEST(DataLogObject, ABatchReachesTheFileInOneWriteWhenItCloses)
+{
+    char folder[] = "/tmp/pelagrix-batch-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    RecordingReports reports;
+    DataLog log(reports);
+    log.SetLogPath(std::string(folder) + "/batch.log");
+    ASSERT_EQ(log.Open(), 0);
+    const std::string header = ReadFile(log.LogPath());
+    std::string lines;
+    {
+        DataLog::Batch outer(log);
+        {
+            DataLog::Batch inner(log);
+            for (int i = 0; i < 3; ++i) {
+                const std::string line = std::to_string(100 + i) + "\r\n";
+                log.WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), true);
+                lines += line;
+            }
+        }
+        EXPECT_EQ(ReadFile(log.LogPath()), header) << "an inner batch waits for the outer one";
+    }
+    EXPECT_EQ(ReadFile(log.LogPath()), header + lines);
+
+    // Anything written outside a batch comes after the batch's records.
+    {
+        DataLog::Batch batch(log);
+        log.WriteRawRecord("7\r\n", 3, true);
+        log.WriteBytes("x\r\n", 3);
+        EXPECT_EQ(ReadFile(log.LogPath()), header + lines + "7\r\nx\r\n");
+        log.WriteRawRecord("8\r\n", 3, true);
+        log.Close();
+    }
+    EXPECT_EQ(ReadFile(log.LogPath()), header + lines + "7\r\nx\r\n8\r\n") << "closing flushes";
+    std::remove(log.LogPath().c_str());
+    ::rmdir(folder);
+}
