@@ -1,0 +1,52 @@
+#pragma once
+// The output names of the exporter's inputs, and the checks made before
+// anything is written: an output must never be one of the inputs (the same
+// file by another name: a symbolic link either way, a hard link), and two
+// inputs of one run must never write the same output. Names are bytes.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// Which outputs an input gets, and where.
+struct OutputChoice {
+    bool pingsCsv = true;
+    bool samplesCsv = false;
+    bool geojson = true;
+    bool gpx = false;
+    bool png = false;
+    std::string outDir;  // empty: beside the input
+};
+
+// "DIR/NAME": the input's name without a ".log" ending (any case), in
+// `outDir` or beside the input.
+std::string OutputBase(const std::string& input, const std::string& outDir);
+
+// The outputs of `input` whose names are known before reading: the tables,
+// the tracks and, with an image, its single-tile name.
+std::vector<std::string> OutputPaths(const std::string& input, const OutputChoice& choice);
+
+// Empty when `dir` is a folder; else why it cannot take the outputs.
+std::string OutputFolderProblem(const std::string& dir);
+
+// A file as the system knows it: device and inode, links followed.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+std::optional<FileId> IdentityOf(const std::string& path);
+
+// Empty when no output is one of `inputs`; else "OUTPUT is the input INPUT"
+// for the first that is.
+std::string ReplacedInput(const std::vector<std::string>& outputs,
+                          const std::vector<std::string>& inputs);
+
+// Every input of a run checked before the first is converted: for each, in
+// order, empty when it may be converted, else why not. An input whose
+// outputs are those of an earlier input that may be converted is refused,
+// so nothing is ever overwritten by a later input of the same run.
+std::vector<std::string> PlanOutputs(const std::vector<std::string>& inputs,
+                                     const OutputChoice& choice);
