@@ -74,8 +74,9 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
             return result;
         }
     }
-    std::vector<std::string> protect = options.protect;
-    protect.push_back(input);
+    ProtectedFiles protect = options.protect;
+    if (const std::optional<FileId> id = IdentityOf(input))
+        protect.emplace(*id, input);
     const std::string base = OutputBase(input, options.outDir);
     result.error = ReplacedInput(OutputPaths(input, options.Choice()), protect);
     if (!result.error.empty()) {

@@ -23,8 +23,8 @@ struct ExportOptions {
     // start of the file, 0 never, 1 always.
     int simpleAltimeter = -1;
     // Files no output may replace besides the input itself: the other
-    // inputs of the same run.
-    std::vector<std::string> protect;
+    // inputs of the same run (see Protect).
+    ProtectedFiles protect;
 
     OutputChoice Choice() const { return {pingsCsv, samplesCsv, geojson, gpx, png, outDir}; }
 };

@@ -28,11 +28,7 @@ struct Place {
     std::string name;
     bool operator<(const Place& other) const
     {
-        const auto key = [](const Place& p) {
-            return std::make_tuple(p.folder.has_value(), p.folder ? p.folder->device : 0,
-                                   p.folder ? p.folder->inode : 0, p.name);
-        };
-        return key(*this) < key(other);
+        return std::tie(folder, name) < std::tie(other.folder, other.name);
     }
 };
 
@@ -100,20 +96,23 @@ std::optional<FileId> IdentityOf(const std::string& path)
     return FileId{st.st_dev, st.st_ino};
 }
 
-std::string ReplacedInput(const std::vector<std::string>& outputs,
-                          const std::vector<std::string>& inputs)
+ProtectedFiles Protect(const std::vector<std::string>& paths)
 {
-    std::vector<std::pair<FileId, const std::string*>> known;
-    for (const std::string& input : inputs)
-        if (const std::optional<FileId> id = IdentityOf(input))
-            known.emplace_back(*id, &input);
+    ProtectedFiles files;
+    for (const std::string& path : paths)
+        if (const std::optional<FileId> id = IdentityOf(path))
+            files.emplace(*id, path);
+    return files;
+}
+
+std::string ReplacedInput(const std::vector<std::string>& outputs, const ProtectedFiles& inputs)
+{
     for (const std::string& output : outputs) {
         const std::optional<FileId> id = IdentityOf(output);
         if (!id)
             continue;
-        for (const auto& [inputId, input] : known)
-            if (*id == inputId)
-                return output + " is the input " + *input;
+        if (const auto found = inputs.find(*id); found != inputs.end())
+            return output + " is the input " + found->second;
     }
     return {};
 }
@@ -130,11 +129,12 @@ std::vector<std::string> PlanOutputs(const std::vector<std::string>& inputs,
             return verdicts;
         }
     }
+    const ProtectedFiles protect = Protect(inputs);
     // Output places taken by the inputs accepted so far, and by which.
     std::map<Place, size_t> taken;
     for (size_t i = 0; i < inputs.size(); ++i) {
         std::vector<std::string> outputs = OutputPaths(inputs[i], choice);
-        const std::string replaced = ReplacedInput(outputs, inputs);
+        const std::string replaced = ReplacedInput(outputs, protect);
         if (!replaced.empty()) {
             verdicts[i] = replaced + " (the same file); nothing written";
             continue;

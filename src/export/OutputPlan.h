@@ -4,6 +4,8 @@
 // file by another name: a symbolic link either way, a hard link), and two
 // inputs of one run must never write the same output. Names are bytes.
 
+#include <compare>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,14 +37,18 @@ std::string OutputFolderProblem(const std::string& dir);
 struct FileId {
     dev_t device = 0;
     ino_t inode = 0;
-    bool operator==(const FileId&) const = default;
+    auto operator<=>(const FileId&) const = default;
 };
 std::optional<FileId> IdentityOf(const std::string& path);
 
+// Files no output may replace, by identity, each with the name it was given
+// by. Looked up once for a run: a batch of many inputs stays linear.
+using ProtectedFiles = std::map<FileId, std::string>;
+ProtectedFiles Protect(const std::vector<std::string>& paths);
+
 // Empty when no output is one of `inputs`; else "OUTPUT is the input INPUT"
 // for the first that is.
-std::string ReplacedInput(const std::vector<std::string>& outputs,
-                          const std::vector<std::string>& inputs);
+std::string ReplacedInput(const std::vector<std::string>& outputs, const ProtectedFiles& inputs);
 
 // Every input of a run checked before the first is converted: for each, in
 // order, empty when it may be converted, else why not. An input whose

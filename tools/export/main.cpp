@@ -148,7 +148,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(qtArgc, argv);
 
     const std::vector<std::string> verdicts = PlanOutputs(a.logs, options.Choice());
-    options.protect = a.logs;
+    options.protect = Protect(a.logs);
     StderrObserver observer(!a.quiet && ::isatty(STDERR_FILENO) == 1);
     int failed = 0;
     for (size_t i = 0; i < a.logs.size(); ++i) {
