@@ -279,15 +279,9 @@ TEST(ExportHostileInputs, NothingDestroyedNothingMadeUp)
         const ToolResult run = RunExportTool(c.args, dir.path().toStdString(), c.fileSizeLimit);
         EXPECT_EQ(run.status, c.status) << run.err;
         const std::vector<std::string> lines = SplitLines(run.err);
-        // Problems of an input that was read (such as its last line) may
-        // come before its verdict: only lines naming the outcome count.
-        std::vector<std::string> verdicts;
-        for (const std::string& line : lines)
-            if (line.find("not converted") != std::string::npos || line.find("--out") != std::string::npos)
-                verdicts.push_back(line);
-        ASSERT_EQ(verdicts.size(), c.lines.size()) << run.err;
+        ASSERT_EQ(lines.size(), c.lines.size()) << run.err;
         for (size_t i = 0; i < c.lines.size(); ++i)
-            EXPECT_NE(verdicts[i].find(c.lines[i]), std::string::npos) << verdicts[i];
+            EXPECT_NE(lines[i].find(c.lines[i]), std::string::npos) << lines[i];
         // Printed names are escaped: no raw control byte but the line ends.
         for (char ch : run.err)
             EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << run.err;
