@@ -75,10 +75,9 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
         }
     }
     ProtectedFiles protect = options.protect;
-    if (const std::optional<FileId> id = IdentityOf(input))
-        protect.emplace(*id, input);
+    protect.merge(ProtectInputs({input}));
     const std::string base = OutputBase(input, options.outDir);
-    result.error = ReplacedInput(OutputPaths(input, options.Choice()), protect);
+    result.error = ReplacedFile(OutputPaths(input, options.Choice()), protect);
     if (!result.error.empty()) {
         result.error += " (the same file); nothing written";
         return result;
@@ -209,7 +208,7 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
 
     // The tiles' names are known only now; and a file may have been
     // linked to an output name while the input was read.
-    result.error = ReplacedInput(out.Paths(), protect);
+    result.error = ReplacedFile(out.Paths(), protect);
     if (!result.error.empty()) {
         result.error += " (the same file); nothing written";
         return result;

@@ -23,7 +23,8 @@ struct ExportOptions {
     // start of the file, 0 never, 1 always.
     int simpleAltimeter = -1;
     // Files no output may replace besides the input itself: the other
-    // inputs of the same run (see Protect).
+    // inputs of the same run and the outputs written so far (see
+    // ProtectInputs).
     ProtectedFiles protect;
 
     OutputChoice Choice() const { return {pingsCsv, samplesCsv, geojson, gpx, png, outDir}; }

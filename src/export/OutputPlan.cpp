@@ -96,23 +96,31 @@ std::optional<FileId> IdentityOf(const std::string& path)
     return FileId{st.st_dev, st.st_ino};
 }
 
-ProtectedFiles Protect(const std::vector<std::string>& paths)
+ProtectedFiles ProtectInputs(const std::vector<std::string>& inputs)
 {
     ProtectedFiles files;
-    for (const std::string& path : paths)
+    for (const std::string& path : inputs)
         if (const std::optional<FileId> id = IdentityOf(path))
-            files.emplace(*id, path);
+            files.emplace(*id, "the input " + path);
     return files;
 }
 
-std::string ReplacedInput(const std::vector<std::string>& outputs, const ProtectedFiles& inputs)
+void ProtectOutputs(ProtectedFiles& files, const std::vector<std::string>& outputs,
+                    const std::string& input)
+{
+    for (const std::string& path : outputs)
+        if (const std::optional<FileId> id = IdentityOf(path))
+            files.emplace(*id, "an output of " + input);
+}
+
+std::string ReplacedFile(const std::vector<std::string>& outputs, const ProtectedFiles& files)
 {
     for (const std::string& output : outputs) {
         const std::optional<FileId> id = IdentityOf(output);
         if (!id)
             continue;
-        if (const auto found = inputs.find(*id); found != inputs.end())
-            return output + " is the input " + found->second;
+        if (const auto found = files.find(*id); found != files.end())
+            return output + " is " + found->second;
     }
     return {};
 }
@@ -129,12 +137,12 @@ std::vector<std::string> PlanOutputs(const std::vector<std::string>& inputs,
             return verdicts;
         }
     }
-    const ProtectedFiles protect = Protect(inputs);
+    const ProtectedFiles protect = ProtectInputs(inputs);
     // Output places taken by the inputs accepted so far, and by which.
     std::map<Place, size_t> taken;
     for (size_t i = 0; i < inputs.size(); ++i) {
         std::vector<std::string> outputs = OutputPaths(inputs[i], choice);
-        const std::string replaced = ReplacedInput(outputs, protect);
+        const std::string replaced = ReplacedFile(outputs, protect);
         if (!replaced.empty()) {
             verdicts[i] = replaced + " (the same file); nothing written";
             continue;

@@ -41,14 +41,19 @@ struct FileId {
 };
 std::optional<FileId> IdentityOf(const std::string& path);
 
-// Files no output may replace, by identity, each with the name it was given
-// by. Looked up once for a run: a batch of many inputs stays linear.
+// Files no output may replace, by identity, each with what it is ("the
+// input a.log", "an output of a.log"). The inputs are looked up once for a
+// run, so a batch of many inputs stays linear; the outputs of each input
+// converted join them, so a later output name that reaches an earlier
+// output (another spelling on a file system that ignores case) is caught.
 using ProtectedFiles = std::map<FileId, std::string>;
-ProtectedFiles Protect(const std::vector<std::string>& paths);
+ProtectedFiles ProtectInputs(const std::vector<std::string>& inputs);
+void ProtectOutputs(ProtectedFiles& files, const std::vector<std::string>& outputs,
+                    const std::string& input);
 
-// Empty when no output is one of `inputs`; else "OUTPUT is the input INPUT"
-// for the first that is.
-std::string ReplacedInput(const std::vector<std::string>& outputs, const ProtectedFiles& inputs);
+// Empty when no output is one of `files`; else "OUTPUT is WHAT" for the
+// first that is.
+std::string ReplacedFile(const std::vector<std::string>& outputs, const ProtectedFiles& files);
 
 // Every input of a run checked before the first is converted: for each, in
 // order, empty when it may be converted, else why not. An input whose

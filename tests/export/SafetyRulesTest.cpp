@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "LogText.h"
+#include "export/ExportJob.h"
 #include "export/LogEvidence.h"
 #include "export/OutputFile.h"
 #include "export/OutputPlan.h"
@@ -185,6 +186,34 @@ TEST(OutputPlanRules, LaterInputsWithTheSameOutputsAreRefused)
     choice.geojson = false;
     EXPECT_EQ(PlanOutputs({d + "/x/a.log", d + "/y/a.log"}, choice),
               std::vector<std::string>({"", ""}));
+}
+
+// On a file system that ignores case, "a.pings.csv" of a.log is the file
+// "A.pings.csv" that A.LOG wrote earlier in the run; a hard link stands in
+// for that here.
+TEST(OutputPlanRules, AnOutputWrittenEarlierInTheRunIsNotReplaced)
+{
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    ASSERT_TRUE(WriteFile(d + "/a.log", Header() + Ping({})));
+    ASSERT_TRUE(WriteFile(d + "/A.pings.csv", "earlier\n"));
+    ASSERT_EQ(::link((d + "/A.pings.csv").c_str(), (d + "/a.pings.csv").c_str()), 0);
+
+    struct Quiet : ExportObserver {
+        void Problem(const std::string&, int64_t, const std::string&) override {}
+    } observer;
+    ExportOptions options;
+    ProtectOutputs(options.protect, {d + "/A.pings.csv"}, d + "/A.LOG");
+    const ExportResult result = ExportDataLog(d + "/a.log", options, observer);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("a.pings.csv is an output of " + d + "/A.LOG"), std::string::npos)
+        << result.error;
+    EXPECT_EQ(ReadFile(d + "/A.pings.csv"), "earlier\n");
+    EXPECT_FALSE(Exists(d + "/a.track.geojson"));
+
+    // Without that output to keep, the same input converts.
+    options.protect.clear();
+    EXPECT_TRUE(ExportDataLog(d + "/a.log", options, observer).ok);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(qtArgc, argv);
 
     const std::vector<std::string> verdicts = PlanOutputs(a.logs, options.Choice());
-    options.protect = Protect(a.logs);
+    options.protect = ProtectInputs(a.logs);
     StderrObserver observer(!a.quiet && ::isatty(STDERR_FILENO) == 1);
     int failed = 0;
     for (size_t i = 0; i < a.logs.size(); ++i) {
@@ -164,9 +164,11 @@ int main(int argc, char* argv[])
         if (!result.ok) {
             ++failed;
             Say(path, "not converted: " + result.error);
-        } else if (!a.quiet) {
-            Say(path, std::to_string(result.pings) + " pings");
+            continue;
         }
+        ProtectOutputs(options.protect, result.written, path);
+        if (!a.quiet)
+            Say(path, std::to_string(result.pings) + " pings");
     }
     return failed == 0 ? kExitOk : kExitFailed;
 }
