@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -23,10 +24,13 @@
 
 namespace {
 
-void Check(bool condition)
+// Names the line of the invariant that failed, then stops.
+void Check(bool condition, int line = __builtin_LINE())
 {
-    if (!condition)
+    if (!condition) {
+        std::fprintf(stderr, "export_reader.cpp:%d: invariant failed\n", line);
         std::abort();
+    }
 }
 
 // Output text kept in memory and checked as it is flushed.

@@ -215,6 +215,7 @@ void Reader::Route(std::string_view line, int64_t offset, bool hash)
                                                  kNmeaSlotLimit));
         p.Ping = NextPingCount(p.Ping);
         m_Samples.clear();
+        m_ReceivedSamples = 0;
         m_RowDirty = kPingHistorySlots;
         m_Pending = true;
         m_PendingOffset = offset;
@@ -227,6 +228,7 @@ void Reader::Route(std::string_view line, int64_t offset, bool hash)
             row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
         p.Ping = NextPingCount(p.Ping);
         m_Samples.clear();
+        m_ReceivedSamples = 0;
         m_RowDirty = kPingHistorySlots;
         Emit(PingKind::SimpleAltimeter, offset);
         break;
