@@ -220,6 +220,16 @@ std::vector<HostileCase> Cases()
                          EXPECT_TRUE(Exists(f.Path("o\xff\n/\xff\xfe.pings.csv")));
                          EXPECT_TRUE(Exists(f.Path("o\xff\n/caf\xe9.track.geojson")));
                      }});
+    cases.push_back({"a name that starts like an option, after --, with --out=DIR",
+                     [](Folder& f) {
+                         f.Dir("o");
+                         f.Input("--png.log", kLog);
+                     },
+                     {"--out=o", "--", "--png.log"}, 0, {},
+                     [](Folder& f) {
+                         EXPECT_TRUE(Exists(f.Path("o/--png.pings.csv")));
+                         EXPECT_FALSE(Exists(f.Path("o/--png.echogram.png")));
+                     }});
     cases.push_back({"a file as the output folder",
                      [](Folder& f) {
                          f.Input("a.log", kLog);
