@@ -90,6 +90,9 @@ bool OutputFile::Finish()
     if (Ok() && m_Fd >= 0 && ::fsync(m_Fd) != 0 && errno != EINVAL)
         Fail(errno);
     Close();
+    // Finished files wait for Publish, possibly many image tiles: they keep
+    // no buffer.
+    std::string().swap(m_Buffer);
     return Ok();
 }
 
