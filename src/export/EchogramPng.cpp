@@ -5,7 +5,7 @@
 
 #include <QFont>
 #include <QPainter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include "display/EchogramRenderer.h"
 #include "display/FrameLayout.h"
@@ -170,12 +170,21 @@ bool EchogramTiles::WriteTile()
 
     const std::string path = TilePath(m_Base, m_Tile, m_Tiles);
     ++m_Tile;
-    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly) || !m_Image.save(&file, "PNG") || !file.commit()) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!m_Image.save(&buffer, "PNG")) {
         if (m_Error.empty())
-            m_Error = path + ": " + file.errorString().toLocal8Bit().toStdString();
+            m_Error = path + ": the image could not be encoded";
         return false;
     }
-    m_Written.push_back(path);
+    auto file = std::make_unique<OutputFile>(path);
+    file->Buffer().assign(png.constData(), static_cast<size_t>(png.size()));
+    if (!file->Finish()) {
+        if (m_Error.empty())
+            m_Error = path + ": " + file->Error();
+        return false;
+    }
+    m_Files.push_back(std::move(file));
     return true;
 }

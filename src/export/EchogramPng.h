@@ -13,6 +13,7 @@
 
 #include "display/Palette.h"
 #include "export/LogReader.h"
+#include "export/OutputFile.h"
 
 class EchogramColumnPainter;
 
@@ -48,7 +49,9 @@ public:
     // Writes the last tile.
     bool Finish();
     const std::string& Error() const { return m_Error; }
-    const std::vector<std::string>& Written() const { return m_Written; }
+    // The finished tiles, still under their temporary names: the caller
+    // publishes them with the other outputs of the input.
+    std::vector<std::unique_ptr<OutputFile>> TakeFiles() { return std::move(m_Files); }
 
     // Layout of a tile of `columns` pings.
     static constexpr int kLeft = 40;    // depth labels
@@ -76,5 +79,5 @@ private:
     };
     std::vector<Tick> m_Ticks;
     std::string m_Error;
-    std::vector<std::string> m_Written;
+    std::vector<std::unique_ptr<OutputFile>> m_Files;
 };

@@ -4,88 +4,93 @@
 #include <optional>
 #include <utility>
 
-#include <sys/stat.h>
-
 #include "export/OutputFile.h"
 #include "export/PingCsv.h"
 #include "export/TrackWriter.h"
 
 namespace {
 
-bool IsDirectory(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool EndsWithLog(const std::string& name)
-{
-    if (name.size() <= 4)
-        return false;
-    std::string end = name.substr(name.size() - 4);
-    for (char& c : end)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".log";
-}
-
+// The outputs of one input, all under temporary names until Publish.
 struct Outputs {
-    std::unique_ptr<OutputFile> pings;
-    std::unique_ptr<OutputFile> samples;
-    std::unique_ptr<OutputFile> geojson;
-    std::unique_ptr<OutputFile> gpx;
+    OutputFile* pings = nullptr;
+    OutputFile* samples = nullptr;
+    OutputFile* geojson = nullptr;
+    OutputFile* gpx = nullptr;
+    std::vector<std::unique_ptr<OutputFile>> files;
 
-    std::vector<OutputFile*> All() const
+    OutputFile* Add(bool wanted, const std::string& path)
     {
-        std::vector<OutputFile*> all;
-        for (const auto* f : {&pings, &samples, &geojson, &gpx})
-            if (*f)
-                all.push_back(f->get());
-        return all;
+        if (!wanted)
+            return nullptr;
+        files.push_back(std::make_unique<OutputFile>(path));
+        return files.back().get();
+    }
+    // The first failure of any output as "cannot write PATH: REASON".
+    std::string Failure() const
+    {
+        for (const auto& f : files)
+            if (!f->Ok())
+                return "cannot write " + f->Path() + ": " + f->Error();
+        return {};
+    }
+    std::string FinishAll()
+    {
+        for (const auto& f : files)
+            f->Finish();
+        return Failure();
+    }
+    std::vector<std::string> Paths() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& f : files)
+            paths.push_back(f->Path());
+        return paths;
+    }
+    // Renames every output into place; when one fails, those already in
+    // place are removed again.
+    std::string PublishAll()
+    {
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (!files[i]->Publish()) {
+                for (size_t j = 0; j < i; ++j)
+                    files[j]->Withdraw();
+                return "cannot write " + files[i]->Path() + ": " + files[i]->Error();
+            }
+        }
+        return {};
     }
 };
 
-std::unique_ptr<OutputFile> Open(bool wanted, const std::string& path)
-{
-    return wanted ? std::make_unique<OutputFile>(path) : nullptr;
-}
-
 }  // namespace
-
-std::string OutputBase(const std::string& input, const std::string& outDir)
-{
-    const size_t slash = input.rfind('/');
-    std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
-    if (EndsWithLog(name))
-        name.resize(name.size() - 4);
-    if (!outDir.empty()) {
-        std::string dir = outDir;
-        if (dir.back() != '/')
-            dir += '/';
-        return dir + name;
-    }
-    return (slash == std::string::npos ? std::string() : input.substr(0, slash + 1)) + name;
-}
 
 ExportResult ExportDataLog(const std::string& input, const ExportOptions& options,
                            ExportObserver& observer)
 {
     ExportResult result;
-    if (!options.outDir.empty() && !IsDirectory(options.outDir)) {
-        result.error = "output folder " + options.outDir + " does not exist";
-        return result;
-    }
-    const std::string base = OutputBase(input, options.outDir);
-    Outputs out;
-    out.pings = Open(options.pingsCsv, base + ".pings.csv");
-    out.samples = Open(options.samplesCsv, base + ".samples.csv");
-    out.geojson = Open(options.geojson, base + ".track.geojson");
-    out.gpx = Open(options.gpx, base + ".track.gpx");
-    for (OutputFile* f : out.All()) {
-        if (!f->IsOpen()) {
-            result.error = "cannot write " + f->Path() + ": " + f->Error();
+    if (!options.outDir.empty()) {
+        const std::string problem = OutputFolderProblem(options.outDir);
+        if (!problem.empty()) {
+            result.error = "output folder " + options.outDir + " " + problem;
             return result;
         }
     }
+    ProtectedFiles protect = options.protect;
+    protect.merge(ProtectInputs({input}));
+    const std::string base = OutputBase(input, options.outDir);
+    result.error = ReplacedFile(OutputPaths(input, options.Choice()), protect);
+    if (!result.error.empty()) {
+        result.error += " (the same file); nothing written";
+        return result;
+    }
+
+    Outputs out;
+    out.pings = out.Add(options.pingsCsv, base + ".pings.csv");
+    out.samples = out.Add(options.samplesCsv, base + ".samples.csv");
+    out.geojson = out.Add(options.geojson, base + ".track.geojson");
+    out.gpx = out.Add(options.gpx, base + ".track.gpx");
+    result.error = out.Failure();
+    if (!result.error.empty())
+        return result;
 
     const std::string trackName = OutputBase(input, "/").substr(1);
     std::optional<GeoJsonTrack> geojson;
@@ -156,7 +161,7 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
         return result;
     }
     if (!s.IsDataLog()) {
-        result.error = "not a data log: no header line, sensor or GPS sentence found";
+        result.error = "not a data log: no header block, ping header or valid NMEA sentence found";
         return result;
     }
     for (const auto& [offset, text] : problems)
@@ -166,13 +171,9 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
         geojson->Finish();
     if (gpx)
         gpx->Finish();
-    for (OutputFile* f : out.All()) {
-        if (!f->Commit()) {
-            result.error = "cannot write " + f->Path() + ": " + f->Error();
-            return result;
-        }
-        result.written.push_back(f->Path());
-    }
+    result.error = out.FinishAll();
+    if (!result.error.empty())
+        return result;
 
     if (options.png) {
         if (s.pings == 0) {
@@ -196,14 +197,26 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
                 return result;
             }
             tiles.Finish();
-            result.written.insert(result.written.end(), tiles.Written().begin(),
-                                  tiles.Written().end());
+            for (auto& tile : tiles.TakeFiles())
+                out.files.push_back(std::move(tile));
             if (!tiles.Error().empty()) {
                 result.error = "cannot write " + tiles.Error();
                 return result;
             }
         }
     }
+
+    // The tiles' names are known only now; and a file may have been
+    // linked to an output name while the input was read.
+    result.error = ReplacedFile(out.Paths(), protect);
+    if (!result.error.empty()) {
+        result.error += " (the same file); nothing written";
+        return result;
+    }
+    result.error = out.PublishAll();
+    if (!result.error.empty())
+        return result;
+    result.written = out.Paths();
     result.ok = true;
     return result;
 }

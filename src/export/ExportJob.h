@@ -9,6 +9,7 @@
 
 #include "export/EchogramPng.h"
 #include "export/LogReader.h"
+#include "export/OutputPlan.h"
 
 struct ExportOptions {
     bool pingsCsv = true;
@@ -21,6 +22,12 @@ struct ExportOptions {
     // Plain number lines are simple altimeter pings: -1 decides from the
     // start of the file, 0 never, 1 always.
     int simpleAltimeter = -1;
+    // Files no output may replace besides the input itself: the other
+    // inputs of the same run and the outputs written so far (see
+    // ProtectInputs).
+    ProtectedFiles protect;
+
+    OutputChoice Choice() const { return {pingsCsv, samplesCsv, geojson, gpx, png, outDir}; }
 };
 
 class ExportObserver {
@@ -44,12 +51,11 @@ struct ExportResult {
     std::string error;  // why the input was not converted
     int64_t pings = 0;
     ReadSummary summary;
-    std::vector<std::string> written;
+    std::vector<std::string> written;  // paths of the outputs, once in place
 };
 
-// "DIR/NAME": the input's name without a ".log" ending (any case), in
-// `outDir` or beside the input.
-std::string OutputBase(const std::string& input, const std::string& outDir);
-
+// Converts one input. Its outputs appear only when it was converted: they
+// are written under temporary names and renamed into place together at the
+// end, so an input that fails leaves none of them.
 ExportResult ExportDataLog(const std::string& input, const ExportOptions& options,
                            ExportObserver& observer);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "export/LogEvidence.h"
 #include "intake/HeaderFields.h"
 #include "intake/PingRows.h"
 #include "intake/PingStream.h"
@@ -89,6 +90,8 @@ private:
     EchoStreamState m_Echo;
     std::unique_ptr<int32_t[]> m_Row;
     std::vector<int32_t> m_Samples;
+    int64_t m_ReceivedSamples = 0;  // of the current echosounder ping, kept or not
+    LogEvidence m_Evidence;
     int64_t m_RowStart = -1;
     int32_t m_RowDirty = 0;  // slots from 0 on that may not be 0
     std::optional<GpsFix> m_Fix;
@@ -162,6 +165,7 @@ void Reader::Emit(PingKind kind, int64_t offset)
         ping.fixAge = SecondsBetween(m_Fix->utcSeconds, SecondsOfDay(*m_Utc));
     ping.samples = m_Samples.data();
     ping.sampleCount = static_cast<int32_t>(m_Samples.size());
+    ping.receivedSamples = kind == PingKind::Echosounder ? m_ReceivedSamples : 0;
     ping.row = m_Row.get();
     ping.offset = offset;
     if (m_Callbacks.ping)
@@ -171,6 +175,7 @@ void Reader::Emit(PingKind kind, int64_t offset)
 void Reader::Line(std::string_view line, int64_t offset, bool marked)
 {
     ++m_Summary.lines;
+    m_Evidence.Line(line, m_Summary.lines);
     if (m_Pending)
         EmitPending(line);
     if (!marked && !m_InHeaderBlock) {
@@ -210,6 +215,7 @@ void Reader::Route(std::string_view line, int64_t offset, bool hash)
                                                  kNmeaSlotLimit));
         p.Ping = NextPingCount(p.Ping);
         m_Samples.clear();
+        m_ReceivedSamples = 0;
         m_RowDirty = kPingHistorySlots;
         m_Pending = true;
         m_PendingOffset = offset;
@@ -222,6 +228,7 @@ void Reader::Route(std::string_view line, int64_t offset, bool hash)
             row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
         p.Ping = NextPingCount(p.Ping);
         m_Samples.clear();
+        m_ReceivedSamples = 0;
         m_RowDirty = kPingHistorySlots;
         Emit(PingKind::SimpleAltimeter, offset);
         break;
@@ -233,12 +240,15 @@ void Reader::Route(std::string_view line, int64_t offset, bool hash)
             std::fill(row, row + m_RowDirty, 0);
             m_RowDirty = 0;
             m_Samples.clear();
+            m_ReceivedSamples = 0;
             m_RowStart = offset;
         }
         if (StoresSample(m_Echo)) {
             const int32_t v = SampleValue(line);
             m_Echo.samplesInRow = StoreSample(row, m_Echo.samplesInRow, v, p.Range_mm);
             m_RowDirty = std::max(m_RowDirty, m_Echo.samplesInRow);
+            if (!marks.rowStarted)
+                ++m_ReceivedSamples;
             if (m_Options.keepSamples && !marks.rowStarted && m_Samples.size() < static_cast<size_t>(kPingHistorySlots))
                 m_Samples.push_back(v);
         }
@@ -337,6 +347,7 @@ ReadSummary Reader::Run(const std::string& path)
         }
     }
     m_Summary.bytes = offset;
+    m_Summary.evidence = m_Evidence.Found();
     EmitPending({});
     if (len > 0)
         Problem(lineStart, "last line has no line feed; ignored");

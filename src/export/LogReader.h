@@ -28,8 +28,9 @@ struct ExportPing {
     std::optional<RecordTime> utc;
     const GpsFix* fix = nullptr;      // newest fix before the ping, or none
     double fixAge = NAN;              // seconds from the fix to the record's UTC stamp
-    const int32_t* samples = nullptr; // received sample values (echosounder)
-    int32_t sampleCount = 0;
+    const int32_t* samples = nullptr; // received sample values kept (echosounder, keepSamples)
+    int32_t sampleCount = 0;          // values at `samples`
+    int64_t receivedSamples = 0;      // samples the ping carried, kept or not
     const int32_t* row = nullptr;     // the ping's kPingHistorySlots slots as the display stores them
     int64_t offset = 0;               // byte offset of the line that completed the ping
 };
@@ -55,8 +56,10 @@ struct ReadSummary {
     int64_t longLines = 0;
     bool truncatedPing = false;
     bool cancelled = false;
-    // A file with content of which nothing was recognised is not a data log.
-    bool IsDataLog() const { return recognisedLines > 0 || pings > 0; }
+    // Positive evidence of a data log was found (see LogEvidence.h): a file
+    // without it is not one, whatever its lines happened to parse as.
+    bool evidence = false;
+    bool IsDataLog() const { return evidence; }
 };
 
 struct ReaderOptions {

@@ -1,5 +1,6 @@
 #include "export/NmeaFix.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -132,16 +133,15 @@ std::optional<GpsFix> DecodeGpsFix(std::string_view line)
         fix.utcSeconds = TimeOfDay(f[1]);
         lat = Coordinate(f[3], f[4], 'N', 'S', 90.0);
         lon = Coordinate(f[5], f[6], 'E', 'W', 180.0);
-        if (f.size() > 9 && f[9].size() == 6) {
-            const std::optional<double> d = Number(f[9]);
-            if (d) {
-                const int v = static_cast<int>(*d);
-                fix.dateDay = v / 10000;
-                fix.dateMonth = v / 100 % 100;
-                fix.dateYear = 2000 + v % 100;
-                if (fix.dateDay < 1 || fix.dateDay > 31 || fix.dateMonth < 1 || fix.dateMonth > 12)
-                    fix.dateYear = fix.dateMonth = fix.dateDay = 0;
-            }
+        // "ddmmyy": six digits, nothing else ("1e+300" is six characters too).
+        if (f.size() > 9 && f[9].size() == 6 &&
+            std::all_of(f[9].begin(), f[9].end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            const auto pair = [&](size_t at) { return (f[9][at] - '0') * 10 + (f[9][at + 1] - '0'); };
+            fix.dateDay = pair(0);
+            fix.dateMonth = pair(2);
+            fix.dateYear = 2000 + pair(4);
+            if (fix.dateDay < 1 || fix.dateDay > 31 || fix.dateMonth < 1 || fix.dateMonth > 12)
+                fix.dateYear = fix.dateMonth = fix.dateDay = 0;
         }
     } else {
         return std::nullopt;

@@ -98,7 +98,7 @@ void AppendPingCsvRow(std::string& out, const ExportPing& ping)
     AppendShortest(out, p.Range_mm / 1000.0);
     out += ',';
     if (ping.kind == PingKind::Echosounder)
-        AppendInteger(out, ping.sampleCount);
+        AppendInteger(out, ping.receivedSamples);
     out += ',';
     AppendFloat(out, p.TVG_Gain);
     out += ',';

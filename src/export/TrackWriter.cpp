@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "export/OutputFile.h"
+#include "export/TextOutput.h"
 #include "export/PingCsv.h"
 
 namespace {
@@ -62,7 +62,7 @@ std::string XmlText(const std::string& text)
     return out;
 }
 
-GeoJsonTrack::GeoJsonTrack(OutputFile& out, std::string name)
+GeoJsonTrack::GeoJsonTrack(TextOutput& out, std::string name)
     : m_Out(out), m_Name(std::move(name))
 {
     m_Out.Buffer() += "{\"type\":\"FeatureCollection\",\"features\":[\n";
@@ -122,7 +122,7 @@ void GeoJsonTrack::Finish()
     out += "\n]}\n";
 }
 
-GpxTrack::GpxTrack(OutputFile& out, const std::string& name) : m_Out(out)
+GpxTrack::GpxTrack(TextOutput& out, const std::string& name) : m_Out(out)
 {
     m_Out.Buffer() +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

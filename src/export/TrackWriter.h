@@ -12,11 +12,11 @@
 
 #include "export/LogReader.h"
 
-class OutputFile;
+class TextOutput;
 
 class GeoJsonTrack {
 public:
-    GeoJsonTrack(OutputFile& out, std::string name);
+    GeoJsonTrack(TextOutput& out, std::string name);
     void Fix(const GpsFix& fix);
     void Ping(const ExportPing& ping);
     // Writes the LineString (when there are two positions or more) and the
@@ -24,7 +24,7 @@ public:
     void Finish();
 
 private:
-    OutputFile& m_Out;
+    TextOutput& m_Out;
     std::string m_Name;
     bool m_First = true;
     std::vector<std::pair<double, double>> m_Line;  // longitude, latitude
@@ -32,12 +32,12 @@ private:
 
 class GpxTrack {
 public:
-    GpxTrack(OutputFile& out, const std::string& name);
+    GpxTrack(TextOutput& out, const std::string& name);
     void Fix(const GpsFix& fix, const std::optional<RecordTime>& utc);
     void Finish();
 
 private:
-    OutputFile& m_Out;
+    TextOutput& m_Out;
     bool m_HaveLast = false;
     double m_LastLat = 0.0;
     double m_LastLon = 0.0;

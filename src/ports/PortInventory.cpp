@@ -177,6 +177,10 @@ PortEntry InspectPort(int number, const std::string& path, const InventorySource
     struct stat st {};
     if (::stat(full.c_str(), &st) != 0)
         return entry;
+    if (!S_ISCHR(st.st_mode) && !(source.plainFilesAsDevices && S_ISREG(st.st_mode))) {
+        entry.notDevice = true;
+        return entry;
+    }
     entry.present = true;
     entry.ownerGroup = st.st_gid;
     entry.groupName = GroupName(st.st_gid);

@@ -31,7 +31,8 @@ UserIdentity ProcessIdentity();
 struct PortEntry {
     int number = 0;
     std::string path;            // as mapped or from the default table
-    bool present = false;        // the path (after links) exists
+    bool present = false;        // the path (after links) is a device
+    bool notDevice = false;      // the path is there but is no device (a folder, a plain file)
     bool accessible = false;     // present and readable and writable
     unsigned ownerGroup = 0;     // group of the device, when present
     std::string groupName;       // its name, or its number written out
@@ -45,6 +46,9 @@ struct InventorySource {
     UserIdentity user;
     // The device path of a port number (settings mapping or default table).
     std::function<std::string(int)> pathForPort;
+    // Only root may create device files: a test's tree stands plain files
+    // in for them. Elsewhere a plain file is not a serial device.
+    bool plainFilesAsDevices = false;
 };
 
 // The path as found under `root`: "/" leaves it alone, another root is put in

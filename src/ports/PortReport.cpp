@@ -3,11 +3,25 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/TerminalText.h"
+
 namespace {
 
 std::string Com(int number)
 {
     return "COM" + std::to_string(number);
+}
+
+// A mapped path is whatever the settings hold: printed escaped, so a line
+// feed or an escape sequence in it cannot break or restyle the line.
+std::string PathText(const PortEntry& port)
+{
+    return port.path.empty() ? "no device" : TerminalText(port.path);
+}
+
+std::string AbsentText(const PortEntry& port)
+{
+    return port.notDevice ? "not a serial device" : "not present";
 }
 
 std::string NoAccessText(const PortEntry& port)
@@ -34,11 +48,11 @@ std::string PortTooltip(const PortEntry& port)
 {
     if (port.path.empty())
         return "no device";
-    std::string text = port.path;
+    std::string text = PathText(port);
     if (!port.name.empty())
-        text += " - " + port.name;
+        text += " - " + TerminalText(port.name);
     if (!port.present)
-        text += " (not present)";
+        text += " (" + AbsentText(port) + ")";
     else if (!port.accessible)
         text += " (" + NoAccessText(port) + ")";
     return text;
@@ -48,16 +62,15 @@ std::string SelectedPortLine(const PortEntry& port)
 {
     if (port.present && port.accessible)
         return {};
-    const std::string state = !port.present ? "not present" : NoAccessText(port);
-    return ">> " + Com(port.number) + " is " + (port.path.empty() ? "no device" : port.path) +
-           ": " + state + "\r\n";
+    const std::string state = !port.present ? AbsentText(port) : NoAccessText(port);
+    return ">> " + Com(port.number) + " is " + PathText(port) + ": " + state + "\r\n";
 }
 
 std::string PluggedInLine(const PortEntry& port)
 {
-    std::string line = ">> Serial device plugged in: " + Com(port.number) + " = " + port.path;
+    std::string line = ">> Serial device plugged in: " + Com(port.number) + " = " + PathText(port);
     if (!port.name.empty())
-        line += ", " + port.name;
+        line += ", " + TerminalText(port.name);
     if (!port.accessible)
         line += " (" + NoAccessText(port) + ")";
     return line + "\r\n";
@@ -65,7 +78,7 @@ std::string PluggedInLine(const PortEntry& port)
 
 std::string PortBackLine(const PortEntry& port)
 {
-    return ">> Serial port " + port.path + " (" + Com(port.number) +
+    return ">> Serial port " + PathText(port) + " (" + Com(port.number) +
            ") is back. Disconnect and connect again to use it.\r\n";
 }
 
@@ -118,15 +131,16 @@ std::string FormatPortTable(const std::vector<PortEntry>& ports)
 {
     size_t pathWidth = 4;
     for (const PortEntry& port : ports)
-        pathWidth = std::max(pathWidth, port.path.size());
+        pathWidth = std::max(pathWidth, TerminalText(port.path).size());
     pathWidth += 2;
     std::string out = Padded("PORT", 7) + Padded("PATH", pathWidth) + Padded("PRESENT", 9) +
                       Padded("ACCESS", 8) + "NAME\n";
     for (const PortEntry& port : ports) {
         const std::string access = !port.present ? "-" : port.accessible ? "rw" : "denied";
+        const std::string name = port.notDevice ? "not a serial device" : TerminalText(port.name);
         std::string row = Padded(Com(port.number), 7) +
-                          Padded(port.path.empty() ? "-" : port.path, pathWidth) +
-                          Padded(port.present ? "yes" : "no", 9) + Padded(access, 8) + port.name;
+                          Padded(port.path.empty() ? "-" : TerminalText(port.path), pathWidth) +
+                          Padded(port.present ? "yes" : "no", 9) + Padded(access, 8) + name;
         while (!row.empty() && row.back() == ' ')
             row.pop_back();
         out += row + "\n";

@@ -197,6 +197,24 @@ std::vector<Case> Cases()
     }
     {
         Case c;
+        c.name = "a file cut before its first ping header: the ping header is evidence";
+        std::string log = Header() + Ping({});
+        c.log = log.substr(log.find("#DeviceID"));
+        c.rows = {kPingRow1NoFix};
+        c.samples = {"1,100,200,300"};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "number lines without header or ping header: not a data log";
+        c.log = "12.5\r\n3\r\n-2\r\n150\r\n";
+        c.simple = 1;
+        c.ok = false;
+        c.error = "not a data log";
+        cases.push_back(c);
+    }
+    {
+        Case c;
         c.name = "empty file";
         c.ok = false;
         c.error = "empty";
@@ -252,6 +270,15 @@ TEST(ExportTable, EachLogGivesItsRowsAndProblems)
         if (!c.samples.empty()) {
             EXPECT_EQ(RowsOf(ReadFile(folder + "/in.samples.csv")), c.samples);
         }
+        // Without the samples table the pings table is the same, its
+        // samples column included.
+        ExportOptions noSamples = options;
+        noSamples.samplesCsv = false;
+        RecordingObserver quiet;
+        ASSERT_TRUE(ExportDataLog(input, noSamples, quiet).ok);
+        std::vector<std::string> again = RowsOf(ReadFile(folder + "/in.pings.csv"));
+        again.erase(again.begin());
+        EXPECT_EQ(again, c.rows);
 
         ASSERT_EQ(observer.problems.size(), c.problems.size());
         for (size_t i = 0; i < c.problems.size(); ++i) {
@@ -313,6 +340,11 @@ TEST(ExportTable, UnreadableInputsAndMissingOutputFolder)
     r = ExportDataLog(folder + "/a.log", options, observer);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("does not exist"), std::string::npos) << r.error;
+
+    options.outDir = folder + "/a.log";
+    r = ExportDataLog(folder + "/a.log", options, observer);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("a.log is not a folder"), std::string::npos) << r.error;
 }
 
 }  // namespace

@@ -128,6 +128,31 @@ TEST(GpsFixRules, DecodeAndCheck)
         EXPECT_FALSE(DecodeGpsFix(line)) << line;
 }
 
+TEST(GpsFixRules, RmcDateOnlyFromSixDigits)
+{
+    struct DateCase {
+        const char* field;
+        int year, month, day;
+    };
+    for (const DateCase& d : std::initializer_list<DateCase>{
+             {"311299", 2099, 12, 31},
+             {"010100", 2000, 1, 1},
+             {"1e+300", 0, 0, 0},
+             {"-1e+99", 0, 0, 0},
+             {"9.9e99", 0, 0, 0},
+             {"320124", 0, 0, 0},
+             {"011324", 0, 0, 0},
+             {"01012", 0, 0, 0},
+             {"", 0, 0, 0},
+         }) {
+        const auto fix = DecodeGpsFix(std::string("$GPRMC,,A,0,N,0,E,,,") + d.field);
+        ASSERT_TRUE(fix) << d.field;
+        EXPECT_EQ(fix->dateYear, d.year) << d.field;
+        EXPECT_EQ(fix->dateMonth, d.month) << d.field;
+        EXPECT_EQ(fix->dateDay, d.day) << d.field;
+    }
+}
+
 TEST(GpsFixRules, ZdaStamps)
 {
     const auto zda = DecodeZda("$GPZDA,201530.07,04,07,2025,05,30*00\r\n");

@@ -121,6 +121,10 @@ TEST(ExportTool, UsageErrorsAndVersion)
     EXPECT_EQ(Export({}).status, 2);
     EXPECT_EQ(Export({"--palette", "blue", "x.log"}).status, 2);
     EXPECT_EQ(Export({"--scale", "log", "x.log"}).status, 2);
+    EXPECT_EQ(Export({"--bogus", "x.log"}).status, 2);
+    EXPECT_EQ(Export({"x.log", "--out"}).status, 2);
+    EXPECT_EQ(Export({"--quiet=yes", "x.log"}).status, 2);
+    EXPECT_EQ(Export({"--height=99", "x.log"}).status, 2);
     const char* build = std::getenv("PELAGRIX_BUILD_DIR");
     QProcess p;
     p.start(QString(build ? build : ".") + "/pelagrix-export", {"--version"});

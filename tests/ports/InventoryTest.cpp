@@ -21,6 +21,7 @@ InventorySource SourceFor(const PortTree& tree, const UserIdentity& user,
     InventorySource source;
     source.root = tree.Root();
     source.user = user;
+    source.plainFilesAsDevices = true;
     source.pathForPort = [mapped](int n) {
         const auto it = mapped.find(n);
         return it != mapped.end() ? it->second : DefaultDevicePathForPort(n);
@@ -144,6 +145,30 @@ TEST(Inventory, ByIdLinkNames)
     };
     for (const auto& [link, name] : cases)
         EXPECT_EQ(NameFromByIdLink(link), name) << link;
+}
+
+TEST(Inventory, FoldersAndPlainFilesAreNotSerialDevices)
+{
+    PortTree tree;
+    tree.AddDevice("/dev/ttyS0", 0666);
+    PtyPair pty;
+    ASSERT_TRUE(OpenPty(pty, false));
+    tree.AddLink("/links/gps", pty.slavePath);
+    const std::map<int, std::string> mapped = {{1, "/dev"}, {2, "/dev/ttyS0"}, {3, "/links/gps"}};
+    InventorySource source = SourceFor(tree, tree.Member(), mapped);
+    source.plainFilesAsDevices = false;
+    struct Case {
+        int port;
+        bool present, notDevice;
+    };
+    for (const Case& c : {Case{1, false, true}, Case{2, false, true}, Case{3, true, false},
+                          Case{4, false, false}}) {
+        const PortEntry entry = InspectPort(c.port, source.pathForPort(c.port), source);
+        EXPECT_EQ(entry.present, c.present) << c.port;
+        EXPECT_EQ(entry.notDevice, c.notDevice) << c.port;
+        EXPECT_FALSE(entry.accessible && !c.present) << c.port;
+    }
+    ClosePty(pty);
 }
 
 TEST(Inventory, PathsUnderARoot)

@@ -1,6 +1,7 @@
 // The program's command line: --list-ports prints the table of this machine
 // with the settings' mapping, --help lists the options, unknown options stop.
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -64,6 +65,28 @@ TEST(CommandLine, ListPortsShowsAMappedPtyAsPresent)
     const std::vector<std::string> after = SplitLines(gone.out);
     ASSERT_EQ(after.size(), 33u);
     EXPECT_NE(after[3].find(" no "), std::string::npos) << "a closed pty is absent: " << after[3];
+}
+
+TEST(CommandLine, ListPortsEscapesPathsAndNamesWhatIsNoDevice)
+{
+    QTemporaryDir config;
+    const QString folder = config.path() + "/odd\n\x1b[31mname";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QSettings store(config.path() + "/Halvorn/Vessa.ini", QSettings::IniFormat);
+        store.setValue("Ports/COM3", folder);
+        store.setValue("Ports/COM4", config.path() + "/Halvorn/Vessa.ini");
+    }
+    const ProgramRun run = RunProgram({"--list-ports"}, config.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = SplitLines(run.out);
+    ASSERT_EQ(lines.size(), 33u) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+    EXPECT_NE(lines[3].find("odd\\n\\x1b[31mname"), std::string::npos) << lines[3];
+    for (size_t row : {3u, 4u}) {
+        EXPECT_NE(lines[row].find(" no "), std::string::npos) << lines[row];
+        EXPECT_NE(lines[row].find("not a serial device"), std::string::npos) << lines[row];
+    }
 }
 
 TEST(CommandLine, HelpListsTheOptionsAndUnknownOptionsStop)

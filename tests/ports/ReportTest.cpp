@@ -25,6 +25,13 @@ PortEntry Port(int number, const std::string& path, bool present, bool accessibl
     return port;
 }
 
+PortEntry NotDevice(int number, const std::string& path)
+{
+    PortEntry port = Port(number, path, false, false);
+    port.notDevice = true;
+    return port;
+}
+
 UserIdentity UserIn(std::vector<unsigned> groups)
 {
     UserIdentity user;
@@ -51,6 +58,10 @@ TEST(PortTexts, TooltipsAndChosenPortLines)
          "/dev/ttyS0 (no read/write access, group dialout)",
          ">> COM17 is /dev/ttyS0: no read/write access, group dialout\r\n"},
         {Port(5, "", false, false), "no device", ">> COM5 is no device: not present\r\n"},
+        {NotDevice(6, "/home/op/logs"), "/home/op/logs (not a serial device)",
+         ">> COM6 is /home/op/logs: not a serial device\r\n"},
+        {Port(7, "/dev/x\n\x1b[2J", false, false), "/dev/x\\n\\x1b[2J (not present)",
+         ">> COM7 is /dev/x\\n\\x1b[2J: not present\r\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PortTooltip(c.port), c.tooltip);
@@ -123,6 +134,8 @@ TEST(PortTexts, TableHasAHeaderAndOneRowPerPort)
     ports[2].name = "FTDI FT232R USB UART A12345";
     ports[4].present = true;  // present, no access
     ports[4].groupName = "dialout";
+    ports[6] = NotDevice(7, "/dev/x7");
+    ports[7].path = "/dev/\x1b[2Jx\n8";
     const std::vector<std::string> lines = SplitLines(FormatPortTable(ports));
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_EQ(lines[0].substr(0, 12), "PORT   PATH ");
@@ -131,6 +144,9 @@ TEST(PortTexts, TableHasAHeaderAndOneRowPerPort)
     EXPECT_NE(lines[5].find(" yes      denied"), std::string::npos) << lines[5];
     EXPECT_NE(lines[32].find("COM32  /dev/x32 "), std::string::npos) << lines[32];
     EXPECT_NE(lines[32].find(" no       -"), std::string::npos) << lines[32];
+    EXPECT_NE(lines[7].find("/dev/x7 ") , std::string::npos) << lines[7];
+    EXPECT_NE(lines[7].find(" no       -       not a serial device\n"), std::string::npos) << lines[7];
+    EXPECT_NE(lines[8].find("COM8   /dev/\\x1b[2Jx\\n8 "), std::string::npos) << lines[8];
     // The columns line up: every row's path starts where the header's does.
     for (const std::string& line : lines)
         EXPECT_EQ(line.find('/') == std::string::npos ? 7 : line.find('/'), 7u) << line;

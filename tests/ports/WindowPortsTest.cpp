@@ -80,6 +80,7 @@ TEST(WindowPorts, StartUpHintMarkedListsAndHotPlug)
     InventorySource source = dlg->Ports().Source();
     source.root = tree.Root();
     source.user = PortTree::Stranger();
+    source.plainFilesAsDevices = true;
     dlg->Ports().SetSource(source);
     dlg->OnInitDialog();
     Activate(*dlg);

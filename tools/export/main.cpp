@@ -2,20 +2,24 @@
 // table (CSV), a samples table, a GPS track (GeoJSON, GPX) and echogram
 // images (PNG). Every input is converted on its own: a bad one is reported
 // on stderr and the others still run; the exit status is 0 only when every
-// input was converted.
+// input was converted. Before the first is converted, the outputs of all
+// are checked against the inputs and against each other.
 
-#include <QCommandLineParser>
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "Arguments.h"
 #include "ProgressLine.h"
 #include "display/Palette.h"
 #include "export/ExportJob.h"
+#include "export/OutputPlan.h"
+#include "platform/TerminalText.h"
 #include "platform/Version.h"
 
 namespace {
@@ -23,6 +27,13 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+
+// One line on stderr; names and texts from outside are escaped.
+void Say(const std::string& subject, const std::string& text)
+{
+    std::fprintf(stderr, "pelagrix-export: %s: %s\n", TerminalText(subject).c_str(),
+                 TerminalText(text).c_str());
+}
 
 class StderrObserver : public ExportObserver {
 public:
@@ -32,10 +43,9 @@ public:
     {
         m_Progress.Clear();
         if (offset >= 0)
-            std::fprintf(stderr, "pelagrix-export: %s: byte %lld: %s\n", input.c_str(),
-                         static_cast<long long>(offset), text.c_str());
+            Say(input, "byte " + std::to_string(offset) + ": " + text);
         else
-            std::fprintf(stderr, "pelagrix-export: %s: %s\n", input.c_str(), text.c_str());
+            Say(input, text);
     }
     bool Progress(const std::string&, int64_t done, int64_t total, int pass, int passes) override
     {
@@ -50,11 +60,6 @@ private:
     bool m_ShowProgress;
 };
 
-std::string Local8(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
 // Qt's own notices (such as a missing runtime folder of the off-screen
 // platform) are not the user's business; real errors still show.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
@@ -63,62 +68,47 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
         std::fprintf(stderr, "pelagrix-export: %s\n", text.toLocal8Bit().constData());
 }
 
+int Usage(const std::string& text)
+{
+    std::fprintf(stderr, "pelagrix-export: %s (see --help)\n", TerminalText(text).c_str());
+    return kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    // Images are drawn off-screen; the tool never opens a window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietQtMessages);
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("pelagrix-export");
-    QGuiApplication::setApplicationVersion(kPelagrixVersion);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Converts Pelagrix data logs into NAME.pings.csv (one row per ping), "
-        "NAME.track.geojson (GPS track) and, on request, NAME.samples.csv, "
-        "NAME.track.gpx and NAME.echogram.png.");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption samples("samples", "Also write NAME.samples.csv: ping number, then its samples.");
-    const QCommandLineOption gpx("gpx", "Write the track as GPX 1.1 (NAME.track.gpx) instead of GeoJSON.");
-    const QCommandLineOption geojson("geojson", "Write the GeoJSON track too when --gpx is given.");
-    const QCommandLineOption png("png", "Also write the echogram as NAME.echogram.png (tiles of at most 8000 pings).");
-    const QCommandLineOption palette(
-        "palette", "Palette of the image: rainbow-black (default), rainbow-white, gray, gray-inverse.",
-        "name", "rainbow-black");
-    const QCommandLineOption scale("scale", "Amplitude scale of the image: db (default) or linear.",
-                                   "scale", "db");
-    const QCommandLineOption mean("mean", "Image pixels show the mean of their depth span, not the maximum.");
-    const QCommandLineOption height("height", "Image height in pixels (default 488).", "pixels", "488");
-    const QCommandLineOption simple("simple-altimeter",
-                                    "Read plain number lines as simple altimeter pings (found out from the file when not given).");
-    const QCommandLineOption out("out", "Write the outputs into DIR instead of beside each input.", "dir");
-    const QCommandLineOption quiet("quiet", "No progress line.");
-    for (const QCommandLineOption* o : {&samples, &gpx, &geojson, &png, &palette, &scale, &mean,
-                                        &height, &simple, &out, &quiet})
-        parser.addOption(*o);
-    parser.addPositionalArgument("LOG", "Data log files to convert.", "LOG...");
-    parser.process(app);
-
-    const QStringList inputs = parser.positionalArguments();
-    if (inputs.isEmpty()) {
+    // The arguments as bytes, before Qt sees any of them: Qt gets only the
+    // program name, so it neither decodes nor takes away a file name.
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ExportArguments a = ParseExportArguments(args);
+    if (!a.error.empty())
+        return Usage(a.error);
+    if (a.help) {
+        std::fputs(ExportHelpText().c_str(), stdout);
+        return kExitOk;
+    }
+    if (a.version) {
+        std::printf("pelagrix-export %s\n", kPelagrixVersion);
+        return kExitOk;
+    }
+    if (a.logs.empty()) {
         std::fprintf(stderr, "pelagrix-export: no data log given (see --help)\n");
         return kExitUsage;
     }
 
     ExportOptions options;
-    options.samplesCsv = parser.isSet(samples);
-    options.gpx = parser.isSet(gpx);
-    options.geojson = !options.gpx || parser.isSet(geojson);
-    options.png = parser.isSet(png);
-    options.outDir = parser.isSet(out) ? Local8(parser.value(out)) : std::string();
-    options.simpleAltimeter = parser.isSet(simple) ? 1 : -1;
-    options.pngStyle.meanMode = parser.isSet(mean);
+    options.samplesCsv = a.samples;
+    options.gpx = a.gpx;
+    options.geojson = !a.gpx || a.geojson;
+    options.png = a.png;
+    options.outDir = a.out;
+    options.simpleAltimeter = a.simpleAltimeter ? 1 : -1;
+    options.pngStyle.meanMode = a.mean;
 
-    const QString paletteName = parser.value(palette).toLower();
+    std::string paletteName = a.palette;
+    for (char& c : paletteName)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (paletteName == "rainbow-black" || paletteName == "rainbow")
         options.pngStyle.paletteChoice = kRainbowBlack;
     else if (paletteName == "rainbow-white")
@@ -127,39 +117,58 @@ int main(int argc, char* argv[])
         options.pngStyle.paletteChoice = kGray;
     else if (paletteName == "gray-inverse" || paletteName == "grey-inverse")
         options.pngStyle.paletteChoice = kGrayInverse;
-    else {
-        std::fprintf(stderr, "pelagrix-export: unknown palette \"%s\"\n", Local8(paletteName).c_str());
-        return kExitUsage;
-    }
-    const QString scaleName = parser.value(scale).toLower();
-    if (scaleName != "db" && scaleName != "linear") {
-        std::fprintf(stderr, "pelagrix-export: unknown scale \"%s\"\n", Local8(scaleName).c_str());
-        return kExitUsage;
-    }
+    else
+        return Usage("unknown palette \"" + a.palette + "\"");
+    std::string scaleName = a.scale;
+    for (char& c : scaleName)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (scaleName != "db" && scaleName != "linear")
+        return Usage("unknown scale \"" + a.scale + "\"");
     options.pngStyle.linear = scaleName == "linear";
-    bool heightOk = false;
-    const int pixels = parser.value(height).toInt(&heightOk);
-    if (!heightOk || pixels < 100 || pixels > 16000) {
-        std::fprintf(stderr, "pelagrix-export: --height wants 100 to 16000 pixels\n");
-        return kExitUsage;
+    char* end = nullptr;
+    const long pixels = std::strtol(a.height.c_str(), &end, 10);
+    if (a.height.empty() || *end != '\0' || pixels < 100 || pixels > 16000)
+        return Usage("--height wants 100 to 16000 pixels");
+    options.pngStyle.height = static_cast<int>(pixels);
+    if (a.outGiven) {
+        if (a.out.empty())
+            return Usage("--out wants a folder");
+        const std::string problem = OutputFolderProblem(a.out);
+        if (!problem.empty()) {
+            Say("--out " + a.out, problem);
+            return kExitUsage;
+        }
     }
-    options.pngStyle.height = pixels;
 
-    StderrObserver observer(!parser.isSet(quiet) && ::isatty(STDERR_FILENO) == 1);
+    // Images are drawn off-screen; the tool never opens a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietQtMessages);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+
+    const std::vector<std::string> verdicts = PlanOutputs(a.logs, options.Choice());
+    options.protect = ProtectInputs(a.logs);
+    StderrObserver observer(!a.quiet && ::isatty(STDERR_FILENO) == 1);
     int failed = 0;
-    for (const QString& input : inputs) {
-        const std::string path = Local8(input);
-        observer.Line().Start(path);
+    for (size_t i = 0; i < a.logs.size(); ++i) {
+        const std::string& path = a.logs[i];
+        if (!verdicts[i].empty()) {
+            ++failed;
+            Say(path, "not converted: " + verdicts[i]);
+            continue;
+        }
+        observer.Line().Start(TerminalText(path));
         const ExportResult result = ExportDataLog(path, options, observer);
         observer.Line().Clear();
         if (!result.ok) {
             ++failed;
-            std::fprintf(stderr, "pelagrix-export: %s: not converted: %s\n", path.c_str(),
-                         result.error.c_str());
-        } else if (!parser.isSet(quiet)) {
-            std::fprintf(stderr, "pelagrix-export: %s: %lld pings\n", path.c_str(),
-                         static_cast<long long>(result.pings));
+            Say(path, "not converted: " + result.error);
+            continue;
         }
+        ProtectOutputs(options.protect, result.written, path);
+        if (!a.quiet)
+            Say(path, std::to_string(result.pings) + " pings");
     }
     return failed == 0 ? kExitOk : kExitFailed;
 }

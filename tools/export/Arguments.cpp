@@ -1,0 +1,121 @@
+#include "Arguments.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct Option {
+    const char* name;   // without "--"
+    char shortName;     // 0 when none
+    const char* value;  // name of its value; nullptr for a switch
+    const char* help;
+};
+
+constexpr std::array<Option, 13> kOptions{{
+    {"samples", 0, nullptr, "Also write NAME.samples.csv: ping number, then its samples."},
+    {"gpx", 0, nullptr, "Write the track as GPX 1.1 (NAME.track.gpx) instead of GeoJSON."},
+    {"geojson", 0, nullptr, "Write the GeoJSON track too when --gpx is given."},
+    {"png", 0, nullptr, "Also write the echogram as NAME.echogram.png (tiles of at most 8000 pings)."},
+    {"palette", 0, "name",
+     "Palette of the image: rainbow-black (default), rainbow-white, gray, gray-inverse."},
+    {"scale", 0, "scale", "Amplitude scale of the image: db (default) or linear."},
+    {"mean", 0, nullptr, "Image pixels show the mean of their depth span, not the maximum."},
+    {"height", 0, "pixels", "Image height in pixels (default 488)."},
+    {"simple-altimeter", 0, nullptr,
+     "Read plain number lines as simple altimeter pings (found out from the file when not given)."},
+    {"out", 0, "dir", "Write the outputs into DIR instead of beside each input."},
+    {"quiet", 0, nullptr, "No progress line."},
+    {"help", 'h', nullptr, "Displays help on commandline options."},
+    {"version", 'v', nullptr, "Displays version information."},
+}};
+
+void Set(ExportArguments& a, const std::string& name, const std::string& value)
+{
+    if (name == "samples") a.samples = true;
+    else if (name == "gpx") a.gpx = true;
+    else if (name == "geojson") a.geojson = true;
+    else if (name == "png") a.png = true;
+    else if (name == "palette") a.palette = value;
+    else if (name == "scale") a.scale = value;
+    else if (name == "mean") a.mean = true;
+    else if (name == "height") a.height = value;
+    else if (name == "simple-altimeter") a.simpleAltimeter = true;
+    else if (name == "out") { a.out = value; a.outGiven = true; }
+    else if (name == "quiet") a.quiet = true;
+    else if (name == "help") a.help = true;
+    else if (name == "version") a.version = true;
+}
+
+const Option* Find(const std::string& name)
+{
+    for (const Option& o : kOptions)
+        if (name == o.name || (name.size() == 1 && name[0] == o.shortName))
+            return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+ExportArguments ParseExportArguments(const std::vector<std::string>& args)
+{
+    ExportArguments a;
+    bool optionsEnd = false;
+    for (size_t i = 0; i < args.size() && a.error.empty(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            a.logs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        const bool isLong = arg[1] == '-';
+        std::string name = arg.substr(isLong ? 2 : 1);
+        std::string value;
+        bool inlineValue = false;
+        if (const size_t eq = name.find('='); isLong && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+            inlineValue = true;
+        }
+        const Option* option = Find(name);
+        if (!option || (!isLong && name.size() != 1)) {
+            a.error = "unknown option " + arg;
+            break;
+        }
+        if (option->value && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                a.error = "missing value after " + arg;
+                break;
+            }
+            value = args[++i];
+        } else if (!option->value && inlineValue) {
+            a.error = "option --" + name + " takes no value";
+            break;
+        }
+        Set(a, option->name, value);
+    }
+    return a;
+}
+
+std::string ExportHelpText()
+{
+    std::string text =
+        "Usage: pelagrix-export [options] LOG...\n"
+        "Converts Pelagrix data logs into NAME.pings.csv (one row per ping), "
+        "NAME.track.geojson (GPS track) and, on request, NAME.samples.csv, "
+        "NAME.track.gpx and NAME.echogram.png.\n\nOptions:\n";
+    for (const Option& o : kOptions) {
+        std::string left = "  ";
+        if (o.shortName)
+            left += std::string("-") + o.shortName + ", ";
+        left += std::string("--") + o.name;
+        if (o.value)
+            left += std::string(" <") + o.value + ">";
+        left.resize(std::max<size_t>(left.size() + 2, 26), ' ');
+        text += left + o.help + "\n";
+    }
+    return text + "\nArguments:\n  LOG                     Data log files to convert.\n";
+}
