@@ -53,6 +53,13 @@ void EndPress(CVessaDlg& dlg)
 
 void Disconnect(CVessaDlg& dlg)
 {
+    // Feedback at the click: a console line per open port, painted before
+    // the ports close.
+    for (CCommPort* channel : {&dlg.Link().Device(), &dlg.Link().Gps()}) {
+        if (channel->IsRunning())
+            dlg.ConsoleAppend(FormatText("Closing serial port COM%d...\r\n", channel->PortId()));
+    }
+    dlg.repaint();
     dlg.Link().CloseBoth();
     dlg.Log().Close();
     dlg.ConsoleAppend("\r\n>> Serial Port disconnected.\r\n");

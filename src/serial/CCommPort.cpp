@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "platform/DataArrivedEvent.h"
 #include "serial/DevicePath.h"
@@ -20,7 +19,6 @@
 #include "platform/UserSettings.h"
 
 namespace {
-constexpr auto kClosePause = std::chrono::milliseconds(4000);
 constexpr int kWriteWaitMs = 1000;
 }  // namespace
 
@@ -87,10 +85,10 @@ int CCommPort::Open(ChannelOwner* owner, int portNumber, int baudRate)
 
 void CCommPort::Close()
 {
-    CloseChannel(true);
+    CloseChannel();
 }
 
-void CCommPort::CloseChannel(bool pause)
+void CCommPort::CloseChannel()
 {
     if (!IsRunning())
         return;
@@ -102,11 +100,10 @@ void CCommPort::CloseChannel(bool pause)
         DropDtr(m_hComm);
 
     // Wake the thread out of its wait; it sees m_bRunning at 0 and ends.
-    const auto woken = std::chrono::steady_clock::now();
+    // The close waits only for that: a fixed pause of 4 s per port would
+    // freeze the window without feedback while nothing is left to wait for.
     m_Watch.Wake();
     m_Watch.Join();
-    if (pause)
-        std::this_thread::sleep_until(woken + kClosePause);
 
     ResetQueue(true);
     if (m_hComm >= 0) {
@@ -207,7 +204,7 @@ void CCommPort::ReleaseOwner(const ChannelOwner* owner)
 {
     if (m_pOwner != owner)
         return;
-    CloseChannel(false);
+    CloseChannel();
     m_pOwner = nullptr;
 }
 

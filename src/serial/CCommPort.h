@@ -24,8 +24,8 @@ public:
     // watch thread: 1. On failure shows the reason (message box, and a console
     // line naming the cause) and returns 0, leaving the channel closed.
     int Open(ChannelOwner* owner, int portNumber, int baudRate);
-    // Stops the watch thread and closes the port; takes at least 4000 ms when
-    // the channel was running and returns at once when it was not.
+    // Stops the watch thread and closes the port as soon as the thread has
+    // ended; returns at once when the channel was not running.
     void Close();
     // Writes one byte, waiting at most 1000 ms for room. 0 when the port is
     // not open, else 1 whether or not the byte went out.
@@ -72,7 +72,7 @@ public:
     uint16_t PortId() const { return m_nPortId; }
     void SetPortId(uint16_t id) { m_nPortId = id; }
     ChannelOwner* Owner() const { return m_pOwner; }
-    // Closes the channel without the pause when `owner` opened it and forgets
+    // Closes the channel when `owner` opened it and forgets
     // the owner, so nothing is reported to a window that is going away.
     void ReleaseOwner(const ChannelOwner* owner);
     // Writes go to `fd` (an open descriptor the caller keeps) without a watch
@@ -105,7 +105,7 @@ private:
         std::string m_PortName;
     };
 
-    void CloseChannel(bool pause);
+    void CloseChannel();
     void ShowMessage(const std::string& text);
     void Console(const std::string& text);
 

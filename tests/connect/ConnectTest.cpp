@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -121,11 +123,17 @@ TEST(Connection, ConnectAnswerShowAndDisconnect)
     EXPECT_TRUE(WaitUntil([&] { return dlg.Button(Id::Reread)->isEnabled(); }));
     EXPECT_EQ(dlg.ControlText(Id::Range), "40");
 
-    // Disconnect: both channels close, at least 4 s each.
+    // Disconnect: a console line per port at once, then both channels close
+    // as soon as their watch threads have ended.
+    const size_t disconnectStart = dlg.ConsoleText().size();
     const auto start = std::chrono::steady_clock::now();
-    dlg.OnConnect();
+    QTest::mouseClick(dlg.Button(Id::Connect), Qt::LeftButton);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(8000));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+    EXPECT_EQ(dlg.ConsoleText().substr(disconnectStart).find(
+                  "Closing serial port COM1...\r\nClosing serial port COM2...\r\n"),
+              0u)
+        << dlg.ConsoleText().substr(disconnectStart);
     EXPECT_FALSE(dlg.Link().Device().IsRunning());
     EXPECT_FALSE(dlg.Link().Gps().IsRunning());
     EXPECT_EQ(dlg.ControlText(Id::Connect), "Connect");

@@ -309,10 +309,11 @@ TEST_F(SerialPortTest, LifeOfAChannel)
         EXPECT_EQ(channel->QueueUsed(), 999999);
     }
 
-    // Close takes its pause and leaves the ring empty and the port released.
+    // Close ends as soon as the watch thread has ended and leaves the ring
+    // empty and the port released.
     const auto start = Clock::now();
     channel->Close();
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(4000));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_FALSE(channel->IsRunning());
     EXPECT_EQ(channel->QueueUsed(), 0);
     EXPECT_FALSE(channel->IsOpen());
