@@ -166,8 +166,8 @@ TEST(ProgramExport, ExportWithProgressAndCancel)
               QStringList({"survey.echogram.png", "survey.log", "survey.pings.csv",
                            "survey.track.geojson"}));
     EXPECT_NE(dlg.ConsoleText().find(">> Exported 246 pings:"), std::string::npos);
-    // The sample's cut last ping is named in the console pane.
-    EXPECT_NE(dlg.ConsoleText().find("incomplete"), std::string::npos);
+    // The sample ends on a complete ping: no warning.
+    EXPECT_EQ(dlg.ConsoleText().find("incomplete"), std::string::npos);
 }
 
 TEST(ProgramPlayback, FastestSpeedWithSpaceAndRightArrow)

@@ -87,9 +87,8 @@ TEST(ExportTool, SampleLogGivesTablesTrackAndImage)
     const ToolRun run = Export({"--png", "--gpx", "--geojson", "--samples", "--out", dir.path(),
                             QString::fromStdString(sample)});
     EXPECT_EQ(run.status, 0) << run.err;
-    // The sample ends inside a ping: reported with its byte offset.
-    EXPECT_NE(run.err.find("sample-fixed500-gps.log: byte "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("incomplete"), std::string::npos) << run.err;
+    // The sample ends on a complete ping: nothing to warn about.
+    EXPECT_EQ(run.err.find("incomplete"), std::string::npos) << run.err;
 
     const std::string base = dir.path().toStdString() + "/sample-fixed500-gps";
     const std::vector<std::string> rows = SplitLines(ReadFile(base + ".pings.csv"));
