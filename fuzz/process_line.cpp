@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/CVessaDlg.h"
-#include "app/PingHistory.h"
+#include "intake/PingHistoryShape.h"
 #include "support/ControllerHarness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -7,7 +7,7 @@
 
 #include "IntakeReset.h"
 #include "app/CVessaDlg.h"
-#include "app/PingHistory.h"
+#include "intake/PingHistoryShape.h"
 #include "platform/NoDialogs.h"
 
 namespace {
