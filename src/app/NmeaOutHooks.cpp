@@ -21,7 +21,10 @@ bool SendingNow(const CVessaDlg& dlg)
 
 void CVessaDlg::LoadNmeaOutSettings()
 {
-    const NmeaOutSettings settings = LoadNmeaOutSettingsFromStore();
+    std::vector<std::string> rejected;
+    const NmeaOutSettings settings = LoadNmeaOutSettingsFromStore(rejected);
+    for (const std::string& line : rejected)
+        ConsoleAppend(line);
     const bool on = !settings.udpTarget.empty() || settings.tcpPort > 0;
     if (!m_NmeaOut && !on)
         return;

@@ -61,6 +61,71 @@ NmeaOutSettings SanitisedNmeaOutSettings(NmeaOutSettings settings)
     return settings;
 }
 
+namespace {
+
+std::string RejectedLine(const char* key, const std::string& value, const std::string& why,
+                         const std::string& instead)
+{
+    return ">> Settings: " + std::string(kNmeaOutSection) + "/" + key + "=" + value + " " + why +
+           "; using " + instead + ".\r\n";
+}
+
+std::optional<bool> ReadSwitch(std::string_view text)
+{
+    text = Trimmed(text);
+    std::string lower;
+    for (char c : text)
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower == "true" || lower == "1")
+        return true;
+    if (lower == "false" || lower == "0")
+        return false;
+    return std::nullopt;
+}
+
+bool ReadSwitchKey(const char* key, const std::optional<std::string>& text,
+                   std::vector<std::string>& rejected)
+{
+    if (!text)
+        return false;
+    if (const std::optional<bool> value = ReadSwitch(*text))
+        return *value;
+    rejected.push_back(RejectedLine(key, *text, "is not true or false", "false"));
+    return false;
+}
+
+}  // namespace
+
+NmeaOutSettings ReadNmeaOutSettings(const NmeaOutTexts& texts, std::vector<std::string>& rejected)
+{
+    NmeaOutSettings s;
+    if (texts.udpTarget)
+        s.udpTarget = std::string(Trimmed(*texts.udpTarget));
+    if (texts.tcpPort) {
+        const std::string_view text = Trimmed(*texts.tcpPort);
+        int port = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+        if (!text.empty() && error == std::errc{} && end == text.data() + text.size() &&
+            ValidTcpPort(port))
+            s.tcpPort = port;
+        else if (!text.empty())
+            rejected.push_back(RejectedLine("TcpPort", *texts.tcpPort,
+                                            "is not a port number from 0 to 65535",
+                                            "0 (no TCP server)"));
+    }
+    s.forwardGps = ReadSwitchKey("ForwardGps", texts.forwardGps, rejected);
+    s.duringPlayback = ReadSwitchKey("DuringPlayback", texts.duringPlayback, rejected);
+    if (texts.talker) {
+        const std::string talker = NormalisedTalker(*texts.talker);
+        if (!talker.empty())
+            s.talker = talker;
+        else
+            rejected.push_back(RejectedLine("Talker", *texts.talker, "is not two letters",
+                                            std::string(kDefaultTalker)));
+    }
+    return s;
+}
+
 std::string DescribeNmeaOut(const NmeaOutSettings& settings)
 {
     std::string parts;

@@ -20,19 +20,21 @@ QString Key(const char* name)
 
 }  // namespace
 
-NmeaOutSettings LoadNmeaOutSettingsFromStore()
+NmeaOutSettings LoadNmeaOutSettingsFromStore(std::vector<std::string>& rejected)
 {
     const QSettings store = Store();
-    NmeaOutSettings s;
-    s.udpTarget = FromQt(store.value(Key("UdpTarget"), QString()).toString());
-    bool ok = false;
-    s.tcpPort = store.value(Key("TcpPort"), 0).toInt(&ok);
-    if (!ok)
-        s.tcpPort = 0;
-    s.forwardGps = store.value(Key("ForwardGps"), false).toBool();
-    s.talker = FromQt(store.value(Key("Talker"), QString(kDefaultTalker)).toString());
-    s.duringPlayback = store.value(Key("DuringPlayback"), false).toBool();
-    return SanitisedNmeaOutSettings(s);
+    const auto text = [&store](const char* name) -> std::optional<std::string> {
+        if (!store.contains(Key(name)))
+            return std::nullopt;
+        return FromQt(store.value(Key(name)).toString());
+    };
+    NmeaOutTexts texts;
+    texts.udpTarget = text("UdpTarget");
+    texts.tcpPort = text("TcpPort");
+    texts.forwardGps = text("ForwardGps");
+    texts.talker = text("Talker");
+    texts.duringPlayback = text("DuringPlayback");
+    return ReadNmeaOutSettings(texts, rejected);
 }
 
 void SaveNmeaOutSettingsToStore(const NmeaOutSettings& settings)

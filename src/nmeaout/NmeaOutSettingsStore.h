@@ -4,5 +4,6 @@
 
 #include "nmeaout/NmeaOutSettings.h"
 
-NmeaOutSettings LoadNmeaOutSettingsFromStore();
+// Each value that cannot be used adds one console line to `rejected`.
+NmeaOutSettings LoadNmeaOutSettingsFromStore(std::vector<std::string>& rejected);
 void SaveNmeaOutSettingsToStore(const NmeaOutSettings& settings);

@@ -566,7 +566,15 @@ TEST(NmeaOutput, TheDialogFromTheContextMenuSetsStoresAndRestoresTheSettings)
     cleaned.talker = "SD";
     cleaned.tcpPort = 0;
     cleaned.duringPlayback = true;
-    EXPECT_EQ(LoadNmeaOutSettingsFromStore(), cleaned);
+    std::vector<std::string> rejected;
+    EXPECT_EQ(LoadNmeaOutSettingsFromStore(rejected), cleaned);
+    EXPECT_EQ(rejected,
+              (std::vector<std::string>{
+                  ">> Settings: NmeaOut/TcpPort=many is not a port number from 0 to 65535; "
+                  "using 0 (no TCP server).\r\n",
+                  ">> Settings: NmeaOut/Talker=x is not two letters; using SD.\r\n"}));
     SaveNmeaOutSettingsToStore(expected);
-    EXPECT_EQ(LoadNmeaOutSettingsFromStore(), expected);
+    rejected.clear();
+    EXPECT_EQ(LoadNmeaOutSettingsFromStore(rejected), expected);
+    EXPECT_TRUE(rejected.empty());
 }

@@ -220,3 +220,42 @@ TEST(SentenceQueue, TheOldestWholeSentencesGoWhenTheLimitIsReached)
     EXPECT_TRUE(q.Empty());
     EXPECT_EQ(q.Bytes(), 0u);
 }
+
+TEST(NmeaOutSettingsTexts, EveryRejectedValueGetsOneLineAndItsDefault)
+{
+    const struct {
+        const char* name;
+        NmeaOutTexts texts;
+        int tcpPort;
+        std::string talker;
+        bool forwardGps;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"absent keys", {}, 0, "SD", false, {}},
+        {"good values", {std::nullopt, " 10110 ", "TRUE", "ii", "0"}, 10110, "II", true, {}},
+        {"port too large", {std::nullopt, "70000", std::nullopt, std::nullopt, std::nullopt}, 0,
+         "SD", false,
+         {">> Settings: NmeaOut/TcpPort=70000 is not a port number from 0 to 65535; using 0 (no "
+          "TCP server).\r\n"}},
+        {"negative port", {std::nullopt, "-1", std::nullopt, std::nullopt, std::nullopt}, 0, "SD",
+         false,
+         {">> Settings: NmeaOut/TcpPort=-1 is not a port number from 0 to 65535; using 0 (no TCP "
+          "server).\r\n"}},
+        {"five letters and maybe", {std::nullopt, std::nullopt, "maybe", "ABCDE", std::nullopt}, 0,
+         "SD", false,
+         {">> Settings: NmeaOut/ForwardGps=maybe is not true or false; using false.\r\n",
+          ">> Settings: NmeaOut/Talker=ABCDE is not two letters; using SD.\r\n"}},
+        {"non-ASCII talker", {std::nullopt, std::nullopt, std::nullopt, "\xc4\xd6", std::nullopt},
+         0, "SD", false,
+         {">> Settings: NmeaOut/Talker=\xc4\xd6 is not two letters; using SD.\r\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> rejected;
+        const NmeaOutSettings s = ReadNmeaOutSettings(c.texts, rejected);
+        EXPECT_EQ(s.tcpPort, c.tcpPort);
+        EXPECT_EQ(s.talker, c.talker);
+        EXPECT_EQ(s.forwardGps, c.forwardGps);
+        EXPECT_EQ(rejected, c.lines);
+    }
+}
