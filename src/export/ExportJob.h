@@ -11,13 +11,8 @@
 #include "export/LogReader.h"
 #include "export/OutputPlan.h"
 
-struct ExportOptions {
-    bool pingsCsv = true;
-    bool samplesCsv = false;
-    bool geojson = true;
-    bool gpx = false;
-    bool png = false;
-    std::string outDir;  // empty: beside the input
+// Which outputs, where (OutputChoice), and how they are made.
+struct ExportOptions : OutputChoice {
     PngStyle pngStyle;
     // Plain number lines are simple altimeter pings: -1 decides from the
     // start of the file, 0 never, 1 always.
@@ -27,7 +22,7 @@ struct ExportOptions {
     // ProtectInputs).
     ProtectedFiles protect;
 
-    OutputChoice Choice() const { return {pingsCsv, samplesCsv, geojson, gpx, png, outDir}; }
+    const OutputChoice& Choice() const { return *this; }
 };
 
 class ExportObserver {

@@ -19,27 +19,6 @@ std::string MakeTempFolder(const char* stem)
     return templ + "/";
 }
 
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
-        lines.push_back(text.substr(start, lf + 1 - start));
-        start = lf + 1;
-    }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
-}
-
 ::testing::AssertionResult LinesMatch(const std::string& body,
                                       const std::vector<ExpectedLine>& expected)
 {

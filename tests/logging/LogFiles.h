@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/TextLines.h"
+
 // A fresh folder under the test's temporary HOME, with a trailing "/".
 std::string MakeTempFolder(const char* stem);
-std::string ReadWholeFile(const std::string& path);
-// The file's text cut after every LF; a last piece without LF is kept.
-std::vector<std::string> SplitLines(const std::string& text);
 
 // Patterns of the time stamp lines.
 extern const char* const kLocalStampPattern;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "logging/DataLog.h"
+#include "support/TextLines.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ struct RecordingReports : DataLogReports {
     std::vector<std::string> messages;
 };
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 }  // namespace
 
@@ -60,7 +54,7 @@ TEST(DataLogObject, GpsSentencesGoInFrontOfTheNextPingStartOnly)
     log.Close();
     EXPECT_FALSE(log.IsOpen());
 
-    const std::string file = ReadFile(path);
+    const std::string file = ReadWholeFile(path);
     const size_t body = file.find(sample);
     ASSERT_NE(body, std::string::npos);
     EXPECT_EQ(file.compare(body, sample.size() + gga.size() + 4 + start.size(),
@@ -99,7 +93,7 @@ TEST(DataLogObject, ABatchReachesTheFileInOneWriteWhenItCloses)
     DataLog log(reports);
     log.SetLogPath(std::string(folder) + "/batch.log");
     ASSERT_EQ(log.Open(), 0);
-    const std::string header = ReadFile(log.LogPath());
+    const std::string header = ReadWholeFile(log.LogPath());
     std::string lines;
     {
         DataLog::Batch outer(log);
@@ -111,20 +105,20 @@ TEST(DataLogObject, ABatchReachesTheFileInOneWriteWhenItCloses)
                 lines += line;
             }
         }
-        EXPECT_EQ(ReadFile(log.LogPath()), header) << "an inner batch waits for the outer one";
+        EXPECT_EQ(ReadWholeFile(log.LogPath()), header) << "an inner batch waits for the outer one";
     }
-    EXPECT_EQ(ReadFile(log.LogPath()), header + lines);
+    EXPECT_EQ(ReadWholeFile(log.LogPath()), header + lines);
 
     // Anything written outside a batch comes after the batch's records.
     {
         DataLog::Batch batch(log);
         log.WriteRawRecord("7\r\n", 3, true);
         log.WriteBytes("x\r\n", 3);
-        EXPECT_EQ(ReadFile(log.LogPath()), header + lines + "7\r\nx\r\n");
+        EXPECT_EQ(ReadWholeFile(log.LogPath()), header + lines + "7\r\nx\r\n");
         log.WriteRawRecord("8\r\n", 3, true);
         log.Close();
     }
-    EXPECT_EQ(ReadFile(log.LogPath()), header + lines + "7\r\nx\r\n8\r\n") << "closing flushes";
+    EXPECT_EQ(ReadWholeFile(log.LogPath()), header + lines + "7\r\nx\r\n8\r\n") << "closing flushes";
     std::remove(log.LogPath().c_str());
     ::rmdir(folder);
 }

@@ -26,19 +26,6 @@ std::string Ping(int deviceId, int samples)
     return text + "##DataEnd\r\n";
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::string text;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[65536];
-        size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
 class DataGap : public ::testing::Test {
 protected:
     void SetUp() override
@@ -104,7 +91,7 @@ TEST_F(DataGap, TheGapIsRecordedAndThePingUnderWayIsDropped)
     EXPECT_EQ(dlg.m_LastPingSamples, wholePingSlots) << "the second ping has only its own samples";
 
     dlg.Log().Close();
-    const std::string log = ReadFile(logPath);
+    const std::string log = ReadWholeFile(logPath);
     const std::string record = DataGapRecord(2 + static_cast<int64_t>(flood.size()) + 3);
     const size_t gap = log.find(record);
     ASSERT_NE(gap, std::string::npos) << log.substr(log.size() > 400 ? log.size() - 400 : 0);

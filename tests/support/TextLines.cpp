@@ -1,5 +1,8 @@
 #include "support/TextLines.h"
 
+#include <fstream>
+#include <sstream>
+
 std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> out;
@@ -9,4 +12,12 @@ std::vector<std::string> SplitLines(const std::string& text)
     if (start < text.size())
         out.push_back(text.substr(start));
     return out;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

@@ -55,10 +55,3 @@ std::string ExpectedReportLine(const PingText& p)
     return buf;
 }
 
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}

@@ -22,4 +22,3 @@ std::vector<PingText> ParsePings(const std::string& text);
 // The report line the program writes for a ping with this header.
 std::string ExpectedReportLine(const PingText& ping);
 
-std::string ReadWholeFile(const std::string& path);
