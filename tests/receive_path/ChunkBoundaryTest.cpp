@@ -165,6 +165,8 @@ private:
         dlg->Link().Gps().ResetQueue(true);
         dlg->m_LineLen = 0;
         dlg->m_LineReady = 0;
+        dlg->m_GapPending = 0;
+        dlg->m_GapBytes = 0;
         dlg->m_PingState = 0;
         dlg->m_HeaderState = 0;
         dlg->m_DbtSeen = 0;

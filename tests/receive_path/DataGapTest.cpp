@@ -33,6 +33,8 @@ protected:
         dlg.Link().Device().ResetQueue(true);
         dlg.m_LineLen = 0;
         dlg.m_LineReady = 0;
+        dlg.m_GapPending = 0;
+        dlg.m_GapBytes = 0;
         dlg.m_PingState = 0;
         dlg.m_HeaderState = 0;
         dlg.m_GpsPort = 0;

@@ -26,6 +26,8 @@ protected:
         dlg->Link().Gps().ResetQueue(true);
         dlg->m_LineLen = 0;
         dlg->m_LineReady = 0;
+        dlg->m_GapPending = 0;
+        dlg->m_GapBytes = 0;
         dlg->m_PlaybackRunning = 0;
         dlg->m_GpsPort = 0;
         dlg->m_GpsLinePos = 0;
