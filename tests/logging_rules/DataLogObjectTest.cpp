@@ -6,8 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,15 +26,31 @@ struct RecordingReports : DataLogReports {
 };
 
 
+// A fresh folder under /tmp, removed with everything in it at the end.
+struct ScratchFolder {
+    ScratchFolder()
+    {
+        char name[] = "/tmp/pelagrix-datalog-XXXXXX";
+        if (::mkdtemp(name))
+            path = name;
+    }
+    ~ScratchFolder()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+    std::string path;
+};
+
 }  // namespace
 
 TEST(DataLogObject, GpsSentencesGoInFrontOfTheNextPingStartOnly)
 {
-    char folder[] = "/tmp/pelagrix-datalog-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
     RecordingReports reports;
     DataLog log(reports);
-    log.SetDataFolder(std::string(folder) + "/");
+    log.SetDataFolder(folder.path + "/");
     log.MakeLogName(7);
     ASSERT_EQ(log.Open(), 0);
     EXPECT_EQ(log.Open(), -1) << "a second open while one is open";
@@ -62,8 +77,6 @@ TEST(DataLogObject, GpsSentencesGoInFrontOfTheNextPingStartOnly)
               0)
         << file.substr(body);
     EXPECT_TRUE(reports.messages.empty());
-    std::remove(path.c_str());
-    ::rmdir(folder);
 }
 
 TEST(DataLogObject, AFailedWriteIsReportedOncePerFile)
@@ -87,11 +100,11 @@ TEST(DataLogObject, AFailedWriteIsReportedOncePerFile)
 
 TEST(DataLogObject, ABatchReachesTheFileInOneWriteWhenItCloses)
 {
-    char folder[] = "/tmp/pelagrix-batch-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
     RecordingReports reports;
     DataLog log(reports);
-    log.SetLogPath(std::string(folder) + "/batch.log");
+    log.SetLogPath(folder.path + "/batch.log");
     ASSERT_EQ(log.Open(), 0);
     const std::string header = ReadWholeFile(log.LogPath());
     std::string lines;
@@ -119,6 +132,4 @@ TEST(DataLogObject, ABatchReachesTheFileInOneWriteWhenItCloses)
         log.Close();
     }
     EXPECT_EQ(ReadWholeFile(log.LogPath()), header + lines + "7\r\nx\r\n8\r\n") << "closing flushes";
-    std::remove(log.LogPath().c_str());
-    ::rmdir(folder);
 }
