@@ -116,10 +116,15 @@ void DataLog::WriteRawRecord(const char* line, int32_t length, bool gpsConnected
     const bool pingStart = IsPingStartLine(text);
     const bool depthSentence = IsDepthSentence(text);
 
-    // The whole record goes to the system in one write, so a program killed
-    // at any moment loses at most the record being written.
-    std::string record;
-    record.reserve(text.size() + 160);
+    // Inside a batch the record is gathered straight into it; outside one it
+    // is built in a buffer kept between records and goes to the system in
+    // one write of its own.
+    const bool batching = m_BatchDepth > 0;
+    if (batching && m_Batch.empty())
+        m_BatchStartMs = SteadyMs();
+    if (!batching)
+        m_Record.clear();
+    std::string& record = batching ? m_Batch : m_Record;
 
     if ((pingStart || depthSentence) && m_GpsLogState == 1) {
         m_GpsLogState = 2;
@@ -148,15 +153,9 @@ void DataLog::WriteRawRecord(const char* line, int32_t length, bool gpsConnected
         }
     }
 
-    if (m_BatchDepth == 0) {
-        WriteNow(record.data(), record.size());
-        return;
-    }
-    const int64_t now = SteadyMs();
-    if (m_Batch.empty())
-        m_BatchStartMs = now;
-    m_Batch += record;
-    if (m_Batch.size() >= kBatchBytes || now - m_BatchStartMs >= kBatchMs)
+    if (!batching)
+        WriteNow(m_Record.data(), m_Record.size());
+    else if (m_Batch.size() >= kBatchBytes || SteadyMs() - m_BatchStartMs >= kBatchMs)
         FlushBatch();
 }
 

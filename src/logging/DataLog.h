@@ -114,6 +114,8 @@ private:
     // The records of the batch under way, and when its first one came
     // (steady clock, ms).
     std::string m_Batch;
+    // A record written outside a batch, kept so each line reuses its storage.
+    std::string m_Record;
     int64_t m_BatchStartMs = 0;
     int32_t m_BatchDepth = 0;
 };
