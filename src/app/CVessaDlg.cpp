@@ -116,6 +116,7 @@ void CVessaDlg::StartUp()
 
     ApplyDataOutputKeywords();
     LoadSettings();
+    ApplyDisplayChoices();
     Ports().Start();
 }
 

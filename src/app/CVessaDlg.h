@@ -168,6 +168,9 @@ public:
 
     // ---- display/: layers, renderer, composition ----------------------------
     void RenderEchogram();
+    // Takes the display lists' texts into the picture at once.
+    void ApplyDisplayChoices();
+    void ConnectDisplayChoices();
     void PaintDisplay(QPainter& painter);
     // Asks for a repaint of the display area without erasing it first.
     void RequestDisplayRepaint();

@@ -165,6 +165,8 @@ void CVessaDlg::ConnectHandlers()
         RequestDisplayRepaint();
     });
 
+    ConnectDisplayChoices();
+
     connect(m_Console, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_ConsoleProgramEdit)
             OnTypedInConsole();

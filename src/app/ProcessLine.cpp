@@ -80,6 +80,7 @@ void NmeaAltimeterPing(CVessaDlg& dlg)
     const int32_t slot = AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kNmeaSlotLimit);
     WriteNmeaAltimeterRow(dlg.Pings().Rows()[PingRow(dlg.last_ping)], slot);
     dlg.Pings().MarkRowWritten(PingRow(dlg.last_ping));
+    dlg.Pings().SetRowScale(PingRow(dlg.last_ping), AltimeterRowScale(p.Range_mm, p.NSamples));
     p.Ping = NextPingCount(p.Ping);
     dlg.last_ping = NextPingCount(dlg.last_ping);
     dlg.UpdateSensorReadout();
@@ -111,6 +112,7 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
     WriteSimpleAltimeterMarker(
         row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
     dlg.Pings().MarkRowWritten(PingRow(dlg.last_ping));
+    dlg.Pings().SetRowScale(PingRow(dlg.last_ping), AltimeterRowScale(p.Range_mm, p.NSamples));
     dlg.last_ping = NextPingCount(dlg.last_ping);
     p.Ping = NextPingCount(p.Ping);
     dlg.UpdateSensorReadout();
@@ -177,6 +179,18 @@ void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
 
     if (marks.device)
         dlg.SetProgressRange(100);
+    // A ping's row starts empty at the ping's own scale, so nothing of the
+    // ping that used the row before shows below the new data; at its end the
+    // row knows how many slots it filled.
+    const int32_t row = PingRow(dlg.last_ping);
+    if (marks.rowStarted) {
+        int32_t* values = dlg.Pings().Rows()[row];
+        std::fill(values, values + kPingHistorySlots, 0);
+        dlg.Pings().MarkRowWritten(row);
+        dlg.Pings().SetRowScale(row, EchoRowScale(dlg.DeviceParams, kPingHistorySlots));
+    }
+    if (marks.pingEnded)
+        dlg.Pings().SetRowScale(row, EchoRowScale(dlg.DeviceParams, state.lastPingSamples));
     if (marks.dataStart && dlg.m_ReportOpen == 1)
         dlg.WriteReportLine();
     // In playback only every fifth ping (or every ping in step mode) is shown.

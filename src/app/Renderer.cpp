@@ -58,6 +58,8 @@ void CVessaDlg::RenderEchogram()
     style.meanMode = m_MeanMode == 1;
     style.linear = m_LinearScale == 1;
     style.colours = colours;
+    style.rowScales = m_Pings.RowScales();
+    style.displaySlotMm = SlotMillimetres(DeviceParams.Resolution, DeviceParams.Range_mm);
 
     // The view is taken after the painter has finished with the image.
     const PixelBuffer view = LayerView(layer);
@@ -65,5 +67,7 @@ void CVessaDlg::RenderEchogram()
         m_EchogramColumns = std::make_unique<EchogramColumnCache>();
     m_EchogramColumns->Draw(view, m_Pings.Rows(), m_Pings.RowVersions(), last_ping, style);
     const int32_t newest = EchogramRowOf(last_ping, view.width - 151, view.width);
-    DrawProfileStrip(view, m_Pings.Rows()[newest], DeviceParams.Threshold, style);
+    EchogramStyle newestStyle = style;
+    newestStyle.slotsPerRow = RowSlotsPerPixelRow(style, m_Pings.RowScales()[newest]);
+    DrawProfileStrip(view, m_Pings.Rows()[newest], DeviceParams.Threshold, newestStyle);
 }

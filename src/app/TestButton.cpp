@@ -15,7 +15,7 @@ void CVessaDlg::OnTest()
     FillDemonstrationPattern(m_Pings.Rows(), kPingHistoryRows);
     GenerateTestSignal();
     WriteDemonstrationMarker(m_Pings.Rows()[PingRow(last_ping)], last_ping);
-    m_Pings.MarkAllWritten();
+    m_Pings.ResetRowScales();
     last_ping = NextPingCount(last_ping);
 
     RenderEchogram();

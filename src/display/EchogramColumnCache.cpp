@@ -15,8 +15,8 @@ EchogramColumnCache::~EchogramColumnCache() = default;
 void EchogramColumnCache::Start(const Key& key, const EchogramStyle& style)
 {
     m_Key = key;
-    m_Painter = std::make_unique<EchogramColumnPainter>(style, key.height, key.path);
-    m_Indexes.assign(static_cast<size_t>(kPingRowsInUse) * static_cast<size_t>(m_Painter->Rows()), 0);
+    m_Painters = std::make_unique<EchogramPainterSet>(style, key.height, key.path);
+    m_Indexes.assign(static_cast<size_t>(kPingRowsInUse) * static_cast<size_t>(m_Painters->Rows()), 0);
     m_Versions.assign(kPingRowsInUse, kNeverComputed);
 }
 
@@ -27,18 +27,22 @@ void EchogramColumnCache::Draw(const PixelBuffer& layer, const PingRow* history,
     m_LastComputed = 0;
     if (!EchogramFits(layer))
         return;
-    const Key key{history, layer.height, style.slotsPerRow, style.meanMode, style.linear, path};
-    if (!m_Painter || !(key == m_Key))
+    const Key key{history,      layer.height, style.slotsPerRow, style.meanMode,
+                  style.linear, path,         style.rowScales,   style.displaySlotMm};
+    if (!m_Painters || !(key == m_Key))
         Start(key, style);
-    const size_t rows = static_cast<size_t>(m_Painter->Rows());
+    const size_t rows = static_cast<size_t>(m_Painters->Rows());
+    const RowScale plain;
+    const EchogramColumnPainter& painter = m_Painters->For(plain);
     for (int x = kEchogramLeft; x < layer.width - kEchogramRightMargin; ++x) {
         const int32_t r = EchogramRowOf(lastPing, x, layer.width);
         uint8_t* indexes = m_Indexes.data() + static_cast<size_t>(r) * rows;
         if (m_Versions[r] != versions[r]) {
-            m_Painter->Indexes(history[r], indexes);
+            const RowScale& scale = style.rowScales ? style.rowScales[r] : plain;
+            m_Painters->For(scale).Indexes(history[r], indexes, scale.dataSlots);
             m_Versions[r] = versions[r];
             ++m_LastComputed;
         }
-        m_Painter->Paint(layer, x, indexes, style.colours);
+        painter.Paint(layer, x, indexes, style.colours);
     }
 }

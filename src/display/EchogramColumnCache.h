@@ -33,13 +33,15 @@ private:
         bool meanMode = false;
         bool linear = false;
         EchogramPath path = EchogramPath::Fastest;
+        const RowScale* rowScales = nullptr;
+        float displaySlotMm = 0.0f;
         bool operator==(const Key&) const = default;
     };
     void Start(const Key& key, const EchogramStyle& style);
 
     Key m_Key;
-    std::unique_ptr<EchogramColumnPainter> m_Painter;
-    std::vector<uint8_t> m_Indexes;    // kPingRowsInUse columns of m_Painter->Rows()
+    std::unique_ptr<EchogramPainterSet> m_Painters;
+    std::vector<uint8_t> m_Indexes;    // kPingRowsInUse columns of m_Painters->Rows()
     std::vector<uint64_t> m_Versions;  // each row's version when computed
     int m_LastComputed = 0;
 };

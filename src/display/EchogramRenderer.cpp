@@ -1,6 +1,7 @@
 #include "display/EchogramRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "display/EchogramKernels.h"
 #include "display/FrameLayout.h"
@@ -52,9 +53,25 @@ int32_t EchogramRowOf(int32_t lastPing, int x, int width)
     return static_cast<int32_t>(((ping % kPingRowsInUse) + kPingRowsInUse) % kPingRowsInUse);
 }
 
+float RowSlotsPerPixelRow(const EchogramStyle& style, const RowScale& scale)
+{
+    if (!style.rowScales || !(scale.slotMm > 0.0f) || !(style.displaySlotMm > 0.0f))
+        return style.slotsPerRow;
+    const double ratio = static_cast<double>(style.displaySlotMm) / static_cast<double>(scale.slotMm);
+    // The same slot size give or take rounding is the display's own scale,
+    // so its pixels stay exactly those of the single-scale rule.
+    if (std::fabs(ratio - 1.0) < 1.0e-6)
+        return style.slotsPerRow;
+    const double spp = static_cast<double>(style.slotsPerRow) * ratio;
+    if (!std::isfinite(spp) || spp > static_cast<double>(kPingHistorySlots))
+        return static_cast<float>(kPingHistorySlots);
+    return static_cast<float>(spp);
+}
+
 EchogramColumnPainter::EchogramColumnPainter(const EchogramStyle& style, int height,
                                              EchogramPath path)
-    : m_Spans(PixelRowSpans(style.slotsPerRow, height)),
+    : m_EmptyIndex(static_cast<uint8_t>(IndexTableFor(style.linear)(0))),
+      m_Spans(PixelRowSpans(style.slotsPerRow, height)),
       m_Kernel(!style.meanMode ? ColumnKernel::Max
                : style.linear  ? ColumnKernel::MeanLinear
                                : ColumnKernel::MeanTable),
@@ -74,11 +91,18 @@ EchogramColumnPainter::EchogramColumnPainter(const EchogramStyle& style, int hei
     m_Job.table8 = table.Bytes();
 }
 
-void EchogramColumnPainter::Indexes(const int32_t* row, uint8_t* indexes) const
+void EchogramColumnPainter::Indexes(const int32_t* row, uint8_t* indexes, int32_t slots) const
 {
     ColumnJob job = m_Job;
     job.row = row;
     job.out = indexes;
+    if (slots < kPingHistorySlots) {
+        // Spans start in slot order: those from `slots` on hold no data.
+        const auto end = std::lower_bound(m_Spans.begin(), m_Spans.end(), std::max(slots, 0),
+                                          [](const SlotSpan& span, int32_t s) { return span.s0 < s; });
+        job.count = static_cast<int>(end - m_Spans.begin());
+        std::fill(indexes + job.count, indexes + m_Job.count, m_EmptyIndex);
+    }
     if (m_Avx2)
         DrawColumnAvx2(job, m_Kernel);
     else
@@ -95,10 +119,34 @@ void EchogramColumnPainter::Paint(const PixelBuffer& layer, int x, const uint8_t
         *out = colours[indexes[k]];
 }
 
-void EchogramColumnPainter::Draw(const PixelBuffer& layer, int x, const int32_t* row) const
+void EchogramColumnPainter::Draw(const PixelBuffer& layer, int x, const int32_t* row,
+                                 int32_t slots) const
 {
-    Indexes(row, m_Scratch.data());
+    Indexes(row, m_Scratch.data(), slots);
     Paint(layer, x, m_Scratch.data(), m_Colours);
+}
+
+EchogramPainterSet::EchogramPainterSet(const EchogramStyle& style, int height, EchogramPath path)
+    : m_Style(style), m_Height(height), m_Path(path)
+{
+    m_Painters.emplace_back(style.slotsPerRow,
+                            std::make_unique<EchogramColumnPainter>(style, height, path));
+    m_Rows = m_Painters.front().second->Rows();
+}
+
+EchogramPainterSet::~EchogramPainterSet() = default;
+
+const EchogramColumnPainter& EchogramPainterSet::For(const RowScale& scale)
+{
+    const float spp = RowSlotsPerPixelRow(m_Style, scale);
+    for (const auto& [key, painter] : m_Painters) {
+        if (key == spp)
+            return *painter;
+    }
+    EchogramStyle style = m_Style;
+    style.slotsPerRow = spp;
+    m_Painters.emplace_back(spp, std::make_unique<EchogramColumnPainter>(style, m_Height, m_Path));
+    return *m_Painters.back().second;
 }
 
 void DrawEchogramColumns(const PixelBuffer& layer, const PingRow* history, int32_t lastPing,
@@ -106,9 +154,13 @@ void DrawEchogramColumns(const PixelBuffer& layer, const PingRow* history, int32
 {
     if (!EchogramFits(layer))
         return;
-    const EchogramColumnPainter painter(style, layer.height, path);
-    for (int x = kEchogramLeft; x < layer.width - kEchogramRightMargin; ++x)
-        painter.Draw(layer, x, history[EchogramRowOf(lastPing, x, layer.width)]);
+    EchogramPainterSet painters(style, layer.height, path);
+    const RowScale plain;
+    for (int x = kEchogramLeft; x < layer.width - kEchogramRightMargin; ++x) {
+        const int32_t r = EchogramRowOf(lastPing, x, layer.width);
+        const RowScale& scale = style.rowScales ? style.rowScales[r] : plain;
+        painters.For(scale).Draw(layer, x, history[r], scale.dataSlots);
+    }
 }
 
 void DrawEchogramColumnsByFormula(const PixelBuffer& layer, const PingRow* history,

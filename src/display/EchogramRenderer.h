@@ -5,9 +5,12 @@
 // marker. Qt-free: it writes into a PixelBuffer with precomputed colours.
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "intake/PingHistoryShape.h"
+#include "intake/RowScale.h"
 #include "display/AmplitudeScale.h"
 #include "display/EchogramKernels.h"
 #include "display/PixelBuffer.h"
@@ -36,7 +39,17 @@ struct EchogramStyle {
     bool meanMode = false;
     bool linear = false;
     const uint32_t* colours = nullptr;  // 256 palette colours
+    // Each row's own depth scale (one per store row), or none: then every
+    // row is drawn at slotsPerRow with all its slots. With scales, a row
+    // whose slot size differs from displaySlotMm is stretched or squeezed
+    // to its true depth, and the pixels below its data show no data.
+    const RowScale* rowScales = nullptr;
+    float displaySlotMm = 0.0f;
 };
+
+// Slots per pixel row of a row drawn at `scale`: slotsPerRow when the row's
+// slot size is unknown or the display's own, else scaled by their ratio.
+float RowSlotsPerPixelRow(const EchogramStyle& style, const RowScale& scale);
 
 enum class EchogramPath { Fastest, Plain };
 
@@ -55,14 +68,17 @@ public:
     // Pixel rows of the column.
     int Rows() const { return m_Job.count; }
     // The palette index of each pixel row of `row`'s column into
-    // indexes[0 .. Rows()).
-    void Indexes(const int32_t* row, uint8_t* indexes) const;
+    // indexes[0 .. Rows()); pixel rows from the first whose span starts at
+    // or past `slots` get the index of an empty slot.
+    void Indexes(const int32_t* row, uint8_t* indexes, int32_t slots = kPingHistorySlots) const;
     // Column x of `layer` in `colours` (256 entries) from Rows() indexes.
     void Paint(const PixelBuffer& layer, int x, const uint8_t* indexes, const uint32_t* colours) const;
     // Indexes, then Paint in the style's colours.
-    void Draw(const PixelBuffer& layer, int x, const int32_t* row) const;
+    void Draw(const PixelBuffer& layer, int x, const int32_t* row,
+              int32_t slots = kPingHistorySlots) const;
 
 private:
+    uint8_t m_EmptyIndex;
     std::vector<SlotSpan> m_Spans;
     std::vector<uint64_t> m_Divisors;
     ColumnJob m_Job;
@@ -72,8 +88,27 @@ private:
     mutable std::vector<uint8_t> m_Scratch;  // Draw's column of indexes
 };
 
+// One painter per row scale met: rows of the display's scale share the
+// painter of slotsPerRow, rows recorded at another range their own.
+class EchogramPainterSet {
+public:
+    EchogramPainterSet(const EchogramStyle& style, int height,
+                       EchogramPath path = EchogramPath::Fastest);
+    ~EchogramPainterSet();
+    const EchogramColumnPainter& For(const RowScale& scale);
+    // Pixel rows of every painter's column.
+    int Rows() const { return m_Rows; }
+
+private:
+    EchogramStyle m_Style;
+    int m_Height;
+    EchogramPath m_Path;
+    int m_Rows;
+    std::vector<std::pair<float, std::unique_ptr<EchogramColumnPainter>>> m_Painters;
+};
+
 // Draws the echogram area (columns 40 .. W - 150, rows 30 .. H - 30) from
-// rows 0..999 of `history`. `Plain` keeps to the portable inner loops.
+// rows 0..999 of `history`, each row at its scale when the style has them. `Plain` keeps to the portable inner loops.
 void DrawEchogramColumns(const PixelBuffer& layer, const PingRow* history, int32_t lastPing,
                          const EchogramStyle& style, EchogramPath path = EchogramPath::Fastest);
 

@@ -1,6 +1,7 @@
 #include "intake/PingRows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/NumberReading.h"
@@ -8,6 +9,24 @@
 int32_t SanitisedRange(int32_t range_mm)
 {
     return (range_mm <= 0 || range_mm >= 120000) ? 10000 : range_mm;
+}
+
+RowScale EchoRowScale(const DeviceParamsRecord& params, int32_t slots)
+{
+    RowScale scale;
+    scale.slotMm = SlotMillimetres(params.Resolution, params.Range_mm);
+    if (!(scale.slotMm > 0.0f) || !std::isfinite(scale.slotMm))
+        scale.slotMm = 0.0f;
+    scale.dataSlots = std::clamp(slots, 0, kPingHistorySlots);
+    return scale;
+}
+
+RowScale AltimeterRowScale(int32_t range_mm, int32_t nSamples)
+{
+    RowScale scale;
+    if (nSamples > 0 && range_mm > 0)
+        scale.slotMm = SlotMillimetres(static_cast<float>(range_mm) / static_cast<float>(nSamples), range_mm);
+    return scale;
 }
 
 int32_t AltimeterSlot(float altitude_mm, int32_t range_mm, int32_t nSamples, int32_t highest)

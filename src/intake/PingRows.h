@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "intake/PingHistoryShape.h"
+#include "intake/DeviceParams.h"
+#include "intake/RowScale.h"
 
 // value mod modulus, never negative.
 inline int64_t PositiveModulo(int64_t value, int64_t modulus)
@@ -26,12 +28,18 @@ inline int32_t NextPingCount(int32_t count)
     return static_cast<int32_t>(static_cast<uint32_t>(count) + 1u);
 }
 
-// Range above which every echosounder sample fills two slots.
-inline constexpr int32_t kDoubleSlotRange_mm = 45000;
-
 // A range that the altimeter slot computation can use: 0 or less, and
 // 120000 mm or more, become 10000 mm.
 int32_t SanitisedRange(int32_t range_mm);
+
+// The scale of an echosounder ping's row: its header's resolution and range,
+// `slots` of data.
+RowScale EchoRowScale(const DeviceParamsRecord& params, int32_t slots);
+
+// The scale of an altimeter ping's row, whose marker is placed at altitude /
+// range x samples: a slot is range / samples (half that above 45000 mm).
+// Unknown (the display's scale) without samples.
+RowScale AltimeterRowScale(int32_t range_mm, int32_t nSamples);
 
 // The first marker slot of an altimeter ping: altitude / range x samples,
 // truncated, doubled above 45000 mm, then at most `highest` and moved back

@@ -5,7 +5,8 @@
 
 PingStore::PingStore()
     : m_Rows(static_cast<Row*>(std::calloc(kPingHistoryRows, sizeof(Row)))),
-      m_RowVersions(std::make_unique<uint64_t[]>(kPingHistoryRows))
+      m_RowVersions(std::make_unique<uint64_t[]>(kPingHistoryRows)),
+      m_RowScales(std::make_unique<RowScale[]>(kPingHistoryRows))
 {
     if (!m_Rows)
         throw std::bad_alloc();
@@ -20,4 +21,18 @@ void PingStore::MarkRowWritten(int32_t row)
 void PingStore::MarkAllWritten()
 {
     std::fill(m_RowVersions.get(), m_RowVersions.get() + kPingHistoryRows, ++m_LastVersion);
+}
+
+void PingStore::SetRowScale(int32_t row, const RowScale& scale)
+{
+    if (row < 0 || row >= kPingHistoryRows || m_RowScales[row] == scale)
+        return;
+    m_RowScales[row] = scale;
+    MarkRowWritten(row);
+}
+
+void PingStore::ResetRowScales()
+{
+    std::fill(m_RowScales.get(), m_RowScales.get() + kPingHistoryRows, RowScale{});
+    MarkAllWritten();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "intake/PingHistoryShape.h"
+#include "intake/RowScale.h"
 
 class PingStore {
 public:
@@ -26,6 +27,13 @@ public:
     // One number per row, changed by every mark of the row.
     const uint64_t* RowVersions() const { return m_RowVersions.get(); }
 
+    // The depth scale of each row, set by whoever writes the row (a change
+    // marks the row written). Rows start at the display's scale, all slots.
+    void SetRowScale(int32_t row, const RowScale& scale);
+    const RowScale* RowScales() const { return m_RowScales.get(); }
+    // Every row back to the display's scale (a pattern drawn over all rows).
+    void ResetRowScales();
+
 private:
     struct Free {
         void operator()(void* block) const { std::free(block); }
@@ -34,5 +42,6 @@ private:
     // commits only the rows that are written.
     std::unique_ptr<Row[], Free> m_Rows;
     std::unique_ptr<uint64_t[]> m_RowVersions;
+    std::unique_ptr<RowScale[]> m_RowScales;
     uint64_t m_LastVersion = 0;
 };

@@ -1,5 +1,6 @@
 #include "intake/ReadoutText.h"
 
+#include "intake/BottomRule.h"
 #include "platform/FormatText.h"
 
 namespace {
@@ -26,7 +27,10 @@ void FormatReadoutLines(const DeviceParamsRecord& p, const ReadoutCounters& coun
 
     FormatInto(lines[kPing], "Ping Number\t\t%-d\n", p.Ping);
     // The range, not the altitude, chooses the unit.
-    if (p.Range_mm < 1000)
+    if (!IsBottomDetected(p))
+        FormatInto(lines[kAltitude], "Altiude, %s\t\t%s\n", p.Range_mm < 1000 ? "mm" : "m",
+                   kNoBottomText);
+    else if (p.Range_mm < 1000)
         FormatInto(lines[kAltitude], "Altiude, mm\t\t%-6.1f\n", static_cast<double>(p.Altitude_mm));
     else
         FormatInto(lines[kAltitude], "Altiude, m\t\t%-6.3f\n",

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "intake/BottomRule.h"
 #include "logging/NmeaChecksum.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool ValidDepthMm(float altitudeMm)
 std::vector<std::string> PingSentences(const DeviceParamsRecord& params, std::string_view talker)
 {
     std::vector<std::string> out;
-    if (!ValidDepthMm(params.Altitude_mm))
+    if (!ValidDepthMm(params.Altitude_mm) || !IsBottomDetected(params))
         return out;
     const double depthM = static_cast<double>(params.Altitude_mm) / 1000.0;
     out.push_back(DbtSentence(talker, depthM));

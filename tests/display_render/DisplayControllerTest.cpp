@@ -285,9 +285,9 @@ TEST_F(Display, RepaintRequestComposesTheDisplay)
     const QImage grabbed = dlg.Control(Id::Display)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(grabbed.size(), QSize(W, H));
     EXPECT_EQ(grabbed.pixel(39, 100), kGrid);
-    // Layer 0 still holds the gray-inverse picture: the echogram changes only
-    // at its next redraw, the colour bar at once (gray: index 255 is black).
-    EXPECT_EQ(grabbed.pixel(kLastColumn, 100), Grey(255));
+    // The echogram and the colour bar both show the new choice at once
+    // (gray: index 255 is black), without waiting for the next ping.
+    EXPECT_EQ(grabbed.pixel(kLastColumn, 100), Grey(0));
     EXPECT_EQ(grabbed.pixel(W - 55, 30), Grey(0));
 }
 

@@ -17,6 +17,7 @@ constexpr uint32_t kKey = 0xffccccccu;
 struct Store {
     std::vector<int32_t> amplitudes;
     std::vector<uint64_t> versions = std::vector<uint64_t>(kPingRowsInUse, 0);
+    std::vector<RowScale> scales = std::vector<RowScale>(kPingRowsInUse);
     uint64_t lastVersion = 0;
 
     explicit Store(unsigned seed)
@@ -33,6 +34,11 @@ struct Store {
         std::fill(History()[row], History()[row] + kPingHistorySlots, value);
         versions[row] = ++lastVersion;
     }
+    void Rescale(int row, const RowScale& scale)
+    {
+        scales[row] = scale;
+        versions[row] = ++lastVersion;
+    }
 };
 
 struct Scene {
@@ -47,6 +53,7 @@ struct Scene {
     bool linear = false;
     uint32_t colours[2][256];
     int palette = 0;
+    float displaySlotMm = 10.0f;
 
     Scene()
     {
@@ -62,6 +69,8 @@ struct Scene {
         style.meanMode = mean;
         style.linear = linear;
         style.colours = colours[palette];
+        style.rowScales = store->scales.data();
+        style.displaySlotMm = displaySlotMm;
         return style;
     }
     std::vector<uint32_t> Draw(EchogramColumnCache* cache) const
@@ -103,6 +112,11 @@ TEST(EchogramColumnCache, ComputesOnlyWhatChangedAndDrawsWhatNothingKeptDraws)
          2},
         {"a shown row written again", [](Scene& s) { s.store->Write((s.lastPing - 100) % kPingRowsInUse, 7); }, 1},
         {"a row out of view written", [](Scene& s) { s.store->Write((s.lastPing + 300) % kPingRowsInUse, 7); }, 0},
+        {"a shown row at a finer scale, short",
+         [](Scene& s) { s.store->Rescale((s.lastPing - 10) % kPingRowsInUse, {2.5f, 900}); }, 1},
+        {"a shown row at a coarser scale",
+         [](Scene& s) { s.store->Rescale((s.lastPing - 20) % kPingRowsInUse, {40.0f, 15000}); }, 1},
+        {"another display slot size", [](Scene& s) { s.displaySlotMm = 20.0f; }, kAll},
         {"other colours", [](Scene& s) { s.palette = 1; }, 0},
         {"mean mode", [](Scene& s) { s.mean = true; }, kAll},
         {"linear scale", [](Scene& s) { s.linear = true; }, kAll},

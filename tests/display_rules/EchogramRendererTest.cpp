@@ -168,6 +168,55 @@ TEST(EchogramColumns, FastLoopsGiveThePixelsOfTheRule)
     std::printf("AVX2 loops %s\n", Avx2Available() ? "compared" : "not available here");
 }
 
+// Pings recorded at three slot sizes with their bottom at the same depth
+// (4 m) show it on the same pixel row, whatever the display's scale; the
+// coarse ping's stale slots past its data stay blank.
+TEST(EchogramColumns, EachRowIsPlacedByItsOwnScaleAndBlankBelowItsData)
+{
+    constexpr float kDisplaySlotMm = 10.0f;  // 2 slots per pixel row: 20 mm a pixel
+    constexpr int kBottomPixelRow = 4000 / 20;
+    const struct {
+        const char* what;
+        int row;
+        RowScale scale;
+        int bottomSlot;
+    } rows[] = {
+        {"display's own scale", 395, {kDisplaySlotMm, kPingHistorySlots}, 400},
+        {"finer slots, longer row", 396, {5.0f, 1712}, 800},
+        {"coarser slots, short row", 397, {40.0f, 150}, 100},
+        {"unknown scale: the display's", 398, {0.0f, kPingHistorySlots}, 400},
+    };
+    Fixture f;
+    std::vector<RowScale> scales(kPingRowsInUse);
+    for (const auto& r : rows) {
+        f.Row(r.row)[r.bottomSlot] = 1023;
+        scales[r.row] = r.scale;
+    }
+    f.Row(397)[200] = 1023;  // left by an earlier ping of that row, 8 m down
+    EchogramStyle style = f.Style(2.0f, false, false);
+    style.rowScales = scales.data();
+    style.displaySlotMm = kDisplaySlotMm;
+    const uint32_t empty = IndexColour(0);
+    const uint32_t bottom = IndexColour(255);
+
+    for (const EchogramPath path : {EchogramPath::Fastest, EchogramPath::Plain}) {
+        f.layer.Fill(kKey);
+        DrawEchogramColumns(f.layer, f.History(), 0, style, path);
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.what);
+            const int x = 40 + (r.row - 395);
+            int first = -1;
+            for (int y = 30; y < H - 30 && first < 0; ++y)
+                if (f.layer.Row(y)[x] == bottom)
+                    first = y - 30;
+            EXPECT_EQ(first, kBottomPixelRow);
+        }
+        const int dataEnd = 150 * 40 / 20;  // the coarse row's 150 slots: 6 m
+        for (int y = 30 + dataEnd + 1; y < H - 30; ++y)
+            ASSERT_EQ(f.layer.Row(y)[42], empty) << y;
+    }
+}
+
 TEST(EchogramColumns, MeanDivisionByMultiplierIsExactForEverySpanWidth)
 {
     // Around every multiple of the divisor the quotient steps; a multiplier

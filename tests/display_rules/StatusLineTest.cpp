@@ -23,7 +23,19 @@ TEST(StatusLine, AttitudeThatSumsToZeroGivesTheShortForm)
     DeviceParamsRecord p;
     p.Pitch_deg = 1.5f;
     p.Roll_deg = -1.5f;
+    p.Altitude_mm = 0.4f;
     EXPECT_EQ(StatusLineText(p).rfind(" Altitude: 0.000 m      Temperature: 0.00\xB0" "C  ", 0), 0u);
+}
+
+TEST(StatusLine, APingWithoutABottomShowsNoDepth)
+{
+    DeviceParamsRecord p;
+    p.Range_mm = 10000;
+    p.Deadzone_mm = 300;
+    p.Altitude_mm = 300.0f;  // what the instrument reports when it finds nothing
+    EXPECT_EQ(StatusLineText(p), " Altitude: no bottom      Temperature: 0.00\xB0" "C  ");
+    p.Pitch_deg = 2.0f;
+    EXPECT_EQ(StatusLineText(p).rfind(" Altitude: no bottom    Temperature: ", 0), 0u);
 }
 
 TEST(StatusLine, LongFormWithAttitude)

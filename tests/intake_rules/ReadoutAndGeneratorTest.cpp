@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "intake/PingHistoryShape.h"
 #include "intake/DebugText.h"
+#include "intake/BottomRule.h"
 #include "intake/ReadoutText.h"
 #include "intake/SignalGenerator.h"
 
@@ -78,6 +80,49 @@ TEST(Readout, TheRangeChoosesTheAltitudeUnit)
     EXPECT_NE(Readout(p).find("\nAltiude, mm\t\t500.3 \n"), std::string::npos);
     p.Range_mm = 1000;
     EXPECT_NE(Readout(p).find("\nAltiude, m\t\t0.500 \n"), std::string::npos);
+}
+
+TEST(Readout, NoBottomInsteadOfADepth)
+{
+    DeviceParamsRecord p = SensorParams(2);
+    p.Altitude_mm = 0.0f;
+    EXPECT_NE(Readout(p).find("\nAltiude, m\t\tno bottom\n"), std::string::npos);
+    p.Range_mm = 800;
+    EXPECT_NE(Readout(p).find("\nAltiude, mm\t\tno bottom\n"), std::string::npos);
+}
+
+TEST(BottomRule, WhichAltitudesAreADetectedBottom)
+{
+    const struct {
+        const char* what;
+        int32_t outputMode;
+        int32_t range_mm;
+        int32_t deadzone_mm;
+        float altitude_mm;
+        bool detected;
+    } cases[] = {
+        {"inside the range", 2, 10000, 300, 4200.0f, true},
+        {"zero", 2, 10000, 300, 0.0f, false},
+        {"negative", 2, 10000, 0, -5.0f, false},
+        {"at the dead zone: nothing found", 2, 10000, 300, 300.0f, false},
+        {"inside the dead zone", 2, 10000, 300, 120.0f, false},
+        {"just past the dead zone", 2, 10000, 300, 301.0f, true},
+        {"at the range", 5, 10000, 300, 10000.0f, true},
+        {"beyond the range", 2, 10000, 300, 10001.0f, false},
+        {"range not known yet", 2, 0, 0, 50000.0f, true},
+        {"NMEA altimeter: no range of its own", 3, 10000, 0, 25000.0f, true},
+        {"simple altimeter at its dead zone", 1, 10000, 500, 500.0f, false},
+        {"not a number", 2, 10000, 0, std::nanf(""), false},
+        {"infinite", 2, 0, 0, INFINITY, false},
+    };
+    for (const auto& c : cases) {
+        DeviceParamsRecord p;
+        p.OutputMode = c.outputMode;
+        p.Range_mm = c.range_mm;
+        p.Deadzone_mm = c.deadzone_mm;
+        p.Altitude_mm = c.altitude_mm;
+        EXPECT_EQ(IsBottomDetected(p), c.detected) << c.what;
+    }
 }
 
 TEST(Readout, PlaybackPosition)

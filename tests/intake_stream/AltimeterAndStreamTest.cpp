@@ -171,8 +171,8 @@ TEST_F(IntakeTest, StreamWithAllThreeKindsOfOutput)
              "$SDDPT,7.0,0.0*3A", "#OutputMode 1", "12.5", "-3"});
 
     EXPECT_EQ(dlg.last_ping, start + 5);
-    EXPECT_EQ(Slots(start, 0, 7), (std::vector<int32_t>{0, 10, 20, 30, 40, 50, 9}));
-    EXPECT_EQ(Slots(start + 1, 0, 7), (std::vector<int32_t>{0, 0, 7, 7, 8, 8, 9}));
+    EXPECT_EQ(Slots(start, 0, 7), (std::vector<int32_t>{0, 10, 20, 30, 40, 50, 0}));
+    EXPECT_EQ(Slots(start + 1, 0, 7), (std::vector<int32_t>{0, 0, 7, 7, 8, 8, 0}));
     EXPECT_EQ(Slots(start + 2, 248, 14), kNmeaMarker);
     EXPECT_EQ(NonZeroSlots(Row(start + 2)), 14);
     EXPECT_EQ(Slots(start + 3, 623, 6), kSimpleMarker);
@@ -193,7 +193,7 @@ TEST_F(IntakeTest, StreamWithAllThreeKindsOfOutput)
     EXPECT_EQ(dlg.m_LastPingSamples, 6);
 
     EXPECT_EQ(dlg.ControlText(Id::SensorsPanel),
-              "Ping Number\t\t5\nAltiude, m\t\t0.000 \n\n\n\n\n\nFile Size, KBytes\t\t4.0\n\n");
+              "Ping Number\t\t5\nAltiude, m\t\tno bottom\n\n\n\n\n\nFile Size, KBytes\t\t4.0\n\n");
 }
 
 TEST_F(IntakeTest, GpsSentencesReachTheGpsPanel)

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 
 #include "IntakeFixture.h"
@@ -57,8 +58,11 @@ TEST_F(IntakeTest, SamplesBetweenDataStartAndDataEnd)
         const int n = static_cast<int>(c.expectedSlots.size());
         EXPECT_EQ(dlg.m_LastPingSamples, n);
         EXPECT_EQ(Slots(ping, 0, n), c.expectedSlots);
-        // The row is not cleared: the slot after the ping keeps its value.
-        EXPECT_EQ(Row(ping)[n], 9);
+        // Nothing of the row's earlier ping is left after the data, and
+        // the row knows where its data ends.
+        EXPECT_TRUE(std::all_of(Row(ping) + n, Row(ping) + kPingHistorySlots,
+                                [](int32_t v) { return v == 0; }));
+        EXPECT_EQ(dlg.Pings().RowScales()[RowIndex(ping)].dataSlots, n);
     }
 }
 
@@ -69,7 +73,7 @@ TEST_F(IntakeTest, ARangeLineInsideTheSamplesEndsThemWithoutAPing)
     FeedAll({"#Range,m 10", "##DataStart", "5", "#Range,m 10", "6", "##DataEnd"});
     EXPECT_EQ(dlg.last_ping, ping);
     EXPECT_EQ(dlg.m_PingState, 1);
-    EXPECT_EQ(Slots(ping, 0, 3), (std::vector<int32_t>{0, 5, 9}));
+    EXPECT_EQ(Slots(ping, 0, 3), (std::vector<int32_t>{0, 5, 0}));
 
     // DataStart without a Range line before it starts no ping either.
     dlg.m_PingState = 0;

@@ -62,6 +62,16 @@ TEST(NmeaSentences, EachSentenceHasItsFieldsAndAValidChecksum)
         EXPECT_EQ(c.built, c.expected);
 }
 
+// A ping whose altitude the instrument reported at its dead zone or beyond
+// its range, with a temperature that would otherwise be sent.
+DeviceParamsRecord WithBottomLimits(float altitude_mm, int32_t deadzone_mm, int32_t range_mm)
+{
+    DeviceParamsRecord p = Params(altitude_mm, 14.3f, 0.0f, 0.0f, 500);
+    p.Deadzone_mm = deadzone_mm;
+    p.Range_mm = range_mm;
+    return p;
+}
+
 TEST(NmeaSentences, APingGivesDepthAndWhatElseWasReported)
 {
     const std::string dbt = WithChecksum("SDDBT,40.4,f,12.30,M,6.7,F");
@@ -90,6 +100,8 @@ TEST(NmeaSentences, APingGivesDepthAndWhatElseWasReported)
         {"negative depth", Params(-5.0f, 14.3f, 1.5f, -2.0f, 500), {}},
         {"not a number", Params(nan, 14.3f, 1.5f, -2.0f, 500), {}},
         {"infinite", Params(std::numeric_limits<float>::infinity(), 14.3f, 0, 0, 500), {}},
+        {"at the dead zone: nothing found", WithBottomLimits(300.0f, 300, 10000), {}},
+        {"beyond the range", WithBottomLimits(10500.0f, 300, 10000), {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PingSentences(c.params, "SD"), c.expected) << c.name;
