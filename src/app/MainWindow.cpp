@@ -14,6 +14,7 @@
 #include "platform/DialogPlacement.h"
 #include "platform/Text.h"
 #include "ui/ControlTable.h"
+#include "ui/ListTextFallback.h"
 #include "ui/DialogFont.h"
 #include "ui/PaintHookWidget.h"
 
@@ -166,6 +167,13 @@ void CVessaDlg::ConnectHandlers()
     });
 
     ConnectDisplayChoices();
+    // A click on the echogram takes the focus there, where Space and the
+    // arrows keep their playback meaning.
+    Control(Id::Display)->setFocusPolicy(Qt::ClickFocus);
+    for (const auto& [id, control] : m_Controls) {
+        if (auto* list = qobject_cast<QComboBox*>(control))
+            KeepListTextOnLeaving(*list);
+    }
 
     connect(m_Console, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_ConsoleProgramEdit)

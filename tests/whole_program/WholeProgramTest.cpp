@@ -263,13 +263,17 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
         return out;
     };
     auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
+    // Pings that arrived before the GPS receiver's first fix have no
+    // position; every one after it has.
+    bool positioned = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::vector<std::string> f = fields(rows[i]);
         ASSERT_EQ(f.size(), 18u) << rows[i];
         const PingText* s = FindPing(sent, std::atoi(f[0].c_str()));
         ASSERT_TRUE(s && s->complete) << rows[i];
         EXPECT_EQ(f[1], "echo");
-        EXPECT_FALSE(f[4].empty() || f[5].empty()) << "no position: " << rows[i];
+        positioned = positioned || !(f[4].empty() || f[5].empty());
+        EXPECT_TRUE(!positioned || !(f[4].empty() || f[5].empty())) << "no position: " << rows[i];
         EXPECT_NEAR(number(f[7]), number(s->header.at("#Altitude")), 1e-6) << rows[i];
         EXPECT_NEAR(number(f[8]), number(s->header.at("#Temperature")), 1e-6) << rows[i];
         EXPECT_NEAR(number(f[11]), number(s->header.at("#Range,m")), 1e-6) << rows[i];
@@ -283,6 +287,7 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
             samples.push_back(std::atoi(v.c_str()));
         EXPECT_EQ(samples, s->values) << "ping " << f[0];
     }
+    EXPECT_TRUE(positioned) << "no ping has a position";
 }
 
 TEST(WholeProgram, EveryOutputModeFillsTheStore)

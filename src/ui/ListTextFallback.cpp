@@ -1,0 +1,39 @@
+#include "ui/ListTextFallback.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+
+namespace {
+
+class ListTextFallback : public QObject {
+public:
+    explicit ListTextFallback(QComboBox& list) : QObject(&list), m_List(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            m_Entered = m_List.currentText();
+        } else if (e->type() == QEvent::FocusOut) {
+            if (m_List.currentText().trimmed().isEmpty() && !m_Entered.trimmed().isEmpty())
+                m_List.setEditText(m_Entered);
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QComboBox& m_List;
+    QString m_Entered;
+};
+
+}  // namespace
+
+void KeepListTextOnLeaving(QComboBox& list)
+{
+    if (!list.lineEdit())
+        return;
+    // The list itself holds the focus for its field and passes the focus
+    // events on to it directly, so the list is the one watched.
+    list.installEventFilter(new ListTextFallback(list));  // owned by the list
+}
