@@ -63,6 +63,17 @@ struct Outputs {
 
 }  // namespace
 
+std::string ConvertedText(const ExportResult& result)
+{
+    std::string text = std::to_string(result.pings) + " pings";
+    const ReadSummary& s = result.summary;
+    if (s.gapPings > 0 || s.sampleCountPings > 0) {
+        text += "; not exported: " + std::to_string(s.gapPings) + " cut by data gaps, " +
+                std::to_string(s.sampleCountPings) + " with a wrong sample count";
+    }
+    return text;
+}
+
 ExportResult ExportDataLog(const std::string& input, const ExportOptions& options,
                            ExportObserver& observer)
 {

@@ -2,9 +2,11 @@
 // Reads a data log without the window: the bytes become lines by the
 // playback's line rule, each line goes through the header parse and the
 // ping stream rules of the live processor, and every completed ping is
-// handed on with the values the program holds for it at that moment, the
-// record's time stamps and the newest GPS fix. Memory stays bounded: one
-// line and one ping row at a time.
+// handed on with the values the program holds for it at that moment and the
+// record's time stamps. A ping cut by a "#DataGap" record, and an
+// echosounder ping with more or fewer sample lines than its header's
+// "#NSamples", is reported and not handed on. Memory stays bounded: one line
+// and one ping row at a time.
 
 #include <cmath>
 #include <cstdint>
@@ -54,6 +56,10 @@ struct ReadSummary {
     int64_t pings = 0;
     int64_t badChecksums = 0;
     int64_t longLines = 0;
+    int64_t dataGaps = 0;           // "#DataGap" records
+    int64_t gapPings = 0;           // pings cut by a gap: not exported
+    int64_t sampleCountPings = 0;   // echosounder pings whose samples disagree with their
+                                    // header's "#NSamples": not exported
     bool truncatedPing = false;
     bool cancelled = false;
     // Positive evidence of a data log was found (see LogEvidence.h): a file

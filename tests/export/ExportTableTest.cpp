@@ -11,6 +11,7 @@
 
 #include "LogText.h"
 #include "export/ExportJob.h"
+#include "intake/DataGap.h"
 #include "support/TextLines.h"
 
 using namespace logtext;
@@ -31,6 +32,8 @@ struct Case {
     bool ok = true;
     std::string error;  // part of the error when not ok
     int simple = -1;
+    int64_t gapPings = 0;          // pings the summary counts as cut by a gap
+    int64_t sampleCountPings = 0;  // and as having a wrong sample count
 };
 
 class RecordingObserver : public ExportObserver {
@@ -59,6 +62,21 @@ EchoPing Second()
     p.samples = {5, -7, 1023, 0};
     p.altitude = "6.125";
     return p;
+}
+
+EchoPing Third()
+{
+    EchoPing p;
+    p.number = 3;
+    return p;
+}
+const std::string kPingRow3NoFix = "3" + kPingRow1NoFix.substr(1);
+
+// `text` with a gap record of `bytes` inserted before the first `before`.
+std::string WithGap(std::string text, const std::string& before, int64_t bytes)
+{
+    text.insert(text.find(before), DataGapRecord(bytes));
+    return text;
 }
 
 std::vector<Case> Cases()
@@ -112,6 +130,73 @@ std::vector<Case> Cases()
         c.problems = {{static_cast<int64_t>(before.size() + second.find("##DataStart")),
                        "incomplete"}};
         cases.push_back(c);
+    }
+    {
+        // Where the gap falls in ping 2's record: it is dropped whole, the
+        // pings around it kept, and the gap's offset named.
+        struct Gap {
+            const char* where;
+            const char* before;  // the gap record goes before this text
+            const char* which;   // how the problem names the ping
+        };
+        for (const Gap& g : {Gap{"among its samples", "-7\r\n", "ping 2 cut"},
+                             Gap{"right after its data start", "5\r\n-7", "ping 2 cut"},
+                             Gap{"in its header after the range", "#Threshold", "ping 2 cut"},
+                             Gap{"in its header before its ping number", "#Ping 2",
+                                 "the ping after ping 1 cut"},
+                             Gap{"before its data end", "##DataEnd", "ping 2 cut"}}) {
+            Case c;
+            c.name = std::string("a data gap ") + g.where + " drops ping 2 only";
+            const std::string before = Header() + Ping({});
+            const std::string second = WithGap(Ping(Second()), g.before, 600);
+            c.log = before + second + Ping(Third());
+            c.rows = {kPingRow1NoFix, kPingRow3NoFix};
+            c.samples = {"1,100,200,300", "3,100,200,300"};
+            c.problems = {{static_cast<int64_t>(before.size() + second.find("#DataGap")),
+                           std::string(g.which) + " by a data gap (600 bytes discarded"}};
+            c.gapPings = 1;
+            cases.push_back(c);
+        }
+    }
+    {
+        Case c;
+        c.name = "a data gap between pings drops nothing";
+        c.log = Header() + Ping({}) + DataGapRecord(40) + Ping(Third());
+        c.rows = {kPingRow1NoFix, kPingRow3NoFix};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "a data gap in a ping cut at the end of the file: one problem, not two";
+        EchoPing cut = Second();
+        cut.complete = false;
+        const std::string before = Header() + Ping({});
+        const std::string second = WithGap(Ping(cut), "#Threshold", 9);
+        c.log = before + second;
+        c.rows = {kPingRow1NoFix};
+        c.problems = {{static_cast<int64_t>(before.size() + second.find("#DataGap")),
+                       "ping 2 cut by a data gap (9 bytes"}};
+        c.gapPings = 1;
+        cases.push_back(c);
+    }
+    {
+        // Sample lines that disagree with the header's count, either way.
+        for (const int headerSamples : {3, 5}) {
+            Case c;
+            c.name = "ping 2 with 4 samples and a header saying " + std::to_string(headerSamples);
+            EchoPing wrong = Second();
+            wrong.headerSamples = headerSamples;
+            const std::string before = Header() + Ping({});
+            const std::string second = Ping(wrong);
+            c.log = before + second + Ping(Third());
+            c.rows = {kPingRow1NoFix, kPingRow3NoFix};
+            c.samples = {"1,100,200,300", "3,100,200,300"};
+            c.problems = {{static_cast<int64_t>(before.size() + second.find("##DataStart")),
+                           "ping 2 has 4 samples, its header says " + std::to_string(headerSamples) +
+                               "; not exported"}};
+            c.sampleCountPings = 1;
+            cases.push_back(c);
+        }
     }
     {
         Case c;
@@ -253,6 +338,8 @@ TEST(ExportTable, EachLogGivesItsRowsAndProblems)
         const ExportResult result = ExportDataLog(input, options, observer);
 
         EXPECT_EQ(result.ok, c.ok) << result.error;
+        EXPECT_EQ(result.summary.gapPings, c.gapPings);
+        EXPECT_EQ(result.summary.sampleCountPings, c.sampleCountPings);
         if (!c.ok) {
             EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
             // Nothing that looks like an output is left behind.
