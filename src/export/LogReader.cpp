@@ -112,7 +112,6 @@ private:
     bool m_PingNumberRead = false;  // that record's "#Ping" line was read
     bool m_CutByGap = false;        // a gap cut the record under way
     int32_t m_RowDirty = 0;  // slots from 0 on that may not be 0
-    std::optional<GpsFix> m_Fix;
     std::optional<RecordTime> m_Local;
     std::optional<RecordTime> m_Utc;
     bool m_AwaitLocal = true;
@@ -144,10 +143,9 @@ void Reader::GpsSentence(std::string_view line, int64_t offset)
             Problem(offset, "GPS sentence with a bad checksum skipped");
         return;
     }
-    if (std::optional<GpsFix> fix = DecodeGpsFix(line)) {
-        m_Fix = fix;
+    if (const std::optional<GpsFix> fix = DecodeGpsFix(line)) {
         if (m_Callbacks.fix)
-            m_Callbacks.fix(*m_Fix, m_Utc);
+            m_Callbacks.fix(*fix, m_Utc);
     }
 }
 
@@ -178,9 +176,6 @@ void Reader::Emit(PingKind kind, int64_t offset)
     ping.params = &m_Params;
     ping.local = m_Local;
     ping.utc = m_Utc;
-    ping.fix = m_Fix ? &*m_Fix : nullptr;
-    if (m_Fix && m_Fix->utcSeconds >= 0.0 && m_Utc)
-        ping.fixAge = SecondsBetween(m_Fix->utcSeconds, SecondsOfDay(*m_Utc));
     ping.samples = m_Samples.data();
     ping.sampleCount = static_cast<int32_t>(m_Samples.size());
     ping.receivedSamples = kind == PingKind::Echosounder ? m_ReceivedSamples : 0;

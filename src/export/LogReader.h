@@ -17,6 +17,7 @@
 
 #include "intake/PingHistoryShape.h"
 #include "export/NmeaFix.h"
+#include "export/PingPosition.h"
 #include "export/RecordTime.h"
 #include "intake/DeviceParams.h"
 
@@ -28,8 +29,9 @@ struct ExportPing {
     const DeviceParamsRecord* params = nullptr;
     std::optional<RecordTime> local;  // the record's time stamps
     std::optional<RecordTime> utc;
-    const GpsFix* fix = nullptr;      // newest fix before the ping, or none
-    double fixAge = NAN;              // seconds from the fix to the record's UTC stamp
+    // The GPS position at the ping's time; the reader leaves it empty, a
+    // PingPositioner fills it in.
+    std::optional<PingPosition> position;
     const int32_t* samples = nullptr; // received sample values kept (echosounder, keepSamples)
     int32_t sampleCount = 0;          // values at `samples`
     int64_t receivedSamples = 0;      // samples the ping carried, kept or not

@@ -84,11 +84,11 @@ std::vector<Case> Cases()
     std::vector<Case> cases;
     {
         Case c;
-        c.name = "echo pings with a GGA fix";
+        c.name = "echo pings after a GGA fix: the second, 3 s after it, has no position";
         c.log = Header() + Sentence(kGga) + "\r\n\r\n" + Ping({}) + Ping(Second());
         c.rows = {kPingRow1,
-                  "2,echo,2024-01-02T03:04:07.00,2024-01-02T02:04:07.00Z,60.39140000,5.32225500,"
-                  "3.00,6.125,12.5,0.5,-1.5,10,4,6.5,1,1,10,7"};
+                  "2,echo,2024-01-02T03:04:07.00,2024-01-02T02:04:07.00Z,,,,6.125,12.5,0.5,-1.5,10,4,"
+                  "6.5,1,1,10,7"};
         c.samples = {"1,100,200,300", "2,5,-7,1023,0"};
         cases.push_back(c);
     }
@@ -308,6 +308,25 @@ std::vector<Case> Cases()
     return cases;
 }
 
+// The samples table of pings given as "number,value,value,...": its header
+// row, then one row per sample.
+std::vector<std::string> LongSamples(const std::vector<std::string>& pings)
+{
+    std::vector<std::string> rows{"ping,sample,value"};
+    for (const std::string& ping : pings) {
+        std::vector<std::string> fields(1);
+        for (char ch : ping) {
+            if (ch == ',')
+                fields.emplace_back();
+            else
+                fields.back() += ch;
+        }
+        for (size_t i = 1; i < fields.size(); ++i)
+            rows.push_back(fields[0] + "," + std::to_string(i - 1) + "," + fields[i]);
+    }
+    return rows;
+}
+
 std::vector<std::string> RowsOf(const std::string& text)
 {
     std::vector<std::string> rows;
@@ -355,7 +374,7 @@ TEST(ExportTable, EachLogGivesItsRowsAndProblems)
         rows.erase(rows.begin());
         EXPECT_EQ(rows, c.rows);
         if (!c.samples.empty()) {
-            EXPECT_EQ(RowsOf(ReadFile(folder + "/in.samples.csv")), c.samples);
+            EXPECT_EQ(RowsOf(ReadFile(folder + "/in.samples.csv")), LongSamples(c.samples));
         }
         // Without the samples table the pings table is the same, its
         // samples column included.
