@@ -180,6 +180,23 @@ std::vector<Case> Cases()
         cases.push_back(c);
     }
     {
+        Case c;
+        c.name = "more cut pings than the problem limit: ten named, then the total";
+        c.log = Header();
+        for (int i = 1; i <= 12; ++i) {
+            EchoPing p;
+            p.number = i;
+            const std::string ping = WithGap(Ping(p), "200\r\n", 5);
+            if (i <= 10)
+                c.problems.push_back({static_cast<int64_t>(c.log.size() + ping.find("#DataGap")),
+                                      "ping " + std::to_string(i) + " cut by a data gap"});
+            c.log += ping;
+        }
+        c.problems.push_back({-1, "12 pings cut by data gaps in all"});
+        c.gapPings = 12;
+        cases.push_back(c);
+    }
+    {
         // Sample lines that disagree with the header's count, either way.
         for (const int headerSamples : {3, 5}) {
             Case c;

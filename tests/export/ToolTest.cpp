@@ -123,6 +123,30 @@ TEST(ExportTool, SampleLogGivesTablesTrackAndImage)
     EXPECT_GT(image.width(), static_cast<int>(complete));
 }
 
+TEST(ExportTool, TheFileLineCountsThePingsLeftOut)
+{
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    EchoPing cut;
+    cut.number = 2;
+    EchoPing wrong;
+    wrong.number = 3;
+    wrong.headerSamples = 9;
+    std::string second = Ping(cut);
+    second.insert(second.find("200\r\n"), "#DataGap 77 bytes discarded\r\n");
+    ASSERT_TRUE(WriteFile(d + "/gaps.log", Header() + Ping({}) + second + Ping(wrong)));
+    const ToolRun run = Export({dir.path() + "/gaps.log"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = SplitLines(run.err);
+    ASSERT_EQ(lines.size(), 3u) << run.err;
+    EXPECT_NE(lines[0].find("ping 2 cut by a data gap (77 bytes"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("ping 3 has 3 samples, its header says 9"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("gaps.log: 1 pings; not exported: 1 cut by data gaps, 1 with a wrong "
+                            "sample count"),
+              std::string::npos)
+        << lines[2];
+}
+
 TEST(ExportTool, UsageErrorsAndVersion)
 {
     EXPECT_EQ(Export({}).status, 2);

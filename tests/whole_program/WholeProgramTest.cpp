@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -133,7 +134,11 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
 {
     CVessaDlg& dlg = StartedMainWindow();
     SimulatedLine line;
-    ASSERT_TRUE(line.Start({"--interval", "0.2", "--seed", "11", "--epoch", "1717200000"}, true));
+    // The simulator's clock, and so its GPS time, starts at the computer's
+    // time: the exporter places a ping by the fix at its record stamp's
+    // time, as with a real GPS.
+    const std::string now = std::to_string(static_cast<long long>(std::time(nullptr)));
+    ASSERT_TRUE(line.Start({"--interval", "0.2", "--seed", "11", "--epoch", now}, true));
     ChooseLists(dlg, true, "Echosounder");
     PressConnect(dlg);
     const std::string logPath = dlg.Log().LogPath();
