@@ -116,6 +116,7 @@ private:
     std::optional<RecordTime> m_Utc;
     bool m_AwaitLocal = true;
     bool m_AwaitUtc = true;
+    bool m_Stamped = false;  // a UTC stamp was read since the last ping was handed on
     bool m_InHeaderBlock = true;
     bool m_Pending = false;
     int64_t m_PendingOffset = 0;
@@ -131,6 +132,7 @@ void Reader::EmitPending(std::string_view nextLine)
         if (const std::optional<ZdaStamp> zda = DecodeZda(nextLine)) {
             m_Utc = zda->utc;
             m_Local = Shifted(zda->utc, zda->zoneMinutes * 60);
+            m_Stamped = true;
         }
     }
     Emit(PingKind::NmeaAltimeter, m_PendingOffset);
@@ -165,6 +167,8 @@ void Reader::RecordStamps(std::string_view line)
     if (m_AwaitUtc && Contains(line, "#TimeUTC")) {
         m_Utc = ParseRecordTime(m_Params.TimeUTC);
         m_AwaitUtc = false;
+        // The header block's stamp is the time the log was opened, no ping's.
+        m_Stamped = !m_InHeaderBlock;
     }
 }
 
@@ -176,6 +180,8 @@ void Reader::Emit(PingKind kind, int64_t offset)
     ping.params = &m_Params;
     ping.local = m_Local;
     ping.utc = m_Utc;
+    ping.stamped = m_Stamped && m_Utc;
+    m_Stamped = false;
     ping.samples = m_Samples.data();
     ping.sampleCount = static_cast<int32_t>(m_Samples.size());
     ping.receivedSamples = kind == PingKind::Echosounder ? m_ReceivedSamples : 0;

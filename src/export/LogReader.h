@@ -8,7 +8,6 @@
 // "#NSamples", is reported and not handed on. Memory stays bounded: one line
 // and one ping row at a time.
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,6 +28,9 @@ struct ExportPing {
     const DeviceParamsRecord* params = nullptr;
     std::optional<RecordTime> local;  // the record's time stamps
     std::optional<RecordTime> utc;
+    // The UTC stamp was written for this ping, not kept from an earlier one
+    // (an NMEA altimeter ping logged with the GPS connected gets none).
+    bool stamped = false;
     // The GPS position at the ping's time; the reader leaves it empty, a
     // PingPositioner fills it in.
     std::optional<PingPosition> position;

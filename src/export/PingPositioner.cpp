@@ -52,8 +52,14 @@ void PingPositioner::Ping(const ExportPing& ping)
     held.ping.row = nullptr;
     held.ping.samples = nullptr;
     held.ping.sampleCount = 0;
-    if (ping.utc) {
+    // A ping logged without a stamp of its own (an NMEA altimeter ping
+    // with the GPS connected) comes right after the fixes received before
+    // it: it takes the newest fix's time.
+    if (!ping.stamped && m_NewestFix)
+        held.t = *m_NewestFix;
+    else if (ping.utc)
         held.t = EpochSeconds(*ping.utc);
+    if (held.t) {
         for (const TimedFix& fix : m_Recent)
             Consider(held, fix);
         m_RecordTime = std::max(m_RecordTime.value_or(*held.t), *held.t);
@@ -81,6 +87,7 @@ void PingPositioner::Fix(const GpsFix& fix, const std::optional<RecordTime>& utc
     if (!t)
         return;
     const TimedFix timed{*t, fix.latitude, fix.longitude};
+    m_NewestFix = *t;
     m_Recent.push_back(timed);
     while (m_Recent.size() > kRecentLimit ||
            (!m_Recent.empty() && *t - m_Recent.front().t > 2 * kWindow))

@@ -1,10 +1,12 @@
 #pragma once
-// Gives each ping the GPS position at its time. The data log writes a fix
-// when it arrives, so the fix after a ping comes later in the file: a ping
-// waits here until the first fix after its time is read, until the record
-// time (the UTC stamps of later pings) is more than the window past it, or
-// until the end of the file, and is then handed on with its position (see
-// PositionAt). Pings leave in the order they came.
+// Gives each ping the GPS position at its time: its record's UTC stamp, or
+// for a ping logged without a stamp of its own, the time of the fix read
+// last before it. The data log writes the fixes received since the previous
+// ping right before a ping's record, so the fix after a ping comes later in
+// the file: a ping waits here until the first fix after its time is read,
+// until the record time (the UTC stamps of later pings) is more than the
+// window past it, or until the end of the file, and is then handed on with
+// its position (see PositionAt). Pings leave in the order they came.
 //
 // Memory stays bounded: a waiting ping keeps its parameter record, not its
 // row or samples, and at most kMaxHeld pings wait; past that the oldest is
@@ -59,4 +61,5 @@ private:
     // fixes already read.
     std::deque<TimedFix> m_Recent;
     std::optional<double> m_RecordTime;  // the newest ping time seen
+    std::optional<double> m_NewestFix;   // the time of the fix read last
 };

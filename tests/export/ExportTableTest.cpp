@@ -255,6 +255,20 @@ std::vector<Case> Cases()
         cases.push_back(c);
     }
     {
+        // With the GPS connected the log writes no ZDA stamp after a depth
+        // sentence, but the fixes received since the last ping before it.
+        Case c;
+        c.name = "NMEA altimeter with GPS: each ping takes the time of the fixes before it";
+        c.log = Header() + Sentence("$GPGGA,020001.00,6000.0000,N,00500.0000,E,1,09,0.8,2.1,M,,M,,") +
+                "\r\n\r\n" + Sentence("$SDDBT,16.4,f,5.0,M,2.7,F") +
+                Sentence("$GPGGA,020001.50,6000.6000,N,00500.6000,E,1,09,0.8,2.1,M,,M,,") +
+                "\r\n\r\n" + Sentence("$SDDBT,16.4,f,5.5,M,2.7,F");
+        const std::string stamps = "2024-01-02T03:00:00.00,2024-01-02T02:00:00.00Z";
+        c.rows = {"1,nmea," + stamps + ",60.00000000,5.00000000,0.00,5,0,0,0,10,,0,0,0,0,0",
+                  "2,nmea," + stamps + ",60.01000000,5.01000000,0.00,5.5,0,0,0,10,,0,0,0,0,0"};
+        cases.push_back(c);
+    }
+    {
         Case c;
         c.name = "NMEA altimeter: each DPT ping takes the ZDA stamp written after it";
         c.log = Header() + Sentence("$SDDPT,4.2,0.0") + Sentence("$GPZDA,020405.06,02,01,2024,01,00") +

@@ -112,13 +112,14 @@ std::vector<Case> Cases()
          {{'f', 0, "20240102 10:00:00.00", nullptr, 60.0, 5.0}, {'p', 1, "20240102 10:00:00.10"}},
          {1},
          {{1, false}}},
-        {"a ping without a stamp has no position and keeps its place behind a waiting ping",
-         {{'f', 0, "20240102 10:00:00.00", "100000.00", 60.0, 5.0},
-          {'p', 1, "20240102 10:00:00.50"},
-          {'p', 2, nullptr},
-          {'f', 0, "20240102 10:00:01.00", "100001.00", 61.0, 6.0, nullptr, {1, 2}}},
+        {"a ping without a stamp of its own takes the newest fix's time, and waits in line",
+         {{'p', 1, nullptr, nullptr, 0, 0, nullptr, {1}},  // no fix yet: no time, no position
+          {'f', 0, "20240102 10:00:00.00", "100000.00", 60.0, 5.0},
+          {'p', 2, "20240102 10:00:00.50"},
+          {'p', 3, nullptr},
+          {'f', 0, "20240102 10:00:01.00", "100001.00", 61.0, 6.0, nullptr, {2, 3}}},
          {},
-         {{1, true, 60.5, 5.5, 0.5, true}, {2, false}}},
+         {{1, false}, {2, true, 60.5, 5.5, 0.5, true}, {3, true, 60.0, 5.0, 0.0, true}}},
         {"past the bound the oldest leaves with the fix known so far",
          {{'f', 0, "20240102 10:00:00.00", "100000.00", 60.0, 5.0},
           {'p', 1, "20240102 10:00:00.50"},
@@ -157,6 +158,7 @@ TEST(PingPositionerRules, WhenAndWithWhatEachPingLeaves)
                 ping.sequence = e.number;
                 ping.params = &params;
                 ping.utc = Stamp(e.stamp);
+                ping.stamped = e.stamp != nullptr;
                 positioner.Ping(ping);
             } else {
                 GpsFix fix;
