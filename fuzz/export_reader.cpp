@@ -4,8 +4,10 @@
 // Each input is read twice: once as the file decides (simple altimeter or
 // not) keeping the samples, once the other way without them. Checked:
 // pings are numbered 1, 2, ... and end inside the file, problems point into
-// it, sample counts agree with the samples kept, every table row has its
-// number of fields and its CR LF, and no output holds "nan" or "inf".
+// it, sample counts agree with the samples kept, every ping leaves the
+// positioner once and in order with a position on the globe from a fix not
+// older than its window, every table row has its number of fields and its
+// CR LF, and no output holds "nan" or "inf".
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,7 @@
 
 #include "export/LogReader.h"
 #include "export/PingCsv.h"
+#include "export/PingPositioner.h"
 #include "export/TextOutput.h"
 #include "export/TrackWriter.h"
 
@@ -65,9 +68,27 @@ void ReadOnce(const std::string& path, int64_t size, bool simple, bool keepSampl
 {
     const size_t pingFields = Count(PingCsvHeader(), ',') + 1;
     CheckedText geojsonText;
+    CheckedText pointsText;
     CheckedText gpxText;
     GeoJsonTrack geojson(geojsonText, "fuzz");
+    GeoJsonPings points(pointsText);
     GpxTrack gpx(gpxText, "fuzz");
+    int64_t positioned = 0;
+    PingPositioner positioner([&](const ExportPing& ping) {
+        Check(ping.sequence == ++positioned);
+        if (ping.position) {
+            Check(ping.position->latitude >= -90.0 && ping.position->latitude <= 90.0);
+            Check(ping.position->longitude >= -180.0 && ping.position->longitude <= 180.0);
+            Check(ping.position->fixAge >= 0.0 && ping.position->fixAge <= PingPositioner::kWindow);
+        }
+        std::string row;
+        AppendPingCsvRow(row, ping);
+        CheckRow(row, Count(PingCsvHeader(), ',') + 1);
+        points.Ping(ping);
+        gpx.Ping(ping);
+        pointsText.FlushIfLarge();
+        gpxText.FlushIfLarge();
+    });
 
     ReaderOptions options;
     options.simpleAltimeter = simple;
@@ -92,17 +113,23 @@ void ReadOnce(const std::string& path, int64_t size, bool simple, bool keepSampl
         CheckRow(row, pingFields);
         if (ping.kind == PingKind::Echosounder) {
             std::string samples;
-            AppendSamplesCsvRow(samples, ping);
-            CheckRow(samples, 1 + static_cast<size_t>(ping.sampleCount));
+            AppendSamplesCsvRows(samples, ping);
+            Check(Count(samples, '\n') == static_cast<size_t>(ping.sampleCount));
+            for (size_t start = 0; start < samples.size();) {
+                const size_t end = samples.find('\n', start) + 1;
+                CheckRow(samples.substr(start, end - start), Count(SamplesCsvHeader(), ',') + 1);
+                start = end;
+            }
         }
-        geojson.Ping(ping);
-        geojsonText.FlushIfLarge();
+        positioner.Ping(ping);
+        Check(positioner.Waiting() <= PingPositioner::kMaxHeld);
     };
     callbacks.fix = [&](const GpsFix& fix, const std::optional<RecordTime>& utc) {
         Check(fix.latitude >= -90.0 && fix.latitude <= 90.0);
         Check(fix.longitude >= -180.0 && fix.longitude <= 180.0);
         geojson.Fix(fix);
-        gpx.Fix(fix, utc);
+        geojsonText.FlushIfLarge();
+        positioner.Fix(fix, utc);
     };
     callbacks.problem = [&](int64_t offset, const std::string& text) {
         Check(offset == -1 || (offset >= 0 && offset <= size));
@@ -113,9 +140,13 @@ void ReadOnce(const std::string& path, int64_t size, bool simple, bool keepSampl
     Check(summary.bytes == size);
     Check(summary.pings == pings);
     Check(summary.lines <= size);
+    positioner.Finish();
+    Check(positioned == pings && positioner.Waiting() == 0);
     geojson.Finish();
+    points.Finish();
     gpx.Finish();
     geojsonText.Flush();
+    pointsText.Flush();
     gpxText.Flush();
 }
 

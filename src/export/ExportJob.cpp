@@ -6,6 +6,7 @@
 
 #include "export/OutputFile.h"
 #include "export/PingCsv.h"
+#include "export/PingPositioner.h"
 #include "export/TrackWriter.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct Outputs {
     OutputFile* pings = nullptr;
     OutputFile* samples = nullptr;
     OutputFile* geojson = nullptr;
+    OutputFile* geojsonPings = nullptr;
     OutputFile* gpx = nullptr;
     std::vector<std::unique_ptr<OutputFile>> files;
 
@@ -63,6 +65,17 @@ struct Outputs {
 
 }  // namespace
 
+std::string ConvertedText(const ExportResult& result)
+{
+    std::string text = std::to_string(result.pings) + " pings";
+    const ReadSummary& s = result.summary;
+    if (s.gapPings > 0 || s.sampleCountPings > 0) {
+        text += "; not exported: " + std::to_string(s.gapPings) + " cut by data gaps, " +
+                std::to_string(s.sampleCountPings) + " with a wrong sample count";
+    }
+    return text;
+}
+
 ExportResult ExportDataLog(const std::string& input, const ExportOptions& options,
                            ExportObserver& observer)
 {
@@ -87,6 +100,7 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
     out.pings = out.Add(options.pingsCsv, base + ".pings.csv");
     out.samples = out.Add(options.samplesCsv, base + ".samples.csv");
     out.geojson = out.Add(options.geojson, base + ".track.geojson");
+    out.geojsonPings = out.Add(options.geojson, base + ".pings.geojson");
     out.gpx = out.Add(options.gpx, base + ".track.gpx");
     result.error = out.Failure();
     if (!result.error.empty())
@@ -94,13 +108,18 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
 
     const std::string trackName = OutputBase(input, "/").substr(1);
     std::optional<GeoJsonTrack> geojson;
+    std::optional<GeoJsonPings> geojsonPings;
     std::optional<GpxTrack> gpx;
     if (out.geojson)
         geojson.emplace(*out.geojson, trackName);
+    if (out.geojsonPings)
+        geojsonPings.emplace(*out.geojsonPings);
     if (out.gpx)
         gpx.emplace(*out.gpx, trackName);
     if (out.pings)
         out.pings->Buffer() += PingCsvHeader();
+    if (out.samples)
+        out.samples->Buffer() += SamplesCsvHeader();
 
     ReaderOptions readerOptions;
     readerOptions.simpleAltimeter = options.simpleAltimeter == 1 ||
@@ -109,25 +128,31 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
     const int passes = options.png ? 2 : 1;
     PngGeometry geometry;
 
-    ReaderCallbacks callbacks;
-    callbacks.ping = [&](const ExportPing& ping) {
+    // The outputs that give a ping its position get it once the fix after
+    // it is read; the others take each ping as the reader hands it on.
+    PingPositioner positioner([&](const ExportPing& ping) {
         if (out.pings) {
             AppendPingCsvRow(out.pings->Buffer(), ping);
             out.pings->FlushIfLarge();
         }
+        if (geojsonPings)
+            geojsonPings->Ping(ping);
+        if (gpx)
+            gpx->Ping(ping);
+    });
+    ReaderCallbacks callbacks;
+    callbacks.ping = [&](const ExportPing& ping) {
+        positioner.Ping(ping);
         if (out.samples && ping.kind == PingKind::Echosounder) {
-            AppendSamplesCsvRow(out.samples->Buffer(), ping);
+            AppendSamplesCsvRows(out.samples->Buffer(), ping);
             out.samples->FlushIfLarge();
         }
-        if (geojson)
-            geojson->Ping(ping);
         geometry.Add(ping);
     };
     callbacks.fix = [&](const GpsFix& fix, const std::optional<RecordTime>& utc) {
+        positioner.Fix(fix, utc);
         if (geojson)
             geojson->Fix(fix);
-        if (gpx)
-            gpx->Fix(fix, utc);
     };
     // Held back until the file is known to be a data log: the line
     // problems of a file that is not one would only bury the one message
@@ -167,8 +192,11 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
     for (const auto& [offset, text] : problems)
         observer.Problem(input, offset, text);
 
+    positioner.Finish();
     if (geojson)
         geojson->Finish();
+    if (geojsonPings)
+        geojsonPings->Finish();
     if (gpx)
         gpx->Finish();
     result.error = out.FinishAll();

@@ -49,6 +49,9 @@ struct ExportResult {
     std::vector<std::string> written;  // paths of the outputs, once in place
 };
 
+// "246 pings", and the pings left out for data gaps or a wrong sample count.
+std::string ConvertedText(const ExportResult& result);
+
 // Converts one input. Its outputs appear only when it was converted: they
 // are written under temporary names and renamed into place together at the
 // end, so an input that fails leaves none of them.

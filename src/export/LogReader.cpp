@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "export/LogEvidence.h"
+#include "intake/DataGap.h"
 #include "intake/HeaderFields.h"
 #include "intake/PingRows.h"
 #include "intake/PingStream.h"
@@ -78,6 +79,16 @@ private:
     void GpsSentence(std::string_view line, int64_t offset);
     void RecordStamps(std::string_view line);
     void Emit(PingKind kind, int64_t offset);
+    // A "#DataGap" record: the ping under way lost bytes and is dropped.
+    void DataGap(int64_t bytes, int64_t offset);
+    // The echosounder ping just completed, handed on only when its sample
+    // lines are as many as its header said.
+    void EndEchoPing(int64_t offset);
+    void Counted(int64_t count, int64_t offset, const std::string& text)
+    {
+        if (count <= m_Options.problemLimit)
+            Problem(offset, text);
+    }
     // An NMEA altimeter ping waits for the next line: the data log puts the
     // ping's ZDA time stamp right after its DPT sentence.
     void EmitPending(std::string_view nextLine);
@@ -93,12 +104,19 @@ private:
     int64_t m_ReceivedSamples = 0;  // of the current echosounder ping, kept or not
     LogEvidence m_Evidence;
     int64_t m_RowStart = -1;
+    // The sample count the header gave for the ping under way; -1 while the
+    // log has given none.
+    int64_t m_ExpectedSamples = -1;
+    bool m_SampleCountKnown = false;
+    bool m_RecordOpen = false;      // a "#DeviceID" line began a ping record not yet ended
+    bool m_PingNumberRead = false;  // that record's "#Ping" line was read
+    bool m_CutByGap = false;        // a gap cut the record under way
     int32_t m_RowDirty = 0;  // slots from 0 on that may not be 0
-    std::optional<GpsFix> m_Fix;
     std::optional<RecordTime> m_Local;
     std::optional<RecordTime> m_Utc;
     bool m_AwaitLocal = true;
     bool m_AwaitUtc = true;
+    bool m_Stamped = false;  // a UTC stamp was read since the last ping was handed on
     bool m_InHeaderBlock = true;
     bool m_Pending = false;
     int64_t m_PendingOffset = 0;
@@ -114,6 +132,7 @@ void Reader::EmitPending(std::string_view nextLine)
         if (const std::optional<ZdaStamp> zda = DecodeZda(nextLine)) {
             m_Utc = zda->utc;
             m_Local = Shifted(zda->utc, zda->zoneMinutes * 60);
+            m_Stamped = true;
         }
     }
     Emit(PingKind::NmeaAltimeter, m_PendingOffset);
@@ -126,10 +145,9 @@ void Reader::GpsSentence(std::string_view line, int64_t offset)
             Problem(offset, "GPS sentence with a bad checksum skipped");
         return;
     }
-    if (std::optional<GpsFix> fix = DecodeGpsFix(line)) {
-        m_Fix = fix;
+    if (const std::optional<GpsFix> fix = DecodeGpsFix(line)) {
         if (m_Callbacks.fix)
-            m_Callbacks.fix(*m_Fix, m_Utc);
+            m_Callbacks.fix(*fix, m_Utc);
     }
 }
 
@@ -149,6 +167,8 @@ void Reader::RecordStamps(std::string_view line)
     if (m_AwaitUtc && Contains(line, "#TimeUTC")) {
         m_Utc = ParseRecordTime(m_Params.TimeUTC);
         m_AwaitUtc = false;
+        // The header block's stamp is the time the log was opened, no ping's.
+        m_Stamped = !m_InHeaderBlock;
     }
 }
 
@@ -160,9 +180,8 @@ void Reader::Emit(PingKind kind, int64_t offset)
     ping.params = &m_Params;
     ping.local = m_Local;
     ping.utc = m_Utc;
-    ping.fix = m_Fix ? &*m_Fix : nullptr;
-    if (m_Fix && m_Fix->utcSeconds >= 0.0 && m_Utc)
-        ping.fixAge = SecondsBetween(m_Fix->utcSeconds, SecondsOfDay(*m_Utc));
+    ping.stamped = m_Stamped && m_Utc;
+    m_Stamped = false;
     ping.samples = m_Samples.data();
     ping.sampleCount = static_cast<int32_t>(m_Samples.size());
     ping.receivedSamples = kind == PingKind::Echosounder ? m_ReceivedSamples : 0;
@@ -172,12 +191,59 @@ void Reader::Emit(PingKind kind, int64_t offset)
         m_Callbacks.ping(ping);
 }
 
+void Reader::DataGap(int64_t bytes, int64_t offset)
+{
+    ++m_Summary.dataGaps;
+    // The ping under way: from its record's "#DeviceID" line (or, in a log
+    // without them, from its "#Range" line) to its "##DataEnd". As in
+    // playback the stream starts over; what is left of the record after the
+    // gap is dropped with it, as its header may have lost lines.
+    const bool underWay = m_RecordOpen || m_Echo.pingState == 1 || m_Echo.pingState == 2;
+    if (underWay && !m_CutByGap) {
+        m_CutByGap = true;
+        const std::string which = m_PingNumberRead
+                                      ? "ping " + std::to_string(m_Params.Ping)
+                                      : "the ping after ping " + std::to_string(m_Params.Ping);
+        Counted(++m_Summary.gapPings, offset,
+                which + " cut by a data gap (" + std::to_string(bytes) +
+                    " bytes discarded while recording); not exported");
+    }
+    m_Echo.pingState = 0;
+    m_Echo.headerState = 0;
+    m_Echo.samplesInRow = 0;
+}
+
+void Reader::EndEchoPing(int64_t offset)
+{
+    m_Echo.pingState = 0;
+    const bool cut = m_CutByGap;
+    m_RecordOpen = false;
+    m_CutByGap = false;
+    if (cut)
+        return;
+    if (m_ExpectedSamples >= 0 && m_ReceivedSamples != m_ExpectedSamples) {
+        Counted(++m_Summary.sampleCountPings, m_RowStart,
+                "ping " + std::to_string(m_Params.Ping) + " has " +
+                    std::to_string(m_ReceivedSamples) + " samples, its header says " +
+                    std::to_string(m_ExpectedSamples) + "; not exported");
+        return;
+    }
+    Emit(PingKind::Echosounder, offset);
+}
+
 void Reader::Line(std::string_view line, int64_t offset, bool marked)
 {
     ++m_Summary.lines;
     m_Evidence.Line(line, m_Summary.lines);
     if (m_Pending)
         EmitPending(line);
+    if (marked) {
+        if (const std::optional<int64_t> gap = ParseDataGapRecord(line)) {
+            ++m_Summary.recognisedLines;
+            DataGap(*gap, offset);
+            return;
+        }
+    }
     if (!marked && !m_InHeaderBlock) {
         Route(line, offset, false);
         return;
@@ -186,6 +252,15 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
     const bool hash = line.find('#') != std::string_view::npos;
     if (kind != HeaderLineKind::Unrecognised || (hash && Contains(line, "#Time")))
         ++m_Summary.recognisedLines;
+    if (kind == HeaderLineKind::Taken && Contains(line, "#NSamples"))
+        m_SampleCountKnown = true;
+    if (hash && Contains(line, "#DeviceID")) {
+        m_RecordOpen = true;
+        m_PingNumberRead = false;
+        m_CutByGap = false;
+    }
+    if (kind == HeaderLineKind::Taken && Contains(line, "#Ping"))
+        m_PingNumberRead = true;
     if (kind == HeaderLineKind::GpsSentence)
         GpsSentence(line, offset);
     if (hash)
@@ -242,6 +317,7 @@ void Reader::Route(std::string_view line, int64_t offset, bool hash)
             m_Samples.clear();
             m_ReceivedSamples = 0;
             m_RowStart = offset;
+            m_ExpectedSamples = m_SampleCountKnown ? p.NSamples : -1;
         }
         if (StoresSample(m_Echo)) {
             const int32_t v = SampleValue(line);
@@ -252,10 +328,8 @@ void Reader::Route(std::string_view line, int64_t offset, bool hash)
             if (m_Options.keepSamples && !marks.rowStarted && m_Samples.size() < static_cast<size_t>(kPingHistorySlots))
                 m_Samples.push_back(v);
         }
-        if (m_Echo.pingState == 3) {
-            Emit(PingKind::Echosounder, offset);
-            m_Echo.pingState = 0;
-        }
+        if (m_Echo.pingState == 3)
+            EndEchoPing(offset);
         break;
     }
     case LineRoute::None:
@@ -351,7 +425,7 @@ ReadSummary Reader::Run(const std::string& path)
     EmitPending({});
     if (len > 0)
         Problem(lineStart, "last line has no line feed; ignored");
-    if (m_Echo.pingState == 2) {
+    if (m_Echo.pingState == 2 && !m_CutByGap) {
         m_Summary.truncatedPing = true;
         Problem(m_RowStart, "last ping is incomplete (no ##DataEnd); not exported");
     }
@@ -359,6 +433,11 @@ ReadSummary Reader::Run(const std::string& path)
         Problem(-1, std::to_string(m_Summary.badChecksums) + " GPS sentences with a bad checksum skipped in all");
     if (m_Summary.longLines > m_Options.problemLimit)
         Problem(-1, std::to_string(m_Summary.longLines) + " over-long lines in all");
+    if (m_Summary.gapPings > m_Options.problemLimit)
+        Problem(-1, std::to_string(m_Summary.gapPings) + " pings cut by data gaps in all");
+    if (m_Summary.sampleCountPings > m_Options.problemLimit)
+        Problem(-1, std::to_string(m_Summary.sampleCountPings) +
+                        " pings whose sample count disagrees with their header in all");
     return m_Summary;
 }
 

@@ -2,11 +2,12 @@
 // Reads a data log without the window: the bytes become lines by the
 // playback's line rule, each line goes through the header parse and the
 // ping stream rules of the live processor, and every completed ping is
-// handed on with the values the program holds for it at that moment, the
-// record's time stamps and the newest GPS fix. Memory stays bounded: one
-// line and one ping row at a time.
+// handed on with the values the program holds for it at that moment and the
+// record's time stamps. A ping cut by a "#DataGap" record, and an
+// echosounder ping with more or fewer sample lines than its header's
+// "#NSamples", is reported and not handed on. Memory stays bounded: one line
+// and one ping row at a time.
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "intake/PingHistoryShape.h"
 #include "export/NmeaFix.h"
+#include "export/PingPosition.h"
 #include "export/RecordTime.h"
 #include "intake/DeviceParams.h"
 
@@ -26,8 +28,12 @@ struct ExportPing {
     const DeviceParamsRecord* params = nullptr;
     std::optional<RecordTime> local;  // the record's time stamps
     std::optional<RecordTime> utc;
-    const GpsFix* fix = nullptr;      // newest fix before the ping, or none
-    double fixAge = NAN;              // seconds from the fix to the record's UTC stamp
+    // The UTC stamp was written for this ping, not kept from an earlier one
+    // (an NMEA altimeter ping logged with the GPS connected gets none).
+    bool stamped = false;
+    // The GPS position at the ping's time; the reader leaves it empty, a
+    // PingPositioner fills it in.
+    std::optional<PingPosition> position;
     const int32_t* samples = nullptr; // received sample values kept (echosounder, keepSamples)
     int32_t sampleCount = 0;          // values at `samples`
     int64_t receivedSamples = 0;      // samples the ping carried, kept or not
@@ -54,6 +60,10 @@ struct ReadSummary {
     int64_t pings = 0;
     int64_t badChecksums = 0;
     int64_t longLines = 0;
+    int64_t dataGaps = 0;           // "#DataGap" records
+    int64_t gapPings = 0;           // pings cut by a gap: not exported
+    int64_t sampleCountPings = 0;   // echosounder pings whose samples disagree with their
+                                    // header's "#NSamples": not exported
     bool truncatedPing = false;
     bool cancelled = false;
     // Positive evidence of a data log was found (see LogEvidence.h): a file

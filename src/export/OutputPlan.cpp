@@ -69,8 +69,10 @@ std::vector<std::string> OutputPaths(const std::string& input, const OutputChoic
         paths.push_back(base + ".pings.csv");
     if (choice.samplesCsv)
         paths.push_back(base + ".samples.csv");
-    if (choice.geojson)
+    if (choice.geojson) {
         paths.push_back(base + ".track.geojson");
+        paths.push_back(base + ".pings.geojson");
+    }
     if (choice.gpx)
         paths.push_back(base + ".track.gpx");
     if (choice.png)

@@ -16,7 +16,7 @@
 struct OutputChoice {
     bool pingsCsv = true;
     bool samplesCsv = false;
-    bool geojson = true;
+    bool geojson = true;  // NAME.track.geojson and NAME.pings.geojson
     bool gpx = false;
     bool png = false;
     std::string outDir;  // empty: beside the input

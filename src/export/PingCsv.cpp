@@ -76,16 +76,16 @@ void AppendPingCsvRow(std::string& out, const ExportPing& ping)
     if (ping.utc)
         out += IsoText(*ping.utc, true);
     out += ',';
-    if (ping.fix) {
-        AppendFixed(out, ping.fix->latitude, 8);
+    if (ping.position) {
+        AppendFixed(out, ping.position->latitude, 8);
         out += ',';
-        AppendFixed(out, ping.fix->longitude, 8);
+        AppendFixed(out, ping.position->longitude, 8);
     } else {
         out += ',';
     }
     out += ',';
-    if (ping.fix)
-        AppendFixed(out, ping.fixAge, 2);
+    if (ping.position)
+        AppendFixed(out, ping.position->fixAge, 2);
     out += ',';
     AppendShortest(out, static_cast<double>(p.Altitude_mm) / 1000.0);
     out += ',';
@@ -112,12 +112,21 @@ void AppendPingCsvRow(std::string& out, const ExportPing& ping)
     out += "\r\n";
 }
 
-void AppendSamplesCsvRow(std::string& out, const ExportPing& ping)
+std::string SamplesCsvHeader()
 {
-    AppendInteger(out, ping.params->Ping);
+    return "ping,sample,value\r\n";
+}
+
+void AppendSamplesCsvRows(std::string& out, const ExportPing& ping)
+{
+    std::string number;
+    AppendInteger(number, ping.params->Ping);
+    number += ',';
     for (int32_t i = 0; i < ping.sampleCount; ++i) {
+        out += number;
+        AppendInteger(out, i);
         out += ',';
         AppendInteger(out, ping.samples[i]);
+        out += "\r\n";
     }
-    out += "\r\n";
 }

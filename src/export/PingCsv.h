@@ -9,11 +9,15 @@
 // The header row of the pings table, CR LF included.
 std::string PingCsvHeader();
 
-// Appends one row of the pings table for `ping`.
+// Appends one row of the pings table for `ping` (its position as set).
 void AppendPingCsvRow(std::string& out, const ExportPing& ping);
 
-// Appends one row of the samples table: the ping number, then its samples.
-void AppendSamplesCsvRow(std::string& out, const ExportPing& ping);
+// The samples table is long: one row per sample, "ping,sample,value", the
+// sample counted from 0 for the first line after "##DataStart". Every ping
+// may have its own number of samples, and the file is written as the log
+// is read, before the widths of later pings are known.
+std::string SamplesCsvHeader();
+void AppendSamplesCsvRows(std::string& out, const ExportPing& ping);
 
 // Shortest text that reads back as the same single-precision value.
 void AppendFloat(std::string& out, float value);

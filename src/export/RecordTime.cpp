@@ -50,6 +50,18 @@ std::string IsoText(const RecordTime& t, bool utc)
     return text;
 }
 
+double EpochSeconds(const RecordTime& t)
+{
+    std::tm fields {};
+    fields.tm_year = t.year - 1900;
+    fields.tm_mon = t.month - 1;
+    fields.tm_mday = t.day;
+    fields.tm_hour = t.hour;
+    fields.tm_min = t.minute;
+    fields.tm_sec = t.second;
+    return static_cast<double>(::timegm(&fields)) + t.hundredths / 100.0;
+}
+
 double SecondsOfDay(const RecordTime& t)
 {
     return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.hundredths / 100.0;

@@ -29,6 +29,10 @@ std::string IsoText(const RecordTime& t, bool utc);
 // over as the calendar says.
 RecordTime Shifted(const RecordTime& t, int seconds);
 
+// Seconds since 1970-01-01 00:00 of a stamp read as UTC, hundredths
+// included: one continuous time line across days.
+double EpochSeconds(const RecordTime& t);
+
 // Seconds since the start of the stamp's day.
 double SecondsOfDay(const RecordTime& t);
 

@@ -62,6 +62,12 @@ std::string XmlText(const std::string& text)
     return out;
 }
 
+double PingDepth(const ExportPing& ping)
+{
+    const double depth = static_cast<double>(ping.params->Altitude_mm) / 1000.0;
+    return std::isfinite(depth) && depth > 0.0 ? depth : NAN;
+}
+
 GeoJsonTrack::GeoJsonTrack(TextOutput& out, std::string name)
     : m_Out(out), m_Name(std::move(name))
 {
@@ -76,38 +82,10 @@ void GeoJsonTrack::Fix(const GpsFix& fix)
     m_Line.emplace_back(fix.longitude, fix.latitude);
 }
 
-void GeoJsonTrack::Ping(const ExportPing& ping)
-{
-    if (!ping.fix)
-        return;
-    std::string& out = m_Out.Buffer();
-    if (!m_First)
-        out += ",\n";
-    m_First = false;
-    out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":";
-    AppendPosition(out, ping.fix->longitude, ping.fix->latitude);
-    out += "},\"properties\":{\"ping\":";
-    AppendInteger(out, ping.params->Ping);
-    out += ",\"depth_m\":";
-    const double depth = static_cast<double>(ping.params->Altitude_mm) / 1000.0;
-    if (std::isfinite(depth))
-        AppendFixed(out, depth, 3);
-    else
-        out += "null";
-    out += ",\"time_utc\":";
-    out += ping.utc ? JsonString(IsoText(*ping.utc, true)) : "null";
-    out += ",\"time_local\":";
-    out += ping.local ? JsonString(IsoText(*ping.local, false)) : "null";
-    out += "}}";
-    m_Out.FlushIfLarge();
-}
-
 void GeoJsonTrack::Finish()
 {
     std::string& out = m_Out.Buffer();
     if (m_Line.size() >= 2) {
-        if (!m_First)
-            out += ",\n";
         out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
         for (size_t i = 0; i < m_Line.size(); ++i) {
             if (i > 0)
@@ -122,42 +100,73 @@ void GeoJsonTrack::Finish()
     out += "\n]}\n";
 }
 
+GeoJsonPings::GeoJsonPings(TextOutput& out) : m_Out(out)
+{
+    m_Out.Buffer() += "{\"type\":\"FeatureCollection\",\"features\":[\n";
+}
+
+void GeoJsonPings::Ping(const ExportPing& ping)
+{
+    if (!ping.position)
+        return;
+    std::string& out = m_Out.Buffer();
+    if (!m_First)
+        out += ",\n";
+    m_First = false;
+    out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":";
+    AppendPosition(out, ping.position->longitude, ping.position->latitude);
+    out += "},\"properties\":{\"ping\":";
+    AppendInteger(out, ping.params->Ping);
+    out += ",\"depth_m\":";
+    const double depth = static_cast<double>(ping.params->Altitude_mm) / 1000.0;
+    if (std::isfinite(depth))
+        AppendFixed(out, depth, 3);
+    else
+        out += "null";
+    out += ",\"time_utc\":";
+    out += ping.utc ? JsonString(IsoText(*ping.utc, true)) : "null";
+    out += ",\"time_local\":";
+    out += ping.local ? JsonString(IsoText(*ping.local, false)) : "null";
+    out += ",\"fix_age_s\":";
+    AppendFixed(out, ping.position->fixAge, 2);
+    out += "}}";
+    m_Out.FlushIfLarge();
+}
+
+void GeoJsonPings::Finish()
+{
+    m_Out.Buffer() += "\n]}\n";
+}
+
 GpxTrack::GpxTrack(TextOutput& out, const std::string& name) : m_Out(out)
 {
     m_Out.Buffer() +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<gpx version=\"1.1\" creator=\"pelagrix-export\" "
-        "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><name>" +
+        "xmlns=\"http://www.topografix.com/GPX/1/1\" "
+        "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">\n"
+        "<trk><name>" +
         XmlText(name) + "</name><trkseg>\n";
 }
 
-void GpxTrack::Fix(const GpsFix& fix, const std::optional<RecordTime>& utc)
+void GpxTrack::Ping(const ExportPing& ping)
 {
-    if (m_HaveLast && m_LastLat == fix.latitude && m_LastLon == fix.longitude)
+    if (!ping.position)
         return;
-    m_HaveLast = true;
-    m_LastLat = fix.latitude;
-    m_LastLon = fix.longitude;
     std::string& out = m_Out.Buffer();
     out += "<trkpt lat=\"";
-    AppendFixed(out, fix.latitude, 8);
+    AppendFixed(out, ping.position->latitude, 8);
     out += "\" lon=\"";
-    AppendFixed(out, fix.longitude, 8);
+    AppendFixed(out, ping.position->longitude, 8);
     out += "\">";
-    // The date from the RMC sentence, else from the record's UTC stamp.
-    int year = fix.dateYear, month = fix.dateMonth, day = fix.dateDay;
-    if (year == 0 && utc) {
-        year = utc->year;
-        month = utc->month;
-        day = utc->day;
-    }
-    if (year != 0 && fix.utcSeconds >= 0.0) {
-        const int whole = static_cast<int>(fix.utcSeconds);
-        const int hundredths = static_cast<int>(std::lround((fix.utcSeconds - whole) * 100.0)) % 100;
-        char text[48];
-        std::snprintf(text, sizeof text, "<time>%04d-%02d-%02dT%02d:%02d:%02d.%02dZ</time>", year,
-                      month, day, whole / 3600, whole / 60 % 60, whole % 60, hundredths);
-        out += text;
+    // The schema's order inside a point: time, then extensions.
+    if (ping.utc)
+        out += "<time>" + IsoText(*ping.utc, true) + "</time>";
+    const double depth = PingDepth(ping);
+    if (std::isfinite(depth)) {
+        out += "<extensions><gpxtpx:TrackPointExtension><gpxtpx:depth>";
+        AppendFixed(out, depth, 3);
+        out += "</gpxtpx:depth></gpxtpx:TrackPointExtension></extensions>";
     }
     out += "</trkpt>\n";
     m_Out.FlushIfLarge();

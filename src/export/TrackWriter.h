@@ -1,11 +1,12 @@
 #pragma once
-// The GPS track of a data log: GeoJSON (RFC 7946: a LineString of the
-// fixes and a Point per ping that has a fix, with depth and times as
-// properties) and GPX 1.1 (one track segment of the fixes). Both are written
-// as the file is read; only the LineString's positions are kept until the
-// end.
+// The GPS track and the positioned pings of a data log, each file of one
+// geometry type so GIS tools take it as one layer: NAME.track.geojson (RFC
+// 7946, one LineString feature of the fixes), NAME.pings.geojson (a Point
+// feature per ping that has a position, with its number, depth and times)
+// and GPX 1.1 (a track point per positioned ping, its depth in Garmin's
+// TrackPointExtension). Written as the file is read; only the LineString's
+// positions are kept until the end.
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,6 @@ class GeoJsonTrack {
 public:
     GeoJsonTrack(TextOutput& out, std::string name);
     void Fix(const GpsFix& fix);
-    void Ping(const ExportPing& ping);
     // Writes the LineString (when there are two positions or more) and the
     // end of the collection.
     void Finish();
@@ -26,22 +26,35 @@ public:
 private:
     TextOutput& m_Out;
     std::string m_Name;
-    bool m_First = true;
     std::vector<std::pair<double, double>> m_Line;  // longitude, latitude
+};
+
+class GeoJsonPings {
+public:
+    explicit GeoJsonPings(TextOutput& out);
+    // A point for a ping with a position; nothing for one without.
+    void Ping(const ExportPing& ping);
+    void Finish();
+
+private:
+    TextOutput& m_Out;
+    bool m_First = true;
 };
 
 class GpxTrack {
 public:
     GpxTrack(TextOutput& out, const std::string& name);
-    void Fix(const GpsFix& fix, const std::optional<RecordTime>& utc);
+    // A track point for a ping with a position; nothing for one without.
+    void Ping(const ExportPing& ping);
     void Finish();
 
 private:
     TextOutput& m_Out;
-    bool m_HaveLast = false;
-    double m_LastLat = 0.0;
-    double m_LastLon = 0.0;
 };
+
+// The depth a ping reports, in metres; NaN when it has none (not a finite
+// value above 0).
+double PingDepth(const ExportPing& ping);
 
 // Text as a JSON string (quotes included) and as XML character data.
 std::string JsonString(const std::string& text);

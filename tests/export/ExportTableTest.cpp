@@ -11,6 +11,7 @@
 
 #include "LogText.h"
 #include "export/ExportJob.h"
+#include "intake/DataGap.h"
 #include "support/TextLines.h"
 
 using namespace logtext;
@@ -31,6 +32,8 @@ struct Case {
     bool ok = true;
     std::string error;  // part of the error when not ok
     int simple = -1;
+    int64_t gapPings = 0;          // pings the summary counts as cut by a gap
+    int64_t sampleCountPings = 0;  // and as having a wrong sample count
 };
 
 class RecordingObserver : public ExportObserver {
@@ -61,16 +64,31 @@ EchoPing Second()
     return p;
 }
 
+EchoPing Third()
+{
+    EchoPing p;
+    p.number = 3;
+    return p;
+}
+const std::string kPingRow3NoFix = "3" + kPingRow1NoFix.substr(1);
+
+// `text` with a gap record of `bytes` inserted before the first `before`.
+std::string WithGap(std::string text, const std::string& before, int64_t bytes)
+{
+    text.insert(text.find(before), DataGapRecord(bytes));
+    return text;
+}
+
 std::vector<Case> Cases()
 {
     std::vector<Case> cases;
     {
         Case c;
-        c.name = "echo pings with a GGA fix";
+        c.name = "echo pings after a GGA fix: the second, 3 s after it, has no position";
         c.log = Header() + Sentence(kGga) + "\r\n\r\n" + Ping({}) + Ping(Second());
         c.rows = {kPingRow1,
-                  "2,echo,2024-01-02T03:04:07.00,2024-01-02T02:04:07.00Z,60.39140000,5.32225500,"
-                  "3.00,6.125,12.5,0.5,-1.5,10,4,6.5,1,1,10,7"};
+                  "2,echo,2024-01-02T03:04:07.00,2024-01-02T02:04:07.00Z,,,,6.125,12.5,0.5,-1.5,10,4,"
+                  "6.5,1,1,10,7"};
         c.samples = {"1,100,200,300", "2,5,-7,1023,0"};
         cases.push_back(c);
     }
@@ -114,6 +132,90 @@ std::vector<Case> Cases()
         cases.push_back(c);
     }
     {
+        // Where the gap falls in ping 2's record: it is dropped whole, the
+        // pings around it kept, and the gap's offset named.
+        struct Gap {
+            const char* where;
+            const char* before;  // the gap record goes before this text
+            const char* which;   // how the problem names the ping
+        };
+        for (const Gap& g : {Gap{"among its samples", "-7\r\n", "ping 2 cut"},
+                             Gap{"right after its data start", "5\r\n-7", "ping 2 cut"},
+                             Gap{"in its header after the range", "#Threshold", "ping 2 cut"},
+                             Gap{"in its header before its ping number", "#Ping 2",
+                                 "the ping after ping 1 cut"},
+                             Gap{"before its data end", "##DataEnd", "ping 2 cut"}}) {
+            Case c;
+            c.name = std::string("a data gap ") + g.where + " drops ping 2 only";
+            const std::string before = Header() + Ping({});
+            const std::string second = WithGap(Ping(Second()), g.before, 600);
+            c.log = before + second + Ping(Third());
+            c.rows = {kPingRow1NoFix, kPingRow3NoFix};
+            c.samples = {"1,100,200,300", "3,100,200,300"};
+            c.problems = {{static_cast<int64_t>(before.size() + second.find("#DataGap")),
+                           std::string(g.which) + " by a data gap (600 bytes discarded"}};
+            c.gapPings = 1;
+            cases.push_back(c);
+        }
+    }
+    {
+        Case c;
+        c.name = "a data gap between pings drops nothing";
+        c.log = Header() + Ping({}) + DataGapRecord(40) + Ping(Third());
+        c.rows = {kPingRow1NoFix, kPingRow3NoFix};
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "a data gap in a ping cut at the end of the file: one problem, not two";
+        EchoPing cut = Second();
+        cut.complete = false;
+        const std::string before = Header() + Ping({});
+        const std::string second = WithGap(Ping(cut), "#Threshold", 9);
+        c.log = before + second;
+        c.rows = {kPingRow1NoFix};
+        c.problems = {{static_cast<int64_t>(before.size() + second.find("#DataGap")),
+                       "ping 2 cut by a data gap (9 bytes"}};
+        c.gapPings = 1;
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.name = "more cut pings than the problem limit: ten named, then the total";
+        c.log = Header();
+        for (int i = 1; i <= 12; ++i) {
+            EchoPing p;
+            p.number = i;
+            const std::string ping = WithGap(Ping(p), "200\r\n", 5);
+            if (i <= 10)
+                c.problems.push_back({static_cast<int64_t>(c.log.size() + ping.find("#DataGap")),
+                                      "ping " + std::to_string(i) + " cut by a data gap"});
+            c.log += ping;
+        }
+        c.problems.push_back({-1, "12 pings cut by data gaps in all"});
+        c.gapPings = 12;
+        cases.push_back(c);
+    }
+    {
+        // Sample lines that disagree with the header's count, either way.
+        for (const int headerSamples : {3, 5}) {
+            Case c;
+            c.name = "ping 2 with 4 samples and a header saying " + std::to_string(headerSamples);
+            EchoPing wrong = Second();
+            wrong.headerSamples = headerSamples;
+            const std::string before = Header() + Ping({});
+            const std::string second = Ping(wrong);
+            c.log = before + second + Ping(Third());
+            c.rows = {kPingRow1NoFix, kPingRow3NoFix};
+            c.samples = {"1,100,200,300", "3,100,200,300"};
+            c.problems = {{static_cast<int64_t>(before.size() + second.find("##DataStart")),
+                           "ping 2 has 4 samples, its header says " + std::to_string(headerSamples) +
+                               "; not exported"}};
+            c.sampleCountPings = 1;
+            cases.push_back(c);
+        }
+    }
+    {
         Case c;
         c.name = "last line without line feed is ignored";
         const std::string before = Header() + Ping({});
@@ -150,6 +252,20 @@ std::vector<Case> Cases()
         c.rows = {"1,nmea,2024-01-02T03:00:00.00,2024-01-02T02:00:00.00Z,,,,5,0,0,0,10,,0,0,0,0,0",
                   "2,nmea,2024-01-02T03:00:00.00,2024-01-02T02:00:00.00Z,,,,10.5,9.5,0,0,10,,0,0,0,0,"
                   "0"};
+        cases.push_back(c);
+    }
+    {
+        // With the GPS connected the log writes no ZDA stamp after a depth
+        // sentence, but the fixes received since the last ping before it.
+        Case c;
+        c.name = "NMEA altimeter with GPS: each ping takes the time of the fixes before it";
+        c.log = Header() + Sentence("$GPGGA,020001.00,6000.0000,N,00500.0000,E,1,09,0.8,2.1,M,,M,,") +
+                "\r\n\r\n" + Sentence("$SDDBT,16.4,f,5.0,M,2.7,F") +
+                Sentence("$GPGGA,020001.50,6000.6000,N,00500.6000,E,1,09,0.8,2.1,M,,M,,") +
+                "\r\n\r\n" + Sentence("$SDDBT,16.4,f,5.5,M,2.7,F");
+        const std::string stamps = "2024-01-02T03:00:00.00,2024-01-02T02:00:00.00Z";
+        c.rows = {"1,nmea," + stamps + ",60.00000000,5.00000000,0.00,5,0,0,0,10,,0,0,0,0,0",
+                  "2,nmea," + stamps + ",60.01000000,5.01000000,0.00,5.5,0,0,0,10,,0,0,0,0,0"};
         cases.push_back(c);
     }
     {
@@ -223,6 +339,25 @@ std::vector<Case> Cases()
     return cases;
 }
 
+// The samples table of pings given as "number,value,value,...": its header
+// row, then one row per sample.
+std::vector<std::string> LongSamples(const std::vector<std::string>& pings)
+{
+    std::vector<std::string> rows{"ping,sample,value"};
+    for (const std::string& ping : pings) {
+        std::vector<std::string> fields(1);
+        for (char ch : ping) {
+            if (ch == ',')
+                fields.emplace_back();
+            else
+                fields.back() += ch;
+        }
+        for (size_t i = 1; i < fields.size(); ++i)
+            rows.push_back(fields[0] + "," + std::to_string(i - 1) + "," + fields[i]);
+    }
+    return rows;
+}
+
 std::vector<std::string> RowsOf(const std::string& text)
 {
     std::vector<std::string> rows;
@@ -253,6 +388,8 @@ TEST(ExportTable, EachLogGivesItsRowsAndProblems)
         const ExportResult result = ExportDataLog(input, options, observer);
 
         EXPECT_EQ(result.ok, c.ok) << result.error;
+        EXPECT_EQ(result.summary.gapPings, c.gapPings);
+        EXPECT_EQ(result.summary.sampleCountPings, c.sampleCountPings);
         if (!c.ok) {
             EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
             // Nothing that looks like an output is left behind.
@@ -268,7 +405,7 @@ TEST(ExportTable, EachLogGivesItsRowsAndProblems)
         rows.erase(rows.begin());
         EXPECT_EQ(rows, c.rows);
         if (!c.samples.empty()) {
-            EXPECT_EQ(RowsOf(ReadFile(folder + "/in.samples.csv")), c.samples);
+            EXPECT_EQ(RowsOf(ReadFile(folder + "/in.samples.csv")), LongSamples(c.samples));
         }
         // Without the samples table the pings table is the same, its
         // samples column included.

@@ -134,13 +134,16 @@ std::vector<HostileCase> Cases()
                      {"survey.log"}, 1,
                      {"survey.log: not converted: survey.pings.csv is the input survey.log"},
                      [](Folder& f) { EXPECT_TRUE(IsLink(f.Path("survey.log"))); }});
-    cases.push_back({"an output name is a hard link of the input",
-                     [](Folder& f) {
-                         f.Input("survey.log", kLog);
-                         f.HardLink("survey.log", "survey.track.geojson");
-                     },
-                     {"survey.log"}, 1,
-                     {"survey.track.geojson is the input survey.log"}, nullptr});
+    for (const char* output : {"survey.track.geojson", "survey.pings.geojson"}) {
+        cases.push_back({std::string("an output name is a hard link of the input: ") + output,
+                         [output](Folder& f) {
+                             f.Input("survey.log", kLog);
+                             f.HardLink("survey.log", output);
+                         },
+                         {"survey.log"}, 1,
+                         {std::string(output) + " is the input survey.log"},
+                         [](Folder& f) { EXPECT_FALSE(Exists(f.Path("survey.pings.csv"))); }});
+    }
     cases.push_back({"one input's output name is another input",
                      [](Folder& f) {
                          f.Input("b.log", kLog);
@@ -256,14 +259,16 @@ std::vector<HostileCase> Cases()
                           EXPECT_FALSE(Exists(f.Path("big.pings.csv")));
                           EXPECT_FALSE(Exists(f.Path("big.samples.csv")));
                           EXPECT_FALSE(Exists(f.Path("big.track.geojson")));
+                          EXPECT_FALSE(Exists(f.Path("big.pings.geojson")));
                           EXPECT_TRUE(Exists(f.Path("small.samples.csv")));
+                          EXPECT_TRUE(Exists(f.Path("small.pings.geojson")));
                       }};
         c.fileSizeLimit = 128 * 1024;
         cases.push_back(c);
     }
     cases.push_back({"a GPS date field far outside the range of int",
                      [](Folder& f) {
-                         f.Input("gps.log", Header() + Sentence("$GPRMC,,A,0,N,0,E,,,1e+300") +
+                         f.Input("gps.log", Header() + Sentence("$GPRMC,020405.00,A,0,N,0,E,,,1e+300") +
                                                 Ping({}));
                      },
                      {"gps.log"}, 0, {},

@@ -18,6 +18,7 @@ struct EchoPing {
     std::string utcStamp = "20240102 02:04:05.06";
     std::string altitude = "5.250";
     bool complete = true;  // false: no "##DataEnd"
+    int headerSamples = -1;  // "#NSamples"; -1: the number of samples
 };
 std::string Ping(const EchoPing& ping);
 

@@ -164,7 +164,7 @@ TEST(ProgramExport, ExportWithProgressAndCancel)
     EXPECT_FALSE(dialogs.progressOpen);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
               QStringList({"survey.echogram.png", "survey.log", "survey.pings.csv",
-                           "survey.track.geojson"}));
+                           "survey.pings.geojson", "survey.track.geojson"}));
     EXPECT_NE(dlg.ConsoleText().find(">> Exported 246 pings:"), std::string::npos);
     // The sample ends on a complete ping: no warning.
     EXPECT_EQ(dlg.ConsoleText().find("incomplete"), std::string::npos);

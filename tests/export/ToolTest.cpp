@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "LogText.h"
@@ -72,7 +73,7 @@ TEST(ExportTool, BadInputsDoNotStopTheBatch)
 
     // The good file after them is converted; nothing else is in the folder.
     const QStringList written = QDir(dir.path() + "/out").entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(written, QStringList({"good.pings.csv", "good.track.geojson"}));
+    EXPECT_EQ(written, QStringList({"good.pings.csv", "good.pings.geojson", "good.track.geojson"}));
     EXPECT_EQ(SplitLines(ReadFile(d + "/out/good.pings.csv")).size(), 2u);
 
     EXPECT_EQ(Export({"--quiet", dir.path() + "/good.log"}).status, 0);
@@ -98,21 +99,52 @@ TEST(ExportTool, SampleLogGivesTablesTrackAndImage)
         ++complete;
     ASSERT_GT(complete, 100u);
     ASSERT_EQ(rows.size(), complete + 1);
+    std::set<std::string> positions;
     for (size_t i = 1; i < rows.size(); ++i) {
-        // ping,kind,local,utc,latitude,... : every position filled.
+        // ping,kind,local,utc,latitude,longitude,... : every position filled.
         const std::string& row = rows[i];
         size_t field = 0;
         for (int k = 0; k < 4; ++k)
             field = row.find(',', field) + 1;
         EXPECT_NE(row[field], ',') << row;
         EXPECT_EQ(row.substr(field, 3), "60.") << row;
+        const size_t end = row.find(',', row.find(',', field) + 1);
+        positions.insert(row.substr(field, end - field));
     }
-    EXPECT_EQ(SplitLines(ReadFile(base + ".samples.csv")).size(), complete);
+    // Five pings a second between fixes a second apart: each ping has a
+    // position of its own, not the newest fix's.
+    EXPECT_EQ(positions.size(), complete);
+    // A header row, then a row per sample: 500 for each ping.
+    EXPECT_EQ(SplitLines(ReadFile(base + ".samples.csv")).size(), complete * 500 + 1);
     EXPECT_TRUE(Exists(base + ".track.geojson"));
     EXPECT_TRUE(Exists(base + ".track.gpx"));
     const QImage image(QString::fromStdString(base + ".echogram.png"));
     EXPECT_EQ(image.height(), 488);
     EXPECT_GT(image.width(), static_cast<int>(complete));
+}
+
+TEST(ExportTool, TheFileLineCountsThePingsLeftOut)
+{
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    EchoPing cut;
+    cut.number = 2;
+    EchoPing wrong;
+    wrong.number = 3;
+    wrong.headerSamples = 9;
+    std::string second = Ping(cut);
+    second.insert(second.find("200\r\n"), "#DataGap 77 bytes discarded\r\n");
+    ASSERT_TRUE(WriteFile(d + "/gaps.log", Header() + Ping({}) + second + Ping(wrong)));
+    const ToolRun run = Export({dir.path() + "/gaps.log"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = SplitLines(run.err);
+    ASSERT_EQ(lines.size(), 3u) << run.err;
+    EXPECT_NE(lines[0].find("ping 2 cut by a data gap (77 bytes"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("ping 3 has 3 samples, its header says 9"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("gaps.log: 1 pings; not exported: 1 cut by data gaps, 1 with a wrong "
+                            "sample count"),
+              std::string::npos)
+        << lines[2];
 }
 
 TEST(ExportTool, UsageErrorsAndVersion)

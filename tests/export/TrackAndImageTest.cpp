@@ -44,55 +44,86 @@ std::string Gga(int second, const char* lat, const char* lon)
     return Sentence(body);
 }
 
-TEST(ExportTrack, GeoJsonHasTheLineAndOnePointPerPingWithAFix)
+QJsonArray FeaturesOf(const std::string& path)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(path)), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << path << ": " << error.errorString().toStdString();
+    EXPECT_EQ(doc.object()["type"].toString(), "FeatureCollection") << path;
+    return doc.object()["features"].toArray();
+}
+
+// Fixes at 02:04:04 and 02:04:05; ping 1 between them (interpolated), ping
+// 2 one second after the second (that fix, no depth), ping 3 four seconds
+// after it (no position). The track file holds only the line, the pings
+// file only points, the GPX a point per positioned ping.
+TEST(ExportTrack, LineAndPingPointsInFilesOfTheirOwnAndGpxWithDepth)
 {
     QTemporaryDir dir;
-    const std::string input = dir.path().toStdString() + "/t.log";
+    const std::string base = dir.path().toStdString() + "/t";
+    EchoPing first;
+    first.utcStamp = "20240102 02:04:04.50";
     EchoPing second;
     second.number = 2;
-    second.altitude = "7.500";
-    second.utcStamp = "20240102 02:04:09.00";
+    second.altitude = "0.000";
+    second.utcStamp = "20240102 02:04:06.00";
     EchoPing third = second;
     third.number = 3;
-    // Ping 1 comes before any fix and gets no point.
-    ASSERT_TRUE(WriteFile(input, Header() + Ping({}) + Gga(4, "6023.4840", "00519.3353") +
-                                     Gga(4, "6023.4840", "00519.3353") +
-                                     Gga(8, "6023.5000", "00519.4000") + "\r\n\r\n" +
-                                     Ping(second) + Ping(third)));
+    third.altitude = "7.500";
+    third.utcStamp = "20240102 02:04:09.00";
+    ASSERT_TRUE(WriteFile(base + ".log", Header() + Gga(4, "6023.4000", "00519.0000") +
+                                             Gga(4, "6023.4000", "00519.0000") + Ping(first) +
+                                             Gga(5, "6023.5000", "00519.2000") + Ping(second) +
+                                             Ping(third)));
     ExportOptions options;
     options.gpx = true;
     SilentObserver observer;
-    const ExportResult result = ExportDataLog(input, options, observer);
+    const ExportResult result = ExportDataLog(base + ".log", options, observer);
     ASSERT_TRUE(result.ok) << result.error;
 
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(
-        QByteArray::fromStdString(ReadFile(dir.path().toStdString() + "/t.track.geojson")), &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    const QJsonObject root = doc.object();
-    EXPECT_EQ(root["type"].toString(), "FeatureCollection");
-    const QJsonArray features = root["features"].toArray();
-    ASSERT_EQ(features.size(), 3);  // two points, one line
-
-    const QJsonObject point = features[0].toObject();
-    EXPECT_EQ(point["geometry"].toObject()["type"].toString(), "Point");
-    const QJsonArray at = point["geometry"].toObject()["coordinates"].toArray();
-    EXPECT_NEAR(at[0].toDouble(), 5.0 + 19.4 / 60.0, 1e-8);  // longitude first
-    EXPECT_NEAR(at[1].toDouble(), 60.0 + 23.5 / 60.0, 1e-8);
-    const QJsonObject props = point["properties"].toObject();
-    EXPECT_EQ(props["ping"].toInt(), 2);
-    EXPECT_DOUBLE_EQ(props["depth_m"].toDouble(), 7.5);
-    EXPECT_EQ(props["time_utc"].toString(), "2024-01-02T02:04:09.00Z");
-
-    const QJsonObject line = features[2].toObject();
+    const QJsonArray track = FeaturesOf(base + ".track.geojson");
+    ASSERT_EQ(track.size(), 1);
+    const QJsonObject line = track[0].toObject();
     EXPECT_EQ(line["geometry"].toObject()["type"].toString(), "LineString");
     // The repeated fix is one position of the line.
     EXPECT_EQ(line["geometry"].toObject()["coordinates"].toArray().size(), 2);
     EXPECT_EQ(line["properties"].toObject()["name"].toString(), "t");
 
-    // GPX: the same two positions as track points with their UTC times.
-    QXmlStreamReader xml(QByteArray::fromStdString(ReadFile(dir.path().toStdString() + "/t.track.gpx")));
-    std::vector<std::pair<double, QString>> points;
+    const QJsonArray points = FeaturesOf(base + ".pings.geojson");
+    ASSERT_EQ(points.size(), 2);
+    struct Expected {
+        int ping;
+        double lon, lat, age;
+        QJsonValue depth;
+        const char* utc;
+    };
+    const Expected expected[] = {
+        {1, 5 + 19.1 / 60, 60 + 23.45 / 60, 0.5, 5.25, "2024-01-02T02:04:04.50Z"},
+        {2, 5 + 19.2 / 60, 60 + 23.5 / 60, 1.0, 0.0, "2024-01-02T02:04:06.00Z"},
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject point = points[i].toObject();
+        EXPECT_EQ(point["geometry"].toObject()["type"].toString(), "Point");
+        const QJsonArray at = point["geometry"].toObject()["coordinates"].toArray();
+        EXPECT_NEAR(at[0].toDouble(), expected[i].lon, 1e-8);  // longitude first
+        EXPECT_NEAR(at[1].toDouble(), expected[i].lat, 1e-8);
+        const QJsonObject props = point["properties"].toObject();
+        EXPECT_EQ(props["ping"].toInt(), expected[i].ping);
+        EXPECT_EQ(props["depth_m"], expected[i].depth);
+        EXPECT_DOUBLE_EQ(props["fix_age_s"].toDouble(), expected[i].age);
+        EXPECT_EQ(props["time_utc"].toString(), expected[i].utc);
+    }
+
+    // GPX: the same points with their times, a depth only where the ping
+    // has one, and every element in the place the schema gives it.
+    QXmlStreamReader xml(QByteArray::fromStdString(ReadFile(base + ".track.gpx")));
+    struct Point {
+        double lat = 0, lon = 0;
+        QStringList children;  // qualified names in order
+        QString time, depth;
+    };
+    std::vector<Point> read;
     QString version;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -100,16 +131,32 @@ TEST(ExportTrack, GeoJsonHasTheLineAndOnePointPerPingWithAFix)
         if (xml.name() == QLatin1String("gpx"))
             version = xml.attributes().value("version").toString();
         if (xml.name() == QLatin1String("trkpt")) {
-            const double lat = xml.attributes().value("lat").toDouble();
-            xml.readNextStartElement();
-            points.emplace_back(lat, xml.readElementText());
+            read.push_back({xml.attributes().value("lat").toDouble(),
+                            xml.attributes().value("lon").toDouble(), {}, {}, {}});
+            continue;
+        }
+        if (read.empty())
+            continue;
+        read.back().children << xml.qualifiedName().toString();
+        if (xml.name() == QLatin1String("time"))
+            read.back().time = xml.readElementText();
+        else if (xml.name() == QLatin1String("depth")) {
+            EXPECT_EQ(xml.namespaceUri().toString(),
+                      "http://www.garmin.com/xmlschemas/TrackPointExtension/v1");
+            read.back().depth = xml.readElementText();
         }
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(version, "1.1");
-    ASSERT_EQ(points.size(), 2u);
-    EXPECT_NEAR(points[0].first, 60.0 + 23.484 / 60.0, 1e-8);
-    EXPECT_EQ(points[1].second, "2024-01-02T02:04:08.00Z");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_NEAR(read[0].lat, expected[0].lat, 1e-8);
+    EXPECT_NEAR(read[0].lon, expected[0].lon, 1e-8);
+    EXPECT_EQ(read[0].time, "2024-01-02T02:04:04.50Z");
+    EXPECT_EQ(read[0].children, QStringList({"time", "extensions", "gpxtpx:TrackPointExtension",
+                                             "gpxtpx:depth"}));
+    EXPECT_EQ(read[0].depth, "5.250");
+    EXPECT_EQ(read[1].children, QStringList({"time"}));  // depth 0: none given
+    EXPECT_NEAR(read[1].lat, expected[1].lat, 1e-8);
 }
 
 // Pings whose samples make a sloping band, so every column differs.

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -132,7 +134,11 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
 {
     CVessaDlg& dlg = StartedMainWindow();
     SimulatedLine line;
-    ASSERT_TRUE(line.Start({"--interval", "0.2", "--seed", "11", "--epoch", "1717200000"}, true));
+    // The simulator's clock, and so its GPS time, starts at the computer's
+    // time: the exporter places a ping by the fix at its record stamp's
+    // time, as with a real GPS.
+    const std::string now = std::to_string(static_cast<long long>(std::time(nullptr)));
+    ASSERT_TRUE(line.Start({"--interval", "0.2", "--seed", "11", "--epoch", now}, true));
     ChooseLists(dlg, true, "Echosounder");
     PressConnect(dlg);
     const std::string logPath = dlg.Log().LogPath();
@@ -244,14 +250,13 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
     ASSERT_TRUE(exported.ok) << exported.error;
     const std::string base = OutputBase(logPath, options.outDir);
     std::vector<std::string> rows = SplitLines(ReadWholeFile(base + ".pings.csv"));
-    const std::vector<std::string> sampleRows = SplitLines(ReadWholeFile(base + ".samples.csv"));
+    std::vector<std::string> sampleRows = SplitLines(ReadWholeFile(base + ".samples.csv"));
     ASSERT_FALSE(rows.empty());
     rows.erase(rows.begin());
     size_t completeLogged = 0;
     for (const PingText& l : logged)
         completeLogged += l.header.count("#Range,m") && l.complete;
     ASSERT_EQ(rows.size(), completeLogged);
-    ASSERT_EQ(sampleRows.size(), rows.size());
     auto fields = [](const std::string& row) {
         std::vector<std::string> out(1);
         for (char c : row) {
@@ -262,6 +267,19 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
         }
         return out;
     };
+    // The samples table has a row per sample: ping, sample (from 0), value.
+    ASSERT_FALSE(sampleRows.empty());
+    EXPECT_EQ(fields(sampleRows.front()), std::vector<std::string>({"ping", "sample", "value"}));
+    sampleRows.erase(sampleRows.begin());
+    std::map<std::string, std::vector<int>> samplesOf;
+    for (const std::string& row : sampleRows) {
+        const std::vector<std::string> f = fields(row);
+        ASSERT_EQ(f.size(), 3u) << row;
+        std::vector<int>& values = samplesOf[f[0]];
+        EXPECT_EQ(f[1], std::to_string(values.size())) << row;
+        values.push_back(std::atoi(f[2].c_str()));
+    }
+    ASSERT_EQ(samplesOf.size(), rows.size());
     auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
     // Pings that arrived before the GPS receiver's first fix have no
     // position; every one after it has.
@@ -279,13 +297,7 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
         EXPECT_NEAR(number(f[11]), number(s->header.at("#Range,m")), 1e-6) << rows[i];
         EXPECT_EQ(f[12], std::to_string(s->values.size())) << rows[i];
         EXPECT_EQ(f[17], s->header.at("#DeviceID")) << rows[i];
-        std::vector<std::string> values = fields(sampleRows[i]);
-        ASSERT_EQ(values.front(), f[0]);
-        values.erase(values.begin());
-        std::vector<int> samples;
-        for (const std::string& v : values)
-            samples.push_back(std::atoi(v.c_str()));
-        EXPECT_EQ(samples, s->values) << "ping " << f[0];
+        EXPECT_EQ(samplesOf[f[0]], s->values) << "ping " << f[0];
     }
     EXPECT_TRUE(positioned) << "no ping has a position";
 }

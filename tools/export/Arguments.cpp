@@ -13,9 +13,11 @@ struct Option {
 };
 
 constexpr std::array<Option, 13> kOptions{{
-    {"samples", 0, nullptr, "Also write NAME.samples.csv: ping number, then its samples."},
-    {"gpx", 0, nullptr, "Write the track as GPX 1.1 (NAME.track.gpx) instead of GeoJSON."},
-    {"geojson", 0, nullptr, "Write the GeoJSON track too when --gpx is given."},
+    {"samples", 0, nullptr,
+     "Also write NAME.samples.csv: one row per sample, columns ping,sample,value (sample from 0)."},
+    {"gpx", 0, nullptr,
+     "Write NAME.track.gpx (GPX 1.1, a point per ping with its depth) instead of GeoJSON."},
+    {"geojson", 0, nullptr, "Write the GeoJSON files too when --gpx is given."},
     {"png", 0, nullptr, "Also write the echogram as NAME.echogram.png (tiles of at most 8000 pings)."},
     {"palette", 0, "name",
      "Palette of the image: rainbow-black (default), rainbow-white, gray, gray-inverse."},
@@ -105,8 +107,11 @@ std::string ExportHelpText()
     std::string text =
         "Usage: pelagrix-export [options] LOG...\n"
         "Converts Pelagrix data logs into NAME.pings.csv (one row per ping), "
-        "NAME.track.geojson (GPS track) and, on request, NAME.samples.csv, "
-        "NAME.track.gpx and NAME.echogram.png.\n\nOptions:\n";
+        "NAME.track.geojson (GPS track, a LineString), NAME.pings.geojson (a Point per "
+        "ping) and, on request, NAME.samples.csv, NAME.track.gpx and NAME.echogram.png.\n"
+        "A ping's position is the GPS position at its time: interpolated between the "
+        "fixes around it when both are within 2 s, else the newest fix not older than "
+        "2 s, else none.\n\nOptions:\n";
     for (const Option& o : kOptions) {
         std::string left = "  ";
         if (o.shortName)

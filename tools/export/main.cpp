@@ -168,7 +168,7 @@ int main(int argc, char* argv[])
         }
         ProtectOutputs(options.protect, result.written, path);
         if (!a.quiet)
-            Say(path, std::to_string(result.pings) + " pings");
+            Say(path, ConvertedText(result));
     }
     return failed == 0 ? kExitOk : kExitFailed;
 }
