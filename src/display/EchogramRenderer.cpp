@@ -55,7 +55,7 @@ int32_t EchogramRowOf(int32_t lastPing, int x, int width)
 
 float RowSlotsPerPixelRow(const EchogramStyle& style, const RowScale& scale)
 {
-    if (!style.rowScales || !(scale.slotMm > 0.0f) || !(style.displaySlotMm > 0.0f))
+    if (!(scale.slotMm > 0.0f) || !(style.displaySlotMm > 0.0f))
         return style.slotsPerRow;
     const double ratio = static_cast<double>(style.displaySlotMm) / static_cast<double>(scale.slotMm);
     // The same slot size give or take rounding is the display's own scale,

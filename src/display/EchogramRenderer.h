@@ -41,8 +41,9 @@ struct EchogramStyle {
     const uint32_t* colours = nullptr;  // 256 palette colours
     // Each row's own depth scale (one per store row), or none: then every
     // row is drawn at slotsPerRow with all its slots. With scales, a row
-    // whose slot size differs from displaySlotMm is stretched or squeezed
-    // to its true depth, and the pixels below its data show no data.
+    // whose slot size differs from displaySlotMm (the depth of one of the
+    // slotsPerRow slots; 0 when unknown) is stretched or squeezed to its
+    // true depth, and the pixels below its data show no data.
     const RowScale* rowScales = nullptr;
     float displaySlotMm = 0.0f;
 };

@@ -47,8 +47,12 @@ void PngGeometry::Add(const ExportPing& ping)
 {
     const DeviceParamsRecord& p = *ping.params;
     const int64_t s = SamplesShown("Auto Range", p.Resolution, p.NSamples, p.Range_mm);
-    if (pings == 0 || s > samplesShown) {
+    // Pings of unknown slot size compare by slots, as if of the first's.
+    const double depth = static_cast<double>(s) * (ping.rowScale.slotMm > 0.0f ? ping.rowScale.slotMm : 1.0f);
+    const double deepest = static_cast<double>(samplesShown) * (slotMm > 0.0f ? slotMm : 1.0f);
+    if (pings == 0 || depth > deepest) {
         samplesShown = s;
+        slotMm = ping.rowScale.slotMm;
         range_mm = p.Range_mm;
     }
     ++pings;
@@ -80,7 +84,9 @@ EchogramTiles::EchogramTiles(std::string base, const PngStyle& style, const PngG
     echogram.meanMode = style.meanMode;
     echogram.linear = style.linear;
     echogram.colours = m_Colours;
-    m_Painter = std::make_unique<EchogramColumnPainter>(echogram, m_Style.height);
+    // Each ping's own scale comes with it (see Ping).
+    echogram.displaySlotMm = geometry.slotMm;
+    m_Painters = std::make_unique<EchogramPainterSet>(echogram, m_Style.height);
     m_Tiles = TileCount(geometry.pings);
 }
 
@@ -102,7 +108,7 @@ bool EchogramTiles::Ping(const ExportPing& ping)
     if (m_Column == 0)
         StartTile();
     const PixelBuffer view = LayerView(m_Image);
-    m_Painter->Draw(view, kLeft + m_Column, ping.row);
+    m_Painters->For(ping.rowScale).Draw(view, kLeft + m_Column, ping.row, ping.rowScale.dataSlots);
     if (m_Column % kTickSpacing == 0)
         m_Ticks.push_back({m_Column, TimeLabel(ping)});
     ++m_Column;

@@ -15,7 +15,7 @@
 #include "export/LogReader.h"
 #include "export/OutputFile.h"
 
-class EchogramColumnPainter;
+class EchogramPainterSet;
 
 struct PngStyle {
     int32_t paletteChoice = kRainbowBlack;
@@ -28,8 +28,10 @@ struct PngStyle {
 struct PngGeometry {
     int64_t pings = 0;
     int64_t samplesShown = 1000;  // slots over the echogram height
+    float slotMm = 0.0f;          // depth of one of those slots
     int32_t range_mm = 0;         // range of the deepest ping, for the depth axis
-    // Takes a ping into account (the deepest ping sets the scale).
+    // Takes a ping into account: the ping that reaches deepest sets the
+    // height's depth; every ping is drawn at its own scale within it.
     void Add(const ExportPing& ping);
 };
 
@@ -66,7 +68,7 @@ private:
     PngStyle m_Style;
     PngGeometry m_Geometry;
     uint32_t m_Colours[kPaletteSize] = {};
-    std::unique_ptr<EchogramColumnPainter> m_Painter;
+    std::unique_ptr<EchogramPainterSet> m_Painters;
     int m_Tiles = 0;
     int m_Tile = 0;
     int m_Columns = 0;  // columns of the current tile

@@ -186,6 +186,9 @@ void Reader::Emit(PingKind kind, int64_t offset)
     ping.sampleCount = static_cast<int32_t>(m_Samples.size());
     ping.receivedSamples = kind == PingKind::Echosounder ? m_ReceivedSamples : 0;
     ping.row = m_Row.get();
+    ping.rowScale = kind == PingKind::Echosounder
+                        ? EchoRowScale(m_Params, m_RowDirty)
+                        : AltimeterRowScale(m_Params.Range_mm, m_Params.NSamples);
     ping.offset = offset;
     if (m_Callbacks.ping)
         m_Callbacks.ping(ping);

@@ -19,6 +19,7 @@
 #include "export/PingPosition.h"
 #include "export/RecordTime.h"
 #include "intake/DeviceParams.h"
+#include "intake/RowScale.h"
 
 enum class PingKind { Echosounder, NmeaAltimeter, SimpleAltimeter };
 
@@ -38,6 +39,7 @@ struct ExportPing {
     int32_t sampleCount = 0;          // values at `samples`
     int64_t receivedSamples = 0;      // samples the ping carried, kept or not
     const int32_t* row = nullptr;     // the ping's kPingHistorySlots slots as the display stores them
+    RowScale rowScale;                // the depth of the row's slots and how many hold data
     int64_t offset = 0;               // byte offset of the line that completed the ping
 };
 

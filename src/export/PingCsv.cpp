@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "export/TrackWriter.h"
+
 namespace {
 
 const char* KindName(PingKind kind)
@@ -87,7 +89,10 @@ void AppendPingCsvRow(std::string& out, const ExportPing& ping)
     if (ping.position)
         AppendFixed(out, ping.position->fixAge, 2);
     out += ',';
-    AppendShortest(out, static_cast<double>(p.Altitude_mm) / 1000.0);
+    // A ping without a detected bottom leaves the depth empty.
+    const double depth = PingDepth(ping);
+    if (std::isfinite(depth))
+        AppendShortest(out, depth);
     out += ',';
     AppendFloat(out, p.Temperature);
     out += ',';

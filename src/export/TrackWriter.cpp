@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "export/TextOutput.h"
 #include "export/PingCsv.h"
+#include "export/TextOutput.h"
+#include "intake/BottomRule.h"
 
 namespace {
 
@@ -64,8 +65,9 @@ std::string XmlText(const std::string& text)
 
 double PingDepth(const ExportPing& ping)
 {
-    const double depth = static_cast<double>(ping.params->Altitude_mm) / 1000.0;
-    return std::isfinite(depth) && depth > 0.0 ? depth : NAN;
+    if (!IsBottomDetected(*ping.params))
+        return NAN;
+    return static_cast<double>(ping.params->Altitude_mm) / 1000.0;
 }
 
 GeoJsonTrack::GeoJsonTrack(TextOutput& out, std::string name)
@@ -118,7 +120,7 @@ void GeoJsonPings::Ping(const ExportPing& ping)
     out += "},\"properties\":{\"ping\":";
     AppendInteger(out, ping.params->Ping);
     out += ",\"depth_m\":";
-    const double depth = static_cast<double>(ping.params->Altitude_mm) / 1000.0;
+    const double depth = PingDepth(ping);
     if (std::isfinite(depth))
         AppendFixed(out, depth, 3);
     else

@@ -52,8 +52,9 @@ private:
     TextOutput& m_Out;
 };
 
-// The depth a ping reports, in metres; NaN when it has none (not a finite
-// value above 0).
+// The depth a ping reports, in metres; NaN when it has no detected bottom
+// (see intake/BottomRule.h: not above 0, at or inside the dead zone, beyond
+// an echosounder ping's range).
 double PingDepth(const ExportPing& ping);
 
 // Text as a JSON string (quotes included) and as XML character data.

@@ -287,7 +287,8 @@ std::vector<Case> Cases()
         const std::string stamps = "2024-01-02T03:00:00.00,2024-01-02T02:00:00.00Z";
         c.rows = {"1,simple," + stamps + ",,,,12.5,0,0,0,10,,0,0,0,0,0",
                   "2,simple," + stamps + ",,,,3,0,0,0,10,,0,0,0,0,0",
-                  "3,simple," + stamps + ",,,,0,0,0,0,10,,0,0,0,0,0",
+                  // No bottom: the depth is left empty.
+                  "3,simple," + stamps + ",,,,,0,0,0,10,,0,0,0,0,0",
                   "4,simple," + stamps + ",,,,100,0,0,0,10,,0,0,0,0,0"};
         cases.push_back(c);
     }

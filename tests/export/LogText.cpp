@@ -29,7 +29,7 @@ std::string Ping(const EchoPing& p)
     s += "#Range,m " + p.range + "\r\n";
     s += "#Threshold,% 10\r\n#TVG_Mode 1\r\n#TVG_Gain 6.5\r\n#TVG_Slope 1.00\r\n";
     const size_t count = p.headerSamples < 0 ? p.samples.size() : static_cast<size_t>(p.headerSamples);
-    s += "#NSamples " + std::to_string(count) + "\r\n#Resolution 40.000\r\n";
+    s += "#NSamples " + std::to_string(count) + "\r\n#Resolution " + p.resolution + "\r\n";
     s += "#Altitude " + p.altitude + "\r\n#Temperature 12.50\r\n";
     s += "#Pitch,deg 0.5\r\n#Roll,deg -1.5\r\n";
     s += "##DataStart\r\n";

@@ -13,6 +13,7 @@ std::string Header();
 struct EchoPing {
     int number = 1;
     std::string range = "10.000";
+    std::string resolution = "40.000";  // mm per sample
     std::vector<int> samples{100, 200, 300};
     std::string localStamp = "20240102 03:04:05.06";
     std::string utcStamp = "20240102 02:04:05.06";

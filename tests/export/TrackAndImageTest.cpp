@@ -99,7 +99,8 @@ TEST(ExportTrack, LineAndPingPointsInFilesOfTheirOwnAndGpxWithDepth)
     };
     const Expected expected[] = {
         {1, 5 + 19.1 / 60, 60 + 23.45 / 60, 0.5, 5.25, "2024-01-02T02:04:04.50Z"},
-        {2, 5 + 19.2 / 60, 60 + 23.5 / 60, 1.0, 0.0, "2024-01-02T02:04:06.00Z"},
+        // Altitude 0: no bottom, no depth.
+        {2, 5 + 19.2 / 60, 60 + 23.5 / 60, 1.0, QJsonValue(), "2024-01-02T02:04:06.00Z"},
     };
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -245,6 +246,53 @@ TEST(ExportImage, ColumnsMatchTheDisplayEchogramOfTheSamePings)
         }
         EXPECT_GT(compared, 100000);
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// Ten pings at 4 m with 1 cm samples, then ten at 20 m with 4 cm samples,
+// the bottom of both at its known depth: the picture is 20 m deep, and
+// every column shows its bottom at its own depth and nothing below its data.
+TEST(ExportImage, EveryPingIsPlacedByItsOwnDepthScale)
+{
+    QTemporaryDir dir;
+    const std::string input = dir.path().toStdString() + "/s.log";
+    std::string log = Header();
+    for (int i = 0; i < 20; ++i) {
+        const bool shallow = i < 10;
+        EchoPing p;
+        p.number = i + 1;
+        p.range = shallow ? "4.000" : "20.000";
+        p.resolution = shallow ? "10.000" : "40.000";
+        p.samples.assign(shallow ? 400 : 500, 3);
+        p.samples[shallow ? 199 : 224] = 1000;  // slot 200 or 225: 2 m or 9 m (off the grid lines)
+        log += Ping(p);
+    }
+    ASSERT_TRUE(WriteFile(input, log));
+    ExportOptions options;
+    options.png = true;
+    options.pngStyle.linear = true;
+    options.pngStyle.paletteChoice = kGrayInverse;
+    SilentObserver observer;
+    const ExportResult result = ExportDataLog(input, options, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+    const QImage image(dir.path() + "/s.echogram.png");
+    ASSERT_FALSE(image.isNull());
+    const int rows = image.height() - 60;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const bool shallow = i < 10;
+        const int x = EchogramTiles::kLeft + i;
+        int bright = -1;
+        for (int y = 30; y < 30 + rows && bright < 0; ++y)
+            if (qRed(image.pixel(x, y)) > 200)
+                bright = y - 30;
+        EXPECT_NEAR(bright, (shallow ? 2.0 : 9.0) / 20.0 * rows, 2);
+        if (shallow) {
+            // Black, or the depth grid's dotted grey drawn over it.
+            for (int y = 30 + rows * 4 / 20 + 2; y < 30 + rows; ++y)
+                ASSERT_TRUE(image.pixel(x, y) == qRgb(0, 0, 0) || image.pixel(x, y) == qRgb(100, 100, 100))
+                    << y;
+        }
     }
 }
 
