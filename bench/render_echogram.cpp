@@ -55,8 +55,7 @@ struct Setup {
     Setup()
     {
         FillHistory(dlg.Pings());
-        dlg.m_StatusFont = DisplayStatusFont();
-        dlg.m_LabelFont = DisplayLabelFont();
+        dlg.Echogram().SetFonts(DisplayStatusFont(), DisplayLabelFont());
         dlg.SetControlText(Id::DisplayRange, "Auto Range");
         dlg.SetControlText(Id::ColorPalette, "Rainbow (Black Background)");
         dlg.DeviceParams.NSamples = kPingHistorySlots;
@@ -76,7 +75,7 @@ struct Setup {
     // (kPaletteSize entries); the layers and palette must exist.
     EchogramStyle Style(const benchmark::State& state, uint32_t* colours) const
     {
-        PaletteColours(dlg.m_Palette, colours);
+        PaletteColours(dlg.Echogram().Palette(), colours);
         EchogramStyle style;
         style.slotsPerRow = SlotsPerPixelRow(kPingHistorySlots, kDisplayHeight);
         style.meanMode = state.range(0) != 0;

@@ -14,7 +14,6 @@
 #include "intake/PingStore.h"
 #include "app/QtOperatorDialogs.h"
 #include "display/DisplayFonts.h"
-#include "display/EchogramColumnCache.h"
 #include "nmeaout/NmeaOutput.h"
 #include "platform/DataArrivedEvent.h"
 #include "platform/EventPump.h"
@@ -51,8 +50,7 @@ bool CVessaDlg::OnInitDialog()
 {
     last_ping = 0;
     StartUp();
-    m_StatusFont = DisplayStatusFont();
-    m_LabelFont = DisplayLabelFont();
+    m_Echogram.SetFonts(DisplayStatusFont(), DisplayLabelFont());
     InstallPlaybackKeys();
     return true;
 }
@@ -68,13 +66,11 @@ void CVessaDlg::StartUp()
     m_Connected = 0;
     m_Log.SetActive(false);
     m_EchoCommands = 1;
-    m_MeanMode = 0;
-    m_LinearScale = 0;
+    m_Echogram.Reset();
     m_SendAllParams = 0;
     ResetPlaybackState();
     FlagShowDebugButtons = 0;
     FlagGenerateTestSignal = 0;
-    m_PaletteChoice = 1;
 
     DeviceParams = {};
 

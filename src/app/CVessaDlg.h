@@ -17,6 +17,7 @@
 
 #include "intake/DeviceParams.h"
 #include "intake/LineBytes.h"
+#include "display/EchogramView.h"
 #include "intake/PingStore.h"
 #include "logging/DataLog.h"
 #include "nmeaout/NmeaOutSettings.h"
@@ -34,7 +35,6 @@ class QProgressBar;
 class QPlainTextEdit;
 class QWidget;
 class QMenu;
-class EchogramColumnCache;
 class NmeaOutput;
 class PortMonitor;
 
@@ -175,10 +175,10 @@ public:
     // Asks for a repaint of the display area without erasing it first.
     void RequestDisplayRepaint();
     void BuildPalette();
-    float ScaleValue(float a, int32_t linear) const;
-    int32_t PaletteIndex(int32_t v) const;
-    void DrawFrameAndAxes();
-    void DrawShadowText(const std::string& text, int left, int top, int width, int height);
+    // The display lists' choices as one value.
+    DisplaySettings DisplayChoices() const;
+    EchogramView& Echogram() { return m_Echogram; }
+    const EchogramView& Echogram() const { return m_Echogram; }
 
     // ---- playback/: data log playback -----------------------------------------
     void OnSelectInputFile();
@@ -232,9 +232,6 @@ public:
     int32_t m_Connected = 0;
     FileHandle m_PlayFile;
     FileHandle m_ReportFile;
-    int32_t m_Palette[3][256] = {};
-    QFont m_StatusFont;
-    QFont m_LabelFont;
     int32_t last_ping = 0;
     int32_t m_RereadPending = 0;
     char m_LineBuf[kLineLimit] = {};
@@ -248,11 +245,7 @@ public:
     int32_t m_HeaderState = 0;
     int32_t m_BytesIn = 0;
     int32_t m_PlayFileLength = 0;
-    QImage m_Layers[3];
-    QColor m_KeyColour;
     int32_t m_EchoCommands = 1;
-    int32_t m_MeanMode = 0;
-    int32_t m_LinearScale = 0;
     std::string m_InputPath;
     std::string m_ReportPath;
     int32_t m_ReportWanted = 0;
@@ -276,7 +269,6 @@ public:
     int32_t m_DbtSeen = 0;
     int32_t MaxAm = 0;
     float AltLoc = 0.0f;
-    int32_t m_PaletteChoice = 1;
     int32_t m_GpsPort = 0;
     std::string m_GpsPanelLines[9];
     std::string m_ReadoutLines[9];
@@ -321,16 +313,7 @@ public:
     PortMonitor* m_PortMonitor = nullptr;
 
     // display/
-    // 1 once the three layers exist (created on first use, kept to the end).
-    int32_t m_LayersCreated = 0;
-    // 1 once BuildPalette has filled m_Palette.
-    int32_t m_PaletteBuilt = 0;
-    // The echogram's columns between redraws; made on the first redraw.
-    std::unique_ptr<EchogramColumnCache> m_EchogramColumns;
-    void CreateLayers();
-    // Draws one label with its shadow through an open painter on layer 1.
-    void DrawShadowText(QPainter& painter, const std::string& text, int left, int top, int width,
-                        int height);
+    EchogramView m_Echogram{kDisplayWidth, kDisplayHeight};
 
 protected:
     bool event(QEvent* e) override;

@@ -1,22 +1,52 @@
-// The display lists (Range, Data Scale, Data Output, Color Palette) take
-// effect as soon as they change, also while no data arrives: the echogram,
-// its axes, the colour bar and its labels are drawn again at once, so the
-// labels and the picture always agree.
-
-#include "app/CVessaDlg.h"
-#include "display/EchogramColumnCache.h"
-#include "ui/ControlTable.h"
+// The window's side of the echogram display: it reads the display lists into
+// one DisplaySettings value for the echogram view, and takes them into the
+// picture as soon as they change, also while no data arrives, so the axes,
+// the colour bar and the picture always agree.
 
 #include <QComboBox>
+#include <QPainter>
+#include <QWidget>
+
+#include "app/CVessaDlg.h"
+#include "ui/ControlTable.h"
+
+DisplaySettings CVessaDlg::DisplayChoices() const
+{
+    return DisplaySettingsFromTexts(ControlText(Id::DisplayRange), ControlText(Id::DataScale),
+                                    ControlText(Id::DataOutput), ControlText(Id::ColorPalette));
+}
+
+void CVessaDlg::BuildPalette()
+{
+    m_Echogram.Apply(DisplayChoices());
+    m_Echogram.BuildPalette();
+}
+
+void CVessaDlg::RenderEchogram()
+{
+    m_Echogram.Apply(DisplayChoices());
+    m_Echogram.RenderEchogram(m_Pings, last_ping, DeviceParams);
+}
+
+void CVessaDlg::PaintDisplay(QPainter& painter)
+{
+    m_Echogram.Apply(DisplayChoices());
+    m_Echogram.Compose(painter, DeviceParams);
+}
+
+void CVessaDlg::RequestDisplayRepaint()
+{
+    if (QWidget* area = Control(Id::Display))
+        area->update();
+}
 
 void CVessaDlg::ApplyDisplayChoices()
 {
-    m_MeanMode = ControlText(Id::DataOutput).find("Mean") != std::string::npos ? 1 : 0;
-    m_LinearScale = ControlText(Id::DataScale).find("Linear") != std::string::npos ? 1 : 0;
-    BuildPalette();
+    m_Echogram.Apply(DisplayChoices());
+    m_Echogram.BuildPalette();
     // Before the first echogram the area stays empty; the frame and the
     // colour bar follow at the repaint.
-    if (m_EchogramColumns)
+    if (m_Echogram.HasRendered())
         RenderEchogram();
     RequestDisplayRepaint();
 }

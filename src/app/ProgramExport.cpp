@@ -113,7 +113,7 @@ int CVessaDlg::ExportDataLogFile()
     ExportOptions options;
     options.png = true;
     options.pngStyle.paletteChoice =
-        PaletteChoiceFromText(ControlText(Id::ColorPalette), m_PaletteChoice);
+        PaletteChoiceFromText(ControlText(Id::ColorPalette), m_Echogram.PaletteChoice());
     options.pngStyle.linear = ControlText(Id::DataScale).find("Linear") != std::string::npos;
     options.pngStyle.meanMode = ControlText(Id::DataOutput).find("Mean") != std::string::npos;
 

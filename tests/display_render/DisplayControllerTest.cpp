@@ -52,7 +52,7 @@ protected:
         dlg.BuildPalette();
     }
 
-    QRgb Echo(int x, int y) const { return dlg.m_Layers[0].pixel(x, y); }
+    QRgb Echo(int x, int y) const { return dlg.Echogram().Layer(0).pixel(x, y); }
 
     QImage Composed()
     {
@@ -80,7 +80,8 @@ protected:
 TEST_F(Display, LayersHaveTheDisplayAreasSize)
 {
     dlg.RenderEchogram();
-    for (const QImage& layer : dlg.m_Layers) {
+    for (int i = 0; i < 3; ++i) {
+        const QImage& layer = dlg.Echogram().Layer(i);
         EXPECT_EQ(layer.size(), QSize(W, H));
         EXPECT_EQ(layer.format(), QImage::Format_RGB32);
     }
@@ -146,8 +147,8 @@ TEST_F(Display, ModesFollowTheListTexts)
         dlg.SetControlText(Id::DataOutput, c.output);
         dlg.SetControlText(Id::DataScale, c.scale);
         dlg.RenderEchogram();
-        EXPECT_EQ(dlg.m_MeanMode, c.mean) << c.output;
-        EXPECT_EQ(dlg.m_LinearScale, c.linear) << c.scale;
+        EXPECT_EQ(dlg.Echogram().MeanMode(), c.mean == 1) << c.output;
+        EXPECT_EQ(dlg.Echogram().LinearScale(), c.linear == 1) << c.scale;
         EXPECT_EQ(Echo(kLastColumn, 30), Grey(c.index)) << c.output << " / " << c.scale;
     }
 }
@@ -243,8 +244,12 @@ TEST_F(Display, FrameGridAndColourBar)
     EXPECT_EQ(shown.pixel(W - 3, H - 20), qRgb(0, 0, 0));
 }
 
-TEST_F(Display, PaletteChoiceFromTypedTexts)
+// A fresh echogram view: the palette follows the typed text, and a text
+// that names no palette keeps the one before (and its colours).
+TEST(EchogramViewPalette, ChoiceFromTypedTexts)
 {
+    const char* const named[] = {"Rainbow (White Background)", "Rainbow (Black Background)", "Gray",
+                                 "Gray Inverse"};
     const struct {
         const char* text;
         int32_t before;
@@ -252,24 +257,31 @@ TEST_F(Display, PaletteChoiceFromTypedTexts)
     } cases[] = {{"Gray Inverse", 1, 3}, {"White and Black", 0, 1}, {"Blue", 2, 2}, {"Blue", 0, 0},
                  {"Rainbow (White Background)", 1, 0}};
     for (const auto& c : cases) {
-        dlg.m_PaletteChoice = c.before;
-        dlg.SetControlText(Id::ColorPalette, c.before == 2 ? "Gray" : "Rainbow (White Background)");
-        dlg.BuildPalette();
-        const int32_t red0 = dlg.m_Palette[0][0];
-        dlg.m_PaletteChoice = c.before;
-        dlg.SetControlText(Id::ColorPalette, c.text);
-        dlg.BuildPalette();
-        EXPECT_EQ(dlg.m_PaletteChoice, c.after) << c.text;
-        if (c.before == c.after && std::string(c.text) == "Blue") {
-            EXPECT_EQ(dlg.m_Palette[0][0], red0) << "colours unchanged";
+        EchogramView view(W, H);
+        DisplaySettings settings;
+        settings.paletteText = named[c.before];
+        view.Apply(settings);
+        view.BuildPalette();
+        ASSERT_EQ(view.PaletteChoice(), c.before);
+        const int32_t red0 = view.Palette()[0][0];
+        settings.paletteText = c.text;
+        view.Apply(settings);
+        view.BuildPalette();
+        EXPECT_EQ(view.PaletteChoice(), c.after) << c.text;
+        if (c.before == c.after) {
+            EXPECT_EQ(view.Palette()[0][0], red0) << "colours unchanged";
         }
     }
-    // The scale helpers of the controller follow m_LinearScale.
-    dlg.m_LinearScale = 1;
-    EXPECT_EQ(dlg.PaletteIndex(4), 1);
-    dlg.m_LinearScale = 0;
-    EXPECT_EQ(dlg.PaletteIndex(4), 51);
-    EXPECT_FLOAT_EQ(dlg.ScaleValue(8.0f, 1), 2.0f);
+    // The scale helpers follow the Data Scale choice.
+    EchogramView view(W, H);
+    DisplaySettings settings;
+    settings.linear = true;
+    view.Apply(settings);
+    EXPECT_EQ(view.PaletteIndex(4), 1);
+    EXPECT_FLOAT_EQ(view.ScaleValue(8.0f), 2.0f);
+    settings.linear = false;
+    view.Apply(settings);
+    EXPECT_EQ(view.PaletteIndex(4), 51);
 }
 
 TEST_F(Display, RepaintRequestComposesTheDisplay)
@@ -278,9 +290,8 @@ TEST_F(Display, RepaintRequestComposesTheDisplay)
     dlg.RenderEchogram();
     // The paint handler rebuilds the palette: a changed choice shows that it ran.
     dlg.SetControlText(Id::ColorPalette, "Gray");
-    dlg.m_PaletteChoice = 3;
     dlg.RequestDisplayRepaint();
-    ASSERT_TRUE(WaitUntil([&] { return dlg.m_PaletteChoice == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return dlg.Echogram().PaletteChoice() == 2; }));
 
     const QImage grabbed = dlg.Control(Id::Display)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(grabbed.size(), QSize(W, H));

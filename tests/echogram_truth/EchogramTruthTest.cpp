@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(InEndedState(*dlg));
     }
 
-    QRgb Echo(int x, int y) const { return dlg->m_Layers[0].pixel(x, y); }
+    QRgb Echo(int x, int y) const { return dlg->Echogram().Layer(0).pixel(x, y); }
 
     // The first pixel row (from the top of the echogram) of column x at
     // least as bright as `level`, or -1.

@@ -92,10 +92,10 @@ TEST_F(IntakeTest, EveryWriterMarksTheRowsItChangesAndTheRedrawShowsThem)
 
         // The redraw from the kept columns equals one from nothing kept.
         dlg.RenderEchogram();
-        const QImage kept = dlg.m_Layers[0].copy();
-        dlg.m_EchogramColumns.reset();
+        const QImage kept = dlg.Echogram().Layer(0).copy();
+        dlg.Echogram().ForgetColumns();
         dlg.RenderEchogram();
-        EXPECT_TRUE(kept == dlg.m_Layers[0]) << c.writer;
+        EXPECT_TRUE(kept == dlg.Echogram().Layer(0)) << c.writer;
     }
     dlg.SetControlText(Id::DataOutput, "Max  Amplitude");
 }

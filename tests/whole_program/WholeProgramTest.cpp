@@ -106,8 +106,8 @@ const int32_t* LastRow(CVessaDlg& dlg)
 // Pixels of the echogram layer that are not the transparent key colour.
 int DrawnPixels(CVessaDlg& dlg)
 {
-    const QImage& layer = dlg.m_Layers[0];
-    const QRgb key = dlg.m_KeyColour.rgb();
+    const QImage& layer = dlg.Echogram().Layer(0);
+    const QRgb key = dlg.Echogram().KeyColour().rgb();
     int n = 0;
     for (int y = 0; y < layer.height(); ++y)
         for (int x = 0; x < layer.width(); ++x)

@@ -123,8 +123,7 @@ int main(int argc, char** argv)
 
     CVessaDlg dlg;
     // The fonts the main window sets up at start-up.
-    dlg.m_StatusFont = DisplayStatusFont();
-    dlg.m_LabelFont = DisplayLabelFont();
+    dlg.Echogram().SetFonts(DisplayStatusFont(), DisplayLabelFont());
     dlg.SetControlText(Id::DisplayRange, range);
     dlg.SetControlText(Id::DataScale, linear ? "Linear Scale" : "dB Scale");
     dlg.SetControlText(Id::DataOutput, mean ? "Mean Amplitude" : "Max  Amplitude");

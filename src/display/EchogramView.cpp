@@ -1,19 +1,16 @@
-// The composed display: three layers of the display area's size. Layer 0
-// holds the echogram (drawn by RenderEchogram only when the picture is to
-// change), layer 1 the frame, grids, labels and colour bar (redrawn at every
-// repaint), layer 2 the black base both are copied onto, leaving out the key
-// colour, before it goes to the screen.
+#include "display/EchogramView.h"
 
 #include <QPainter>
-#include <QWidget>
 
-#include "app/CVessaDlg.h"
+#include "display/AmplitudeScale.h"
+#include "display/EchogramColumnCache.h"
+#include "display/EchogramRenderer.h"
 #include "display/FrameLayout.h"
 #include "display/LayerView.h"
-#include "display/Palette.h"
 #include "display/RangeRules.h"
+#include "display/StatusLine.h"
+#include "intake/PingStore.h"
 #include "platform/Text.h"
-#include "ui/ControlTable.h"
 
 namespace {
 
@@ -22,9 +19,67 @@ constexpr uint32_t kGridGrey = PackRgb(100, 100, 100);
 const QColor kShadowColour(100, 100, 100);
 const QColor kLabelColour(200, 200, 0);
 
+void DrawStatusLine(QImage& layer, const QFont& font, const std::string& text)
+{
+    QFont statusFont = font;
+    statusFont.setStyleStrategy(QFont::NoAntialias);
+    QPainter painter(&layer);
+    painter.setFont(statusFont);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(QColor(255, 255, 255));
+    const int top = layer.height() - 23;
+    const QRect box(40, top, 800, 19);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    painter.setPen(QColor(100, 100, 100));
+    painter.drawText(box, flags, ToQt(text));
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawText(box.translated(-1, -1), flags, ToQt(text));
+}
+
 }  // namespace
 
-void CVessaDlg::CreateLayers()
+EchogramView::EchogramView(int width, int height) : m_Width(width), m_Height(height) {}
+
+EchogramView::~EchogramView() = default;
+
+void EchogramView::SetFonts(const QFont& status, const QFont& labels)
+{
+    m_StatusFont = status;
+    m_LabelFont = labels;
+}
+
+void EchogramView::Reset()
+{
+    m_MeanMode = 0;
+    m_LinearScale = 0;
+    m_PaletteChoice = kRainbowBlack;
+}
+
+void EchogramView::Apply(const DisplaySettings& settings)
+{
+    m_Settings = settings;
+    m_MeanMode = settings.meanMode ? 1 : 0;
+    m_LinearScale = settings.linear ? 1 : 0;
+}
+
+void EchogramView::BuildPalette()
+{
+    m_PaletteChoice = PaletteChoiceFromText(m_Settings.paletteText, m_PaletteChoice);
+    FillPalette(m_PaletteChoice, m_Palette);
+    m_PaletteBuilt = 1;
+}
+
+float EchogramView::ScaleValue(float a) const
+{
+    return ::ScaleValue(a, m_LinearScale == 1);
+}
+
+int32_t EchogramView::PaletteIndex(int32_t v) const
+{
+    return ::PaletteIndex(v, m_LinearScale == 1);
+}
+
+void EchogramView::CreateLayers()
 {
     if (m_LayersCreated)
         return;
@@ -33,25 +88,59 @@ void CVessaDlg::CreateLayers()
     // starts empty (all key colour), so the frame shows on black until the
     // first echogram is drawn.
     for (int i : {2, 0, 1}) {
-        m_Layers[i] = QImage(kDisplayWidth, kDisplayHeight, QImage::Format_RGB32);
+        m_Layers[i] = QImage(m_Width, m_Height, QImage::Format_RGB32);
         m_Layers[i].fill(i == 2 ? QColor(0, 0, 0) : m_KeyColour);
     }
     m_LayersCreated = 1;
 }
 
-void CVessaDlg::RequestDisplayRepaint()
+void EchogramView::ForgetColumns()
 {
-    if (QWidget* area = Control(Id::Display))
-        area->update();
+    if (m_EchogramColumns)
+        m_EchogramColumns = std::make_unique<EchogramColumnCache>();
 }
 
-void CVessaDlg::PaintDisplay(QPainter& painter)
+void EchogramView::RenderEchogram(const PingStore& pings, int32_t lastPing,
+                                  const DeviceParamsRecord& params)
+{
+    CreateLayers();
+    if (!m_PaletteBuilt)
+        BuildPalette();
+    QImage& layer = m_Layers[0];
+    LayerView(layer).Fill(LayerColour(m_KeyColour));
+
+    const int64_t samples = SamplesShown(m_Settings.rangeText, params.Resolution, params.NSamples,
+                                         params.Range_mm);
+    DrawStatusLine(layer, m_StatusFont, StatusLineText(params));
+
+    uint32_t colours[kPaletteSize];
+    PaletteColours(m_Palette, colours);
+    EchogramStyle style;
+    style.slotsPerRow = SlotsPerPixelRow(samples, layer.height());
+    style.meanMode = m_MeanMode == 1;
+    style.linear = m_LinearScale == 1;
+    style.colours = colours;
+    style.rowScales = pings.RowScales();
+    style.displaySlotMm = SlotMillimetres(params.Resolution, params.Range_mm);
+
+    // The view is taken after the painter has finished with the image.
+    const PixelBuffer view = LayerView(layer);
+    if (!m_EchogramColumns)
+        m_EchogramColumns = std::make_unique<EchogramColumnCache>();
+    m_EchogramColumns->Draw(view, pings.Rows(), pings.RowVersions(), lastPing, style);
+    const int32_t newest = EchogramRowOf(lastPing, view.width - 151, view.width);
+    EchogramStyle newestStyle = style;
+    newestStyle.slotsPerRow = RowSlotsPerPixelRow(style, pings.RowScales()[newest]);
+    DrawProfileStrip(view, pings.Rows()[newest], params.Threshold, newestStyle);
+}
+
+void EchogramView::Compose(QPainter& painter, const DeviceParamsRecord& params)
 {
     m_KeyColour = kKeyColour;
     CreateLayers();
     const PixelBuffer base = LayerView(m_Layers[2]);
     base.Fill(PackRgb(0, 0, 0));
-    DrawFrameAndAxes();
+    DrawFrameAndAxes(params);
     const uint32_t key = LayerColour(m_KeyColour);
     CopyKeyed(LayerView(m_Layers[0]), base, key);
     CopyKeyed(LayerView(m_Layers[1]), base, key);
@@ -59,8 +148,8 @@ void CVessaDlg::PaintDisplay(QPainter& painter)
     painter.drawImage(QPoint(0, 0), m_Layers[2]);
 }
 
-void CVessaDlg::DrawShadowText(QPainter& painter, const std::string& text, int left, int top,
-                               int width, int height)
+void EchogramView::DrawShadowText(QPainter& painter, const std::string& text, int left, int top,
+                                  int width, int height)
 {
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     const QString label = ToQt(text);
@@ -70,18 +159,7 @@ void CVessaDlg::DrawShadowText(QPainter& painter, const std::string& text, int l
     painter.drawText(QRect(left - 1, top - 1, width, height), flags, label);
 }
 
-void CVessaDlg::DrawShadowText(const std::string& text, int left, int top, int width, int height)
-{
-    CreateLayers();
-    QFont font = m_LabelFont;
-    font.setStyleStrategy(QFont::NoAntialias);
-    QPainter painter(&m_Layers[1]);
-    painter.setFont(font);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    DrawShadowText(painter, text, left, top, width, height);
-}
-
-void CVessaDlg::DrawFrameAndAxes()
+void EchogramView::DrawFrameAndAxes(const DeviceParamsRecord& params)
 {
     CreateLayers();
     QImage& layer = m_Layers[1];
@@ -89,7 +167,7 @@ void CVessaDlg::DrawFrameAndAxes()
     const int H = layer.height();
     LayerView(layer).Fill(LayerColour(m_KeyColour));
 
-    const float range = DepthRangeMetres(ControlText(Id::DisplayRange), DeviceParams.Range_mm);
+    const float range = DepthRangeMetres(m_Settings.rangeText, params.Range_mm);
     const float step = DepthStep(range);
     BuildPalette();
 

@@ -1,0 +1,85 @@
+#pragma once
+// The echogram display as an object: three layers of the display area's
+// size, the palette and the kept columns. Layer 0 holds the echogram (drawn
+// by RenderEchogram only when the picture is to change), layer 1 the frame,
+// grids, labels and colour bar (redrawn at every composition), layer 2 the
+// black base both are copied onto, leaving out the key colour, before it
+// goes to the screen. It draws from the ping store, the parameter record
+// and a DisplaySettings value.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "display/DisplaySettings.h"
+#include "display/Palette.h"
+#include "intake/DeviceParams.h"
+
+class EchogramColumnCache;
+class PingStore;
+class QPainter;
+
+class EchogramView {
+public:
+    EchogramView(int width, int height);
+    ~EchogramView();
+
+    // The fonts of the status line and the labels.
+    void SetFonts(const QFont& status, const QFont& labels);
+    // Back to the start-up choices: maximum, dB, rainbow on black.
+    void Reset();
+    // Takes the operator's choices; the palette follows the palette text
+    // (an unknown text keeps the current palette).
+    void Apply(const DisplaySettings& settings);
+    const DisplaySettings& Settings() const { return m_Settings; }
+
+    void BuildPalette();
+    // Redraws layer 0 from the store: echogram, profile strip, threshold
+    // marker and the status line. Never touches the screen.
+    void RenderEchogram(const PingStore& pings, int32_t lastPing, const DeviceParamsRecord& params);
+    // Whether an echogram has been drawn since start-up.
+    bool HasRendered() const { return m_EchogramColumns != nullptr; }
+    // Forgets the kept columns: the next redraw computes every one.
+    void ForgetColumns();
+    // Frame, grids, labels and colour bar into layer 1.
+    void DrawFrameAndAxes(const DeviceParamsRecord& params);
+    // The composed display: base, echogram and frame.
+    void Compose(QPainter& painter, const DeviceParamsRecord& params);
+
+    const QImage& Layer(int i) const { return m_Layers[i]; }
+    QColor KeyColour() const { return m_KeyColour; }
+    int32_t PaletteChoice() const { return m_PaletteChoice; }
+    const int32_t (&Palette() const)[3][256] { return m_Palette; }
+    bool MeanMode() const { return m_MeanMode == 1; }
+    bool LinearScale() const { return m_LinearScale == 1; }
+    float ScaleValue(float a) const;
+    int32_t PaletteIndex(int32_t v) const;
+
+private:
+    void CreateLayers();
+    // Draws one label with its shadow through an open painter on layer 1.
+    void DrawShadowText(QPainter& painter, const std::string& text, int left, int top, int width,
+                        int height);
+
+    int m_Width;
+    int m_Height;
+    DisplaySettings m_Settings;
+    QImage m_Layers[3];
+    QColor m_KeyColour;
+    // 1 once the three layers exist (created on first use, kept to the end).
+    int32_t m_LayersCreated = 0;
+    int32_t m_Palette[3][256] = {};
+    int32_t m_PaletteChoice = kRainbowBlack;
+    // 1 once BuildPalette has filled m_Palette.
+    int32_t m_PaletteBuilt = 0;
+    int32_t m_MeanMode = 0;
+    int32_t m_LinearScale = 0;
+    QFont m_StatusFont;
+    QFont m_LabelFont;
+    // The echogram's columns between redraws; made on the first redraw.
+    std::unique_ptr<EchogramColumnCache> m_EchogramColumns;
+};
