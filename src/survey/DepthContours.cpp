@@ -66,7 +66,8 @@ DepthContours ContourDepths(const DepthGrid& grid, int epsg, double step, bool g
 
     char interval[64];
     std::snprintf(interval, sizeof interval, "LEVEL_INTERVAL=%.17g", step);
-    const char* options[] = {interval, "ID_FIELD=0", "ELEV_FIELD=1", nullptr};
+    // The generator takes nodata only from its options, not from the band.
+    const char* options[] = {interval, "ID_FIELD=0", "ELEV_FIELD=1", "NODATA=-9999", nullptr};
     // One transaction: a GeoPackage commits each feature on its own otherwise.
     GDALDatasetStartTransaction(vector.get(), FALSE);
     const CPLErr made = GDALContourGenerateEx(GDALGetRasterBand(raster.get(), 1), layer,

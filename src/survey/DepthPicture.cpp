@@ -101,7 +101,7 @@ std::string DepthPicturePng(const DepthPictureInput& input, std::string& error)
             DepthColour(d, shallow, deep, red, green, blue);
             if (shaded && (*input.shade)[i] != 0) {
                 // 181 is the shade of a flat floor under a light 45° up.
-                const double light = std::clamp((*input.shade)[i] / 181.0, 0.55, 1.25);
+                const double light = std::clamp((*input.shade)[i] / 181.0, 0.7, 1.2);
                 red = std::min(255, static_cast<int>(red * light));
                 green = std::min(255, static_cast<int>(green * light));
                 blue = std::min(255, static_cast<int>(blue * light));
@@ -212,13 +212,15 @@ std::string DepthPicturePng(const DepthPictureInput& input, std::string& error)
         p.drawText(QPointF(bar.right() + 10, y + metrics.ascent() / 2.5), MetresText(d, legendStep));
     }
 
-    // North arrow in the map's upper right corner.
-    const QPointF tip(map.right() - 28, map.top() + 14);
+    // North arrow in the map's upper right corner, pointing to true north.
+    p.save();
+    p.translate(map.right() - 28, map.top() + 34);
+    p.rotate(input.trueNorth);
     QPainterPath arrow;
-    arrow.moveTo(tip);
-    arrow.lineTo(tip + QPointF(10, 30));
-    arrow.lineTo(tip + QPointF(0, 22));
-    arrow.lineTo(tip + QPointF(-10, 30));
+    arrow.moveTo(0, -20);
+    arrow.lineTo(10, 10);
+    arrow.lineTo(0, 2);
+    arrow.lineTo(-10, 10);
     arrow.closeSubpath();
     p.setBrush(Qt::black);
     p.setPen(QPen(Qt::white, 1.5));
@@ -227,8 +229,9 @@ std::string DepthPicturePng(const DepthPictureInput& input, std::string& error)
     QFont north = font;
     north.setBold(true);
     p.setFont(north);
-    p.drawText(QRectF(tip.x() - 12, tip.y() + 32, 24, 20), Qt::AlignCenter, "N");
+    p.drawText(QRectF(-12, 12, 24, 20), Qt::AlignCenter, "N");
     p.setFont(font);
+    p.restore();
 
     // Scale bar under the map: a round length of about a fifth of its width.
     const double metresWide = g.cols * g.cell;

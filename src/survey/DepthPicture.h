@@ -20,6 +20,9 @@ struct DepthPictureInput {
     std::vector<std::vector<std::pair<double, double>>> tracks;
     std::string title;
     int epsg = 0;
+    // Degrees from grid north (up) to true north, clockwise: a UTM grid's
+    // north leans away from the meridians off the zone's centre.
+    double trueNorth = 0;
 };
 
 // Colour of a depth between the shallowest and the deepest of the grid:

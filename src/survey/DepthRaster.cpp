@@ -88,8 +88,8 @@ std::vector<unsigned char> HillShade(const DepthGrid& grid, std::string& error)
     if (!source)
         return {};
     std::vector<float>().swap(elevation);
-    // A sea floor is gentle: its relief is drawn three times as steep.
-    const char* args[] = {"-of", "MEM", "-z", "3", "-compute_edges", nullptr};
+    // A sea floor is gentle: its relief is drawn twice as steep.
+    const char* args[] = {"-of", "MEM", "-z", "2", "-compute_edges", nullptr};
     std::unique_ptr<GDALDEMProcessingOptions, DemOptionsCloser> options(
         GDALDEMProcessingOptionsNew(const_cast<char**>(args), nullptr));
     int usageError = 0;

@@ -16,6 +16,7 @@ GdalDataset DepthDataset(const DepthGrid& grid, int epsg, std::string& error);
 // deflate-compressed, in the grid's UTM system.
 std::string DepthGeoTiff(const DepthGrid& grid, int epsg, std::string& error);
 
-// Hill shading of the sea floor (light from the north-west, 45° up), one
+// Hill shading of the sea floor (light from the north-west, 45° up, relief
+// drawn twice as steep), one
 // value 0..255 per cell, 0 where the grid has no depth.
 std::vector<unsigned char> HillShade(const DepthGrid& grid, std::string& error);

@@ -79,6 +79,16 @@ std::string NoSoundingText(const SoundingCounts& c)
            " no GPS position within 2 s of their time";
 }
 
+// Degrees clockwise from grid north to true north at `centre`.
+double TrueNorthAngle(int epsg, const GeoPoint& centre)
+{
+    std::vector<double> x{centre.longitude, centre.longitude};
+    std::vector<double> y{centre.latitude, std::min(89.9, centre.latitude + 0.01)};
+    if (!ProjectToUtm(epsg, x, y).empty())
+        return 0.0;
+    return std::atan2(x[1] - x[0], y[1] - y[0]) * 180.0 / 3.14159265358979323846;
+}
+
 }  // namespace
 
 std::string SurveyOptionsProblem(const SurveyOptions& o)
@@ -240,6 +250,7 @@ SurveyResult RunSurvey(const SurveyOptions& options, const std::vector<std::stri
     picture.contourStep = step;
     picture.title = options.name;
     picture.epsg = result.epsg;
+    picture.trueNorth = TrueNorthAngle(result.epsg, centre);
     picture.tracks.resize(logs.size());
     for (const Sounding& s : soundings)
         picture.tracks[static_cast<size_t>(s.log)].emplace_back(s.easting, s.northing);
