@@ -67,12 +67,17 @@ DepthContours ContourDepths(const DepthGrid& grid, int epsg, double step, bool g
     char interval[64];
     std::snprintf(interval, sizeof interval, "LEVEL_INTERVAL=%.17g", step);
     // The generator takes nodata only from its options, not from the band.
-    const char* options[] = {interval, "ID_FIELD=0", "ELEV_FIELD=1", "NODATA=-9999", nullptr};
-    // One transaction: a GeoPackage commits each feature on its own otherwise.
-    GDALDatasetStartTransaction(vector.get(), FALSE);
-    const CPLErr made = GDALContourGenerateEx(GDALGetRasterBand(raster.get(), 1), layer,
-                                              const_cast<char**>(options), nullptr, nullptr);
-    if (made != CE_None || GDALDatasetCommitTransaction(vector.get()) != OGRERR_NONE) {
+    char noData[64];
+    std::snprintf(noData, sizeof noData, "NODATA=%.9g", static_cast<double>(DepthGrid::kNoDepth));
+    const char* options[] = {interval, "ID_FIELD=0", "ELEV_FIELD=1", noData, nullptr};
+    // One transaction: a GeoPackage commits each feature on its own otherwise
+    // (a memory layer has no transactions).
+    const bool transaction = GDALDatasetStartTransaction(vector.get(), FALSE) == OGRERR_NONE;
+    CPLErr made = GDALContourGenerateEx(GDALGetRasterBand(raster.get(), 1), layer,
+                                        const_cast<char**>(options), nullptr, nullptr);
+    if (transaction && GDALDatasetCommitTransaction(vector.get()) != OGRERR_NONE)
+        made = CE_Failure;
+    if (made != CE_None) {
         error = QuietGdal::Explain("contouring failed");
         vector.reset();
         if (geopackage)
