@@ -142,8 +142,10 @@ std::string DepthPicturePng(const DepthPictureInput& input, std::string& error)
             p.drawPolyline(polygon);
         }
     }
-    // The track, thinned to about a point per pixel.
-    p.setPen(QPen(QColor(200, 30, 30), 1.4));
+    // The track, thinned to about a point per pixel; a line of a pixel or
+    // two reads as well without antialiasing, which a million points make slow.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(200, 30, 30), 1.0));
     for (const auto& track : input.tracks) {
         QPolygonF polygon;
         QPointF last;
@@ -159,6 +161,7 @@ std::string DepthPicturePng(const DepthPictureInput& input, std::string& error)
             p.drawPolyline(polygon);
     }
     p.restore();
+    p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(Qt::black, 1.0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(map);

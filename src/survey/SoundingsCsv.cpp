@@ -22,6 +22,41 @@ void AppendField(std::string& out, const std::string& text)
     out += '"';
 }
 
+// Digits of `value` (0 or more) in `width` places with leading zeros.
+void AppendDigits(std::string& out, int value, int width)
+{
+    char digits[12];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    out.append(digits, static_cast<size_t>(width));
+}
+
+// The same text as IsoText(t, true), without a formatted print per row:
+// the table has a million of them.
+void AppendUtcTime(std::string& out, const RecordTime& t)
+{
+    if (t.year < 0 || t.year > 9999) {
+        out += IsoText(t, true);
+        return;
+    }
+    AppendDigits(out, t.year, 4);
+    out += '-';
+    AppendDigits(out, t.month, 2);
+    out += '-';
+    AppendDigits(out, t.day, 2);
+    out += 'T';
+    AppendDigits(out, t.hour, 2);
+    out += ':';
+    AppendDigits(out, t.minute, 2);
+    out += ':';
+    AppendDigits(out, t.second, 2);
+    out += '.';
+    AppendDigits(out, t.hundredths, 2);
+    out += 'Z';
+}
+
 }  // namespace
 
 std::string SoundingsCsvHeader()
@@ -31,7 +66,7 @@ std::string SoundingsCsvHeader()
 
 void AppendSoundingRow(std::string& out, const Sounding& s, const std::string& logName)
 {
-    out += IsoText(CalendarOf(s.t), true);
+    AppendUtcTime(out, CalendarOf(s.t));
     out += ',';
     AppendFixed(out, s.latitude, 8);
     out += ',';

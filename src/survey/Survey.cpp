@@ -157,22 +157,31 @@ SurveyResult RunSurvey(const SurveyOptions& options, const std::vector<std::stri
 
     // Soundings.
     SurveyReading reading = ReadSurveyLogs(logs, options.draft, options.simpleAltimeter, observer);
-    result.counts = reading.counts;
     if (!reading.error.empty()) {
+        result.counts = reading.counts;
         result.cancelled = reading.cancelled;
         result.error = reading.error;
         return result;
     }
-    std::vector<Sounding>& soundings = reading.soundings;
+    return WriteSurvey(options, logs, reading.soundings, reading.counts);
+}
+
+SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::string>& logs,
+                         std::vector<Sounding>& soundings, const SoundingCounts& counts)
+{
+    SurveyResult result;
+    result.counts = counts;
     if (soundings.empty()) {
-        result.error = NoSoundingText(reading.counts);
+        result.error = NoSoundingText(counts);
         return result;
     }
-    if (reading.counts.spikes == reading.counts.soundings) {
+    if (counts.spikes >= counts.soundings) {
         result.error = "no sounding left: the spike filter rejected all " +
-                       std::to_string(reading.counts.soundings);
+                       std::to_string(counts.soundings);
         return result;
     }
+    const std::vector<std::string> paths = SurveyOutputPaths(options);
+    const ProtectedFiles protect = ProtectInputs(logs);
 
     // The UTM zone of the centre, and every sounding in it.
     std::vector<GeoPoint> points;

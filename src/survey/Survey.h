@@ -48,3 +48,9 @@ std::vector<std::string> SurveyOutputPaths(const SurveyOptions& options);
 // and no output ever replaces one of the logs.
 SurveyResult RunSurvey(const SurveyOptions& options, const std::vector<std::string>& logs,
                        ExportObserver& observer);
+
+// The part of RunSurvey after the logs are read: the soundings (their
+// eastings and northings are filled in here) become the outputs. `logs`
+// names the soundings' logs for the table. The options are not checked again.
+SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::string>& logs,
+                         std::vector<Sounding>& soundings, const SoundingCounts& counts);
