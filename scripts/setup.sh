@@ -12,6 +12,7 @@ packages=(
   fonts-liberation xvfb xauth x11-utils xdotool
   dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
+  libgdal-dev gdal-bin
 )
 
 missing=()
