@@ -41,6 +41,34 @@ GdalDataset MemoryRaster(const GridGeometry& g, GDALDataType type)
     return ds;
 }
 
+// Whether the points spread across as well as along: their narrower axis
+// (of the covariance ellipse) is wider than a hundredth of a cell. Points on
+// one line make no triangle, and the triangulation would say so on stderr.
+bool SpreadInTwoDimensions(const std::vector<double>& x, const std::vector<double>& y, double cell)
+{
+    if (x.size() < 3)
+        return false;
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        mx += x[i];
+        my += y[i];
+    }
+    mx /= static_cast<double>(x.size());
+    my /= static_cast<double>(x.size());
+    double sxx = 0, syy = 0, sxy = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+        sxy += (x[i] - mx) * (y[i] - my);
+    }
+    const double n = static_cast<double>(x.size());
+    sxx /= n, syy /= n, sxy /= n;
+    const double half = (sxx + syy) / 2.0;
+    const double minor = half - std::sqrt(std::max(0.0, half * half - (sxx * syy - sxy * sxy)));
+    const double least = 0.01 * cell;
+    return minor > least * least;
+}
+
 }  // namespace
 
 GridGeometry GridAround(const std::vector<ProjectedSounding>& soundings, double cell, double fill,
@@ -124,8 +152,8 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
     grid.depth.assign(cells, DepthGrid::kNoDepth);
     const double east = g.west + g.cols * g.cell;
     const double south = g.north - g.rows * g.cell;
-    CPLErr result;
-    if (x.size() >= 3 && GDALHasTriangulation()) {
+    CPLErr result = CE_Failure;
+    if (SpreadInTwoDimensions(x, y, g.cell) && GDALHasTriangulation()) {
         GDALGridLinearOptions options{};
         options.nSizeOfStructure = sizeof options;
         options.dfRadius = fill;
@@ -135,9 +163,10 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
                                 y.data(), z.data(), g.west, east, g.north, south,
                                 static_cast<GUInt32>(g.cols), static_cast<GUInt32>(g.rows),
                                 GDT_Float32, grid.depth.data(), nullptr, nullptr);
-    } else {
-        // Too few cell means for a triangle: inverse distance within the
-        // fill distance instead.
+    }
+    if (result != CE_None) {
+        // Too few cell means for a triangle, or all of them on one line:
+        // inverse distance within the fill distance instead.
         GDALGridInverseDistanceToAPowerNearestNeighborOptions options{};
         options.nSizeOfStructure = sizeof options;
         options.dfPower = 2.0;
@@ -145,6 +174,7 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
         options.nMaxPoints = 12;
         options.nMinPoints = 1;
         options.dfNoDataValue = DepthGrid::kNoDepth;
+        CPLErrorReset();
         result = GDALGridCreate(GGA_InverseDistanceToAPowerNearestNeighbor, &options,
                                 static_cast<GUInt32>(x.size()), x.data(), y.data(), z.data(),
                                 g.west, east, g.north, south, static_cast<GUInt32>(g.cols),

@@ -47,7 +47,8 @@ GridGeometry GridAround(const std::vector<ProjectedSounding>& soundings, double 
 // Grids the soundings (none of them rejected) on `geometry`. Soundings are
 // first averaged per cell (position and depth), then the cells are
 // interpolated linearly on a Delaunay triangulation of those means (GDAL's
-// "linear" grid), the nearest mean standing in outside it; at last every
+// "linear" grid), the nearest mean standing in outside it (inverse distance
+// when the means make no triangle); at last every
 // cell whose centre is farther than `fill` metres from a cell holding
 // soundings loses its depth.
 DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,

@@ -243,3 +243,61 @@ TEST(DepthContourRules, RoundSteps)
 }
 
 }  // namespace
+
+namespace {
+
+// Gridding projected soundings directly: a scatter over a plane, soundings
+// all on one straight line (no triangle to interpolate in) and all in one
+// cell (a boat at anchor). Cells near the soundings get the depth; cells
+// beyond the fill distance get none.
+TEST(DepthGridRules, GridsEveryLayoutOfSoundings)
+{
+    const auto plane = [](double e, double n) { return 5.0 + 0.1 * e + 0.05 * n; };
+    struct Case {
+        const char* what;
+        std::vector<ProjectedSounding> soundings;
+    } cases[] = {{"scatter", {}}, {"one line", {}}, {"one cell", {}}};
+    for (int i = 0; i < 400; ++i) {
+        const double e = (i * 37 % 100) * 0.3, n = (i * 61 % 100) * 0.2;
+        cases[0].soundings.push_back({e, n, plane(e, n)});
+    }
+    for (int i = 0; i <= 60; ++i)
+        cases[1].soundings.push_back({i * 0.5, 10.0, plane(i * 0.5, 10.0)});
+    for (int i = 0; i < 30; ++i)
+        cases[2].soundings.push_back({10.2 + i * 0.01, 10.3, 7.5});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const double cell = 1.0, fill = 3.0;
+        const GridGeometry g = GridAround(c.soundings, cell, fill, error);
+        const DepthGrid grid = BuildDepthGrid(c.soundings, g, fill, error);
+        ASSERT_EQ(error, "");
+        ASSERT_GT(grid.filled, 0);
+        int64_t filled = 0;
+        for (int row = 0; row < g.rows; ++row)
+            for (int col = 0; col < g.cols; ++col) {
+                const double e = g.CentreEasting(col), n = g.CentreNorthing(row);
+                double nearest = INFINITY;
+                const ProjectedSounding* at = nullptr;
+                for (const ProjectedSounding& s : c.soundings) {
+                    const double d = std::hypot(s.easting - e, s.northing - n);
+                    if (d < nearest) {
+                        nearest = d;
+                        at = &s;
+                    }
+                }
+                const float depth = grid.At(col, row);
+                filled += depth != DepthGrid::kNoDepth;
+                if (nearest > fill + cell) {
+                    EXPECT_EQ(depth, DepthGrid::kNoDepth) << col << "," << row;
+                } else if (nearest < cell / 2) {
+                    ASSERT_NE(depth, DepthGrid::kNoDepth) << col << "," << row;
+                    EXPECT_NEAR(depth, at->depth, 0.15) << col << "," << row;
+                }
+            }
+        EXPECT_EQ(filled, grid.filled);
+    }
+}
+
+}  // namespace
