@@ -41,6 +41,7 @@ void AppendLogSoundings(const std::vector<PingDepth>& pings, std::vector<TimedFi
         }
         if (!position) {
             ++counts.noPosition;
+            counts.noTime += !std::isfinite(p.t);
             continue;
         }
         Sounding s;

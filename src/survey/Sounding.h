@@ -21,7 +21,7 @@ struct Sounding {
 
 // A ping of a log as the survey sees it.
 struct PingDepth {
-    double t;      // UTC seconds since 1970; NaN when the ping has no UTC time
+    double t;      // UTC seconds since 1970; NaN when the ping has no UTC time of its own
     double depth;  // altitude plus draft; NaN when the altitude is not valid
     int64_t ping;
 };
@@ -30,6 +30,7 @@ struct SoundingCounts {
     int64_t pings = 0;       // read
     int64_t noDepth = 0;     // without a valid altitude
     int64_t noPosition = 0;  // with a depth but no position at their time
+    int64_t noTime = 0;      // of those, pings without a UTC time of their own
     int64_t soundings = 0;
     int64_t spikes = 0;      // soundings rejected by the spike filter
 };

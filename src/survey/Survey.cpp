@@ -76,9 +76,13 @@ std::string NoSoundingText(const SoundingCounts& c)
 {
     if (c.pings == 0)
         return "no sounding: the logs hold no ping";
-    return "no sounding: of " + std::to_string(c.pings) + " pings, " + std::to_string(c.noDepth) +
-           " have no valid altitude and " + std::to_string(c.noPosition) +
-           " no GPS position within 2 s of their time";
+    std::string text = "no sounding: of " + std::to_string(c.pings) + " pings, " +
+                       std::to_string(c.noDepth) + " have no valid altitude and " +
+                       std::to_string(c.noPosition) + " no GPS position within 2 s of their time";
+    if (c.noTime > 0)
+        text += " (" + std::to_string(c.noTime) +
+                " have no time stamp of their own, as an altimeter's lines have none)";
+    return text;
 }
 
 // Degrees clockwise from grid north to true north at `centre`.
@@ -307,7 +311,10 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     result.summary = options.name + ": " + std::to_string(c.pings) + " pings read, " +
                      std::to_string(c.soundings) + " soundings (" + std::to_string(c.noDepth) +
                      " pings without a valid altitude, " + std::to_string(c.noPosition) +
-                     " without a position), " + std::to_string(c.spikes) +
+                     " without a position" +
+                     (c.noTime > 0 ? ", " + std::to_string(c.noTime) + " of them without a time stamp"
+                                   : std::string()) +
+                     "), " + std::to_string(c.spikes) +
                      " spikes rejected, grid " + std::to_string(geometry.cols) + " x " +
                      std::to_string(geometry.rows) + " cells of " + Number(geometry.cell) +
                      " m (EPSG:" + std::to_string(result.epsg) + "), " +

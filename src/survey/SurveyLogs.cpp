@@ -1,10 +1,21 @@
 #include "survey/SurveyLogs.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "export/LogReader.h"
 #include "survey/SurveyTime.h"
+
+namespace {
+
+bool SameStamp(const RecordTime& a, const RecordTime& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second && a.hundredths == b.hundredths;
+}
+
+}  // namespace
 
 SurveyReading ReadSurveyLogs(const std::vector<std::string>& logs, double draft,
                              int simpleAltimeter, ExportObserver& observer)
@@ -15,6 +26,7 @@ SurveyReading ReadSurveyLogs(const std::vector<std::string>& logs, double draft,
         std::vector<PingDepth> pings;
         std::vector<TimedFix> fixes;
         std::vector<std::pair<int64_t, std::string>> problems;
+        std::optional<RecordTime> lastStamp;
 
         ReaderOptions options;
         options.simpleAltimeter =
@@ -24,7 +36,14 @@ SurveyReading ReadSurveyLogs(const std::vector<std::string>& logs, double draft,
         callbacks.ping = [&](const ExportPing& ping) {
             const double altitude = static_cast<double>(ping.params->Altitude_mm) / 1000.0;
             PingDepth p;
-            p.t = ping.utc ? SecondsSinceEpoch(*ping.utc) : NAN;
+            // The recorder stamps a ping's header; a ping without one (an
+            // altimeter's line) carries the stamp of an earlier ping, which is
+            // not its time.
+            const bool ownStamp =
+                ping.utc && !(lastStamp && SameStamp(*lastStamp, *ping.utc));
+            p.t = ownStamp ? SecondsSinceEpoch(*ping.utc) : NAN;
+            if (ping.utc)
+                lastStamp = ping.utc;
             p.depth = ValidAltitude(altitude) ? altitude + draft : NAN;
             p.ping = ping.params->Ping;
             pings.push_back(p);

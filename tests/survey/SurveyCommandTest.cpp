@@ -124,6 +124,13 @@ TEST_F(SurveyCommand, LogsThatMakeNoSurvey)
     spec.plan.lines = 1;
     spec.gpsGaps = {{0, 1e9}};
     std::ofstream(dir + "/nogps.log", std::ios::binary) << sim::SurveyLogText(spec);
+    // A simple altimeter's lines: no time stamp of their own after the
+    // file's first.
+    std::string altimeter = sim::SurveyLogText(spec);
+    altimeter.resize(altimeter.find("#DeviceID"));
+    for (int i = 0; i < 20; ++i)
+        altimeter += "12.5\r\n";
+    std::ofstream(dir + "/altimeter.log", std::ios::binary) << altimeter;
     const std::string before = Read(dir + "/a.log");
 
     const struct {
@@ -134,6 +141,8 @@ TEST_F(SurveyCommand, LogsThatMakeNoSurvey)
         {{"a.log", "gone.log"}, "gone.log: cannot read"},
         {{"a.log", "./a.log"}, "./a.log is the same file as a.log"},
         {{"nogps.log"}, "no sounding: of 51 pings, 0 have no valid altitude and 51 no GPS position"},
+        {{"altimeter.log"}, "of 20 pings, 0 have no valid altitude and 20 no GPS position within 2 s "
+                            "of their time (19 have no time stamp of their own"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logs.join(' ').toStdString());
@@ -146,6 +155,7 @@ TEST_F(SurveyCommand, LogsThatMakeNoSurvey)
             EXPECT_FALSE(fs::exists(dir + "/s" + ending)) << ending;
     }
     fs::remove(dir + "/nogps.log");
+    fs::remove(dir + "/altimeter.log");
     EXPECT_EQ(Read(dir + "/a.log"), before);
 
     // An output name that is a log: refused, the log untouched.

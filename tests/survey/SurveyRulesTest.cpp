@@ -184,6 +184,7 @@ TEST(SoundingRules, PingsOfALogBecomeSoundings)
     EXPECT_EQ(counts.noDepth, 1);
     // 7 has no time; 11.5 s on to 14.5 s are more than 2 s from the fix at 9.
     EXPECT_EQ(counts.noPosition, 1 + 7);
+    EXPECT_EQ(counts.noTime, 1);
     EXPECT_EQ(counts.soundings, 33 - 1 - 8);
     EXPECT_EQ(counts.spikes, 1);
     EXPECT_EQ(static_cast<int64_t>(out.size()), counts.soundings);
