@@ -57,11 +57,11 @@ protected:
         ASSERT_TRUE(m_Dir.isValid());
         folder = m_Dir.path();
         dir = folder.toStdString();
-        sim::SurveyLogSpec spec;
-        spec.plan.length = 60;
-        spec.plan.lines = 3;
-        spec.plan.spacing = 6;
-        std::ofstream(dir + "/a.log", std::ios::binary) << sim::SurveyLogText(spec);
+        sim::SurveyLogSetup setup;
+        setup.plan.length = 60;
+        setup.plan.lines = 3;
+        setup.plan.spacing = 6;
+        std::ofstream(dir + "/a.log", std::ios::binary) << sim::SurveyLogText(setup);
     }
     // Files of the folder other than the logs and the text file.
     int Outputs() const
@@ -119,14 +119,14 @@ TEST_F(SurveyCommand, LogsThatMakeNoSurvey)
 {
     std::ofstream(dir + "/notes.txt") << "shopping list\neggs\n";
     // A log with pings but no GPS sentence.
-    sim::SurveyLogSpec spec;
-    spec.plan.length = 20;
-    spec.plan.lines = 1;
-    spec.gpsGaps = {{0, 1e9}};
-    std::ofstream(dir + "/nogps.log", std::ios::binary) << sim::SurveyLogText(spec);
+    sim::SurveyLogSetup setup;
+    setup.plan.length = 20;
+    setup.plan.lines = 1;
+    setup.gpsGaps = {{0, 1e9}};
+    std::ofstream(dir + "/nogps.log", std::ios::binary) << sim::SurveyLogText(setup);
     // A simple altimeter's lines: no time stamp of their own after the
     // file's first.
-    std::string altimeter = sim::SurveyLogText(spec);
+    std::string altimeter = sim::SurveyLogText(setup);
     altimeter.resize(altimeter.find("#DeviceID"));
     for (int i = 0; i < 20; ++i)
         altimeter += "12.5\r\n";

@@ -197,23 +197,23 @@ protected:
     {
         frame.originLat = scene.originLat;
         frame.originLon = scene.originLon;
-        sim::SurveyLogSpec spec;
-        spec.frame = frame;
-        spec.floor = scene.floor;
-        spec.plan.length = 200;
-        spec.plan.spacing = scene.spacing;
-        spec.plan.lines = scene.lines;
-        spec.draft = scene.draft;
-        spec.noise = 0.03;
-        spec.spikes = scene.spikes;
-        spec.gpsGaps = scene.gpsGaps;
-        const double seconds = spec.plan.PathLength() / spec.plan.speed;
+        sim::SurveyLogSetup setup;
+        setup.frame = frame;
+        setup.floor = scene.floor;
+        setup.plan.length = 200;
+        setup.plan.spacing = scene.spacing;
+        setup.plan.lines = scene.lines;
+        setup.draft = scene.draft;
+        setup.noise = 0.03;
+        setup.spikes = scene.spikes;
+        setup.gpsGaps = scene.gpsGaps;
+        const double seconds = setup.plan.PathLength() / setup.plan.speed;
         for (int i = 0; i < scene.logs; ++i) {
-            spec.fromSecond = seconds * i / scene.logs;
-            spec.toSecond = seconds * (i + 1) / scene.logs - 0.1;
-            spec.seed = static_cast<uint64_t>(i + 1);
+            setup.fromSecond = seconds * i / scene.logs;
+            setup.toSecond = seconds * (i + 1) / scene.logs - 0.1;
+            setup.seed = static_cast<uint64_t>(i + 1);
             logs.push_back(dir + "/line" + std::to_string(i + 1) + ".log");
-            std::ofstream(logs.back(), std::ios::binary) << sim::SurveyLogText(spec);
+            std::ofstream(logs.back(), std::ios::binary) << sim::SurveyLogText(setup);
         }
         SurveyOptions options;
         options.name = "s";

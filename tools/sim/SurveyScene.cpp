@@ -124,29 +124,29 @@ void LinePlan::At(double metres, double& east, double& north) const
     }
 }
 
-std::string SurveyLogText(const SurveyLogSpec& spec)
+std::string SurveyLogText(const SurveyLogSetup& setup)
 {
-    const double total = spec.plan.PathLength() / spec.plan.speed;
-    const double from = std::max(0.0, spec.fromSecond);
-    const double to = spec.toSecond < 0 ? total : std::min(total, spec.toSecond);
-    Random random(spec.seed);
+    const double total = setup.plan.PathLength() / setup.plan.speed;
+    const double from = std::max(0.0, setup.fromSecond);
+    const double to = setup.toSecond < 0 ? total : std::min(total, setup.toSecond);
+    Random random(setup.seed);
     std::string out =
         "-------------------------------------------------------\r\n"
         "Pelagrix Control Program  [Dec 13 2026 09:00:00]\r\n"
         "-------------------------------------------------------\r\n\r\n";
-    out += "#TimeLocal  " + StampText(spec.startUtc + from + spec.localOffset) + "\r\n";
-    out += "#TimeUTC    " + StampText(spec.startUtc + from) + "\r\n";
+    out += "#TimeLocal  " + StampText(setup.startUtc + from + setup.localOffset) + "\r\n";
+    out += "#TimeUTC    " + StampText(setup.startUtc + from) + "\r\n";
 
     const auto inGap = [&](double t) {
-        for (const auto& [a, b] : spec.gpsGaps)
+        for (const auto& [a, b] : setup.gpsGaps)
             if (t >= a && t < b)
                 return true;
         return false;
     };
     double nextFix = std::ceil(from);
-    int64_t index = static_cast<int64_t>(std::ceil(from / spec.pingInterval - 1e-9));
+    int64_t index = static_cast<int64_t>(std::ceil(from / setup.pingInterval - 1e-9));
     for (;; ++index) {
-        const double t = index * spec.pingInterval;
+        const double t = index * setup.pingInterval;
         if (t > to)
             break;
         // The fixes up to this ping come first, as the GPS port delivers them.
@@ -154,23 +154,23 @@ std::string SurveyLogText(const SurveyLogSpec& spec)
             if (inGap(nextFix))
                 continue;
             double e, n, lat, lon;
-            spec.plan.At(nextFix * spec.plan.speed, e, n);
-            spec.frame.ToGeo(e, n, lat, lon);
-            out += GpsLines(spec.startUtc + nextFix, lat, lon);
+            setup.plan.At(nextFix * setup.plan.speed, e, n);
+            setup.frame.ToGeo(e, n, lat, lon);
+            out += GpsLines(setup.startUtc + nextFix, lat, lon);
         }
         double e, n;
-        spec.plan.At(t * spec.plan.speed, e, n);
-        double altitude = spec.floor(e, n) - spec.draft + spec.noise * random.Normal();
-        for (const auto& [ping, offset] : spec.spikes)
+        setup.plan.At(t * setup.plan.speed, e, n);
+        double altitude = setup.floor(e, n) - setup.draft + setup.noise * random.Normal();
+        for (const auto& [ping, offset] : setup.spikes)
             if (ping == index)
                 altitude += offset;
-        if (std::find(spec.noBottom.begin(), spec.noBottom.end(), index) != spec.noBottom.end())
+        if (std::find(setup.noBottom.begin(), setup.noBottom.end(), index) != setup.noBottom.end())
             altitude = 0.0;
         char value[32];
         std::snprintf(value, sizeof value, "%.3f", std::max(altitude, 0.0));
         out += "#DeviceID 1234\r\n";
-        out += "#TimeLocal  " + StampText(spec.startUtc + t + spec.localOffset) + "\r\n";
-        out += "#TimeUTC    " + StampText(spec.startUtc + t) + "\r\n";
+        out += "#TimeLocal  " + StampText(setup.startUtc + t + setup.localOffset) + "\r\n";
+        out += "#TimeUTC    " + StampText(setup.startUtc + t) + "\r\n";
         out += "#Ping " + std::to_string(index + 1) + "\r\n";
         out += "#OutputMode 2\r\n#Range,m 50.000\r\n#Threshold,% 10\r\n#TVG_Mode 1\r\n"
                "#TVG_Gain 0.0\r\n#TVG_Slope 1.00\r\n#NSamples 3\r\n#Resolution 40.000\r\n";

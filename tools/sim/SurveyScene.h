@@ -46,7 +46,7 @@ struct LinePlan {
     void At(double metres, double& east, double& north) const;
 };
 
-struct SurveyLogSpec {
+struct SurveyLogSetup {
     LocalFrame frame;
     LinePlan plan;
     SeaFloor floor = HarbourFloor;
@@ -69,6 +69,6 @@ struct SurveyLogSpec {
 };
 
 // The log's bytes.
-std::string SurveyLogText(const SurveyLogSpec& spec);
+std::string SurveyLogText(const SurveyLogSetup& setup);
 
 }  // namespace sim

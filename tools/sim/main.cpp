@@ -20,14 +20,14 @@ void OnSignal(int) { g_stop.store(true); }
 // noise on the altitude and a few false echoes for the spike filter.
 int WriteSurveyLog(const sim::SimOptions& options)
 {
-    sim::SurveyLogSpec spec;
-    spec.seed = options.seed.value_or(1);
+    sim::SurveyLogSetup setup;
+    setup.seed = options.seed.value_or(1);
     if (options.epoch)
-        spec.startUtc = *options.epoch;
-    spec.noise = 0.03;
+        setup.startUtc = *options.epoch;
+    setup.noise = 0.03;
     for (int64_t ping = 500; ping < 30000; ping += 2500)
-        spec.spikes.emplace_back(ping, ping % 2 == 0 ? -4.0 : 3.0);
-    const std::string text = sim::SurveyLogText(spec);
+        setup.spikes.emplace_back(ping, ping % 2 == 0 ? -4.0 : 3.0);
+    const std::string text = sim::SurveyLogText(setup);
     std::FILE* out = std::fopen(options.surveyLog.c_str(), "wb");
     if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
         std::fclose(out) != 0) {
