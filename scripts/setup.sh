@@ -12,7 +12,7 @@ packages=(
   fonts-liberation xvfb xauth x11-utils xdotool
   dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
-  gdal-bin python3
+  libgdal-dev gdal-bin python3
 )
 
 missing=()

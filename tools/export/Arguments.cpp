@@ -12,7 +12,7 @@ struct Option {
     const char* help;
 };
 
-constexpr std::array<Option, 13> kOptions{{
+constexpr std::array<Option, 18> kOptions{{
     {"samples", 0, nullptr,
      "Also write NAME.samples.csv: one row per sample, columns ping,sample,value (sample from 0)."},
     {"gpx", 0, nullptr,
@@ -27,7 +27,13 @@ constexpr std::array<Option, 13> kOptions{{
     {"simple-altimeter", 0, nullptr,
      "Read plain number lines as simple altimeter pings (found out from the file when not given)."},
     {"out", 0, "dir", "Write the outputs into DIR instead of beside each input."},
-    {"quiet", 0, nullptr, "No progress line."},
+    {"survey", 0, "name",
+     "Read all LOGs as one depth survey: NAME.soundings.csv, NAME.depth.tif and NAME.depth.png."},
+    {"grid", 0, "metres", "Cell size of the survey's depth grid (needed with --survey)."},
+    {"contours", 0, "metres", "Also write depth contours this many metres apart as NAME.contours.gpkg."},
+    {"draft", 0, "metres", "Survey depth = altitude + draft (default 0)."},
+    {"fill", 0, "metres", "Grid cells farther than this from any sounding stay empty (default 3 cells)."},
+    {"quiet", 0, nullptr, "No progress line and no summary."},
     {"help", 'h', nullptr, "Displays help on commandline options."},
     {"version", 'v', nullptr, "Displays version information."},
 }};
@@ -44,6 +50,11 @@ void Set(ExportArguments& a, const std::string& name, const std::string& value)
     else if (name == "height") a.height = value;
     else if (name == "simple-altimeter") a.simpleAltimeter = true;
     else if (name == "out") { a.out = value; a.outGiven = true; }
+    else if (name == "survey") { a.survey = value; a.surveyGiven = true; }
+    else if (name == "grid") a.grid = value;
+    else if (name == "contours") a.contours = value;
+    else if (name == "draft") a.draft = value;
+    else if (name == "fill") a.fill = value;
     else if (name == "quiet") a.quiet = true;
     else if (name == "help") a.help = true;
     else if (name == "version") a.version = true;
@@ -106,12 +117,16 @@ std::string ExportHelpText()
 {
     std::string text =
         "Usage: pelagrix-export [options] LOG...\n"
+        "       pelagrix-export --survey NAME --grid CELL [--contours STEP] [--draft METRES] "
+        "[--fill METRES] [--out DIR] LOG...\n"
         "Converts Pelagrix data logs into NAME.pings.csv (one row per ping), "
         "NAME.track.geojson (GPS track, a LineString), NAME.pings.geojson (a Point per "
         "ping) and, on request, NAME.samples.csv, NAME.track.gpx and NAME.echogram.png.\n"
         "A ping's position is the GPS position at its time: interpolated between the "
         "fixes around it when both are within 2 s, else the newest fix not older than "
-        "2 s, else none.\n\nOptions:\n";
+        "2 s, else none. With --survey the logs together become one depth map: the "
+        "soundings, a GeoTIFF depth grid in the UTM zone of the survey, its picture and, "
+        "on request, depth contours.\n\nOptions:\n";
     for (const Option& o : kOptions) {
         std::string left = "  ";
         if (o.shortName)

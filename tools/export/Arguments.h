@@ -21,6 +21,13 @@ struct ExportArguments {
     std::string scale = "db";
     std::string height = "488";
     std::string out;
+    // The depth-map survey (see tools/export/SurveyCommand.h); values as given.
+    bool surveyGiven = false;
+    std::string survey;
+    std::string grid;
+    std::string contours;
+    std::string draft;
+    std::string fill;
     std::vector<std::string> logs;
     std::string error;  // a usage error, when there is one
 };

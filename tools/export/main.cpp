@@ -16,6 +16,7 @@
 
 #include "Arguments.h"
 #include "ProgressLine.h"
+#include "SurveyCommand.h"
 #include "display/Palette.h"
 #include "export/ExportJob.h"
 #include "export/OutputPlan.h"
@@ -96,6 +97,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "pelagrix-export: no data log given (see --help)\n");
         return kExitUsage;
     }
+    if (const std::string problem = SurveyArgumentsProblem(a); !problem.empty())
+        return Usage(problem);
 
     ExportOptions options;
     options.samplesCsv = a.samples;
@@ -146,6 +149,8 @@ int main(int argc, char* argv[])
     qInstallMessageHandler(QuietQtMessages);
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
+    if (a.surveyGiven)
+        return RunSurveyCommand(a);
 
     const std::vector<std::string> verdicts = PlanOutputs(a.logs, options.Choice());
     options.protect = ProtectInputs(a.logs);

@@ -45,6 +45,8 @@ std::string SimUsage()
            "  --hangup N        hang up after N pings and exit\n"
            "  --record FILE     write the bytes received from the program to FILE\n"
            "  --sent FILE       write the bytes sent on the instrument line to FILE\n"
+           "  --survey-log FILE write a data log of a depth survey (lines over a sea floor\n"
+           "                    with a shoal and a channel) to FILE and exit\n"
            "  --verbose         report commands and faults on stderr\n"
            "  --help            show this help and exit\n"
            "  --version         show the version and exit\n";
@@ -126,6 +128,9 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
         } else if (a == "--record" || a == "--sent") {
             if (!value(v)) return std::nullopt;
             (a == "--record" ? o.recordFile : o.sentFile) = v;
+        } else if (a == "--survey-log") {
+            if (!value(v)) return std::nullopt;
+            o.surveyLog = v;
         } else {
             error = "unknown option: " + a;
             return std::nullopt;

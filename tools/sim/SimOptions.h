@@ -23,6 +23,7 @@ struct SimOptions {
     int hangupAfter = 0;              // close the lines after N pings and exit
     std::string recordFile;           // bytes received on the instrument line
     std::string sentFile;             // bytes sent on the instrument line
+    std::string surveyLog;            // write a survey scene's data log here and exit
     bool verbose = false;
     bool help = false;
     bool version = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Simulator.h"
+#include "SurveyScene.h"
 #include "platform/Version.h"
 
 namespace {
@@ -14,6 +15,27 @@ namespace {
 std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop.store(true); }
+
+// The survey scene's log: lines 8 m apart over the harbour floor, centimetre
+// noise on the altitude and a few false echoes for the spike filter.
+int WriteSurveyLog(const sim::SimOptions& options)
+{
+    sim::SurveyLogSetup setup;
+    setup.seed = options.seed.value_or(1);
+    if (options.epoch)
+        setup.startUtc = *options.epoch;
+    setup.noise = 0.03;
+    for (int64_t ping = 500; ping < 30000; ping += 2500)
+        setup.spikes.emplace_back(ping, ping % 2 == 0 ? -4.0 : 3.0);
+    const std::string text = sim::SurveyLogText(setup);
+    std::FILE* out = std::fopen(options.surveyLog.c_str(), "wb");
+    if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
+        std::fclose(out) != 0) {
+        std::fprintf(stderr, "pelagrix-sim: cannot write %s\n", options.surveyLog.c_str());
+        return 1;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -33,6 +55,9 @@ int main(int argc, char* argv[])
         std::printf("pelagrix-sim %s\n", kPelagrixVersion);
         return 0;
     }
+
+    if (!options->surveyLog.empty())
+        return WriteSurveyLog(*options);
 
     struct sigaction sa {};
     sa.sa_handler = OnSignal;

@@ -1,0 +1,229 @@
+#include "survey/DepthGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include <gdal_alg.h>
+#include <gdalgrid.h>
+
+#include "survey/GdalSession.h"
+
+namespace {
+
+struct CellMean {
+    double easting = 0, northing = 0, depth = 0;
+    int count = 0;
+};
+
+// Cell index of a sounding, or -1 outside the grid.
+int64_t CellIndex(const GridGeometry& g, double easting, double northing)
+{
+    const double col = std::floor((easting - g.west) / g.cell);
+    const double row = std::floor((g.north - northing) / g.cell);
+    if (!(col >= 0 && col < g.cols && row >= 0 && row < g.rows))
+        return -1;
+    return static_cast<int64_t>(row) * g.cols + static_cast<int64_t>(col);
+}
+
+// A memory raster of one band on the grid, for GDAL's raster algorithms.
+GdalDataset MemoryRaster(const GridGeometry& g, GDALDataType type)
+{
+    GDALDriverH mem = GDALGetDriverByName("MEM");
+    if (!mem)
+        return nullptr;
+    GdalDataset ds(GDALCreate(mem, "", g.cols, g.rows, 1, type, nullptr));
+    if (ds) {
+        double transform[6] = {g.west, g.cell, 0.0, g.north, 0.0, -g.cell};
+        GDALSetGeoTransform(ds.get(), transform);
+    }
+    return ds;
+}
+
+// Whether the points spread across as well as along: their narrower axis
+// (of the covariance ellipse) is wider than a hundredth of a cell. Points on
+// one line make no triangle, and the triangulation would say so on stderr.
+bool SpreadInTwoDimensions(const std::vector<double>& x, const std::vector<double>& y, double cell)
+{
+    if (x.size() < 3)
+        return false;
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        mx += x[i];
+        my += y[i];
+    }
+    mx /= static_cast<double>(x.size());
+    my /= static_cast<double>(x.size());
+    double sxx = 0, syy = 0, sxy = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+        sxy += (x[i] - mx) * (y[i] - my);
+    }
+    const double n = static_cast<double>(x.size());
+    sxx /= n, syy /= n, sxy /= n;
+    const double half = (sxx + syy) / 2.0;
+    const double minor = half - std::sqrt(std::max(0.0, half * half - (sxx * syy - sxy * sxy)));
+    const double least = 0.01 * cell;
+    return minor > least * least;
+}
+
+}  // namespace
+
+GridGeometry GridAround(const std::vector<ProjectedSounding>& soundings, double cell, double fill,
+                        std::string& error)
+{
+    GridGeometry g;
+    g.cell = cell;
+    if (soundings.empty() || !(cell > 0.0) || !std::isfinite(cell)) {
+        error = "nothing to grid";
+        return g;
+    }
+    double west = soundings[0].easting, east = west;
+    double south = soundings[0].northing, north = south;
+    for (const ProjectedSounding& s : soundings) {
+        west = std::min(west, s.easting);
+        east = std::max(east, s.easting);
+        south = std::min(south, s.northing);
+        north = std::max(north, s.northing);
+    }
+    g.west = std::floor((west - fill) / cell) * cell;
+    g.north = std::ceil((north + fill) / cell) * cell;
+    const double cols = std::floor((east + fill - g.west) / cell) + 1;
+    const double rows = std::floor((g.north - (south - fill)) / cell) + 1;
+    if (cols * rows > static_cast<double>(kMaxGridCells)) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "the survey spans %.0f m × %.0f m: cells of %g m would make %.0f × %.0f cells, "
+                      "more than %lld; choose a larger --grid",
+                      east - west, north - south, cell, cols, rows,
+                      static_cast<long long>(kMaxGridCells));
+        error = text;
+        return g;
+    }
+    g.cols = static_cast<int>(cols);
+    g.rows = static_cast<int>(rows);
+    return g;
+}
+
+DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
+                         const GridGeometry& geometry, double fill, std::string& error)
+{
+    DepthGrid grid;
+    grid.geometry = geometry;
+    const GridGeometry& g = geometry;
+    const size_t cells = static_cast<size_t>(g.cols) * static_cast<size_t>(g.rows);
+
+    // The mean of the soundings of each cell, found by sorting the soundings
+    // by cell: memory follows the soundings, not the grid's area.
+    std::vector<std::pair<int64_t, uint32_t>> byCell;
+    byCell.reserve(soundings.size());
+    for (size_t i = 0; i < soundings.size(); ++i) {
+        const int64_t index = CellIndex(g, soundings[i].easting, soundings[i].northing);
+        if (index >= 0)
+            byCell.emplace_back(index, static_cast<uint32_t>(i));
+    }
+    std::sort(byCell.begin(), byCell.end());
+    std::vector<double> x, y, z;
+    std::vector<uint8_t> occupied(cells, 0);
+    for (size_t i = 0; i < byCell.size();) {
+        CellMean mean;
+        const int64_t index = byCell[i].first;
+        for (; i < byCell.size() && byCell[i].first == index; ++i) {
+            const ProjectedSounding& s = soundings[byCell[i].second];
+            mean.easting += s.easting;
+            mean.northing += s.northing;
+            mean.depth += s.depth;
+            ++mean.count;
+        }
+        x.push_back(mean.easting / mean.count);
+        y.push_back(mean.northing / mean.count);
+        z.push_back(mean.depth / mean.count);
+        occupied[static_cast<size_t>(index)] = 1;
+    }
+    std::vector<std::pair<int64_t, uint32_t>>().swap(byCell);
+    if (x.empty()) {
+        error = "no sounding inside the grid";
+        return grid;
+    }
+
+    QuietGdal quiet;
+    grid.depth.assign(cells, DepthGrid::kNoDepth);
+    const double east = g.west + g.cols * g.cell;
+    const double south = g.north - g.rows * g.cell;
+    CPLErr result = CE_Failure;
+    if (SpreadInTwoDimensions(x, y, g.cell) && GDALHasTriangulation()) {
+        GDALGridLinearOptions options{};
+        options.nSizeOfStructure = sizeof options;
+        options.dfRadius = fill;
+        options.dfNoDataValue = DepthGrid::kNoDepth;
+        // The northern edge as GDAL's "minimum" y: row 0 is the north.
+        result = GDALGridCreate(GGA_Linear, &options, static_cast<GUInt32>(x.size()), x.data(),
+                                y.data(), z.data(), g.west, east, g.north, south,
+                                static_cast<GUInt32>(g.cols), static_cast<GUInt32>(g.rows),
+                                GDT_Float32, grid.depth.data(), nullptr, nullptr);
+    }
+    if (result != CE_None) {
+        // Too few cell means for a triangle, or all of them on one line:
+        // inverse distance within the fill distance instead.
+        GDALGridInverseDistanceToAPowerNearestNeighborOptions options{};
+        options.nSizeOfStructure = sizeof options;
+        options.dfPower = 2.0;
+        options.dfRadius = std::max(fill, g.cell);
+        options.nMaxPoints = 12;
+        options.nMinPoints = 1;
+        options.dfNoDataValue = DepthGrid::kNoDepth;
+        CPLErrorReset();
+        result = GDALGridCreate(GGA_InverseDistanceToAPowerNearestNeighbor, &options,
+                                static_cast<GUInt32>(x.size()), x.data(), y.data(), z.data(),
+                                g.west, east, g.north, south, static_cast<GUInt32>(g.cols),
+                                static_cast<GUInt32>(g.rows), GDT_Float32, grid.depth.data(),
+                                nullptr, nullptr);
+    }
+    if (result != CE_None) {
+        error = QuietGdal::Explain("gridding failed");
+        return grid;
+    }
+
+    // Distance of every cell to the nearest cell holding soundings.
+    GdalDataset mask = MemoryRaster(g, GDT_Byte);
+    GdalDataset distance = MemoryRaster(g, GDT_Float32);
+    if (!mask || !distance) {
+        error = QuietGdal::Explain("no memory raster for the fill distance");
+        return grid;
+    }
+    GDALRasterBandH maskBand = GDALGetRasterBand(mask.get(), 1);
+    GDALRasterBandH distanceBand = GDALGetRasterBand(distance.get(), 1);
+    if (GDALRasterIO(maskBand, GF_Write, 0, 0, g.cols, g.rows, occupied.data(), g.cols, g.rows,
+                     GDT_Byte, 0, 0) != CE_None) {
+        error = QuietGdal::Explain("cannot fill the sounding mask");
+        return grid;
+    }
+    std::vector<uint8_t>().swap(occupied);
+    const std::string maxDistance = "MAXDIST=" + std::to_string(fill + g.cell);
+    const char* options[] = {"VALUES=1", "DISTUNITS=GEO", maxDistance.c_str(), "NODATA=-1",
+                             nullptr};
+    if (GDALComputeProximity(maskBand, distanceBand, const_cast<char**>(options), nullptr,
+                             nullptr) != CE_None) {
+        error = QuietGdal::Explain("fill distance failed");
+        return grid;
+    }
+    std::vector<float> row(static_cast<size_t>(g.cols));
+    for (int r = 0; r < g.rows; ++r) {
+        if (GDALRasterIO(distanceBand, GF_Read, 0, r, g.cols, 1, row.data(), g.cols, 1,
+                         GDT_Float32, 0, 0) != CE_None) {
+            error = QuietGdal::Explain("cannot read the fill distance");
+            return grid;
+        }
+        float* depths = grid.depth.data() + static_cast<size_t>(r) * g.cols;
+        for (int c = 0; c < g.cols; ++c) {
+            // A tiny allowance: distances are computed in single precision.
+            if (row[c] < 0.0f || row[c] > fill + 1e-3 * g.cell || !std::isfinite(depths[c]))
+                depths[c] = DepthGrid::kNoDepth;
+            if (depths[c] != DepthGrid::kNoDepth)
+                ++grid.filled;
+        }
+    }
+    return grid;
+}

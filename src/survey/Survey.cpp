@@ -1,0 +1,323 @@
+#include "survey/Survey.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "export/OutputFile.h"
+#include "export/OutputPlan.h"
+#include "survey/DepthContours.h"
+#include "survey/DepthPicture.h"
+#include "survey/DepthRaster.h"
+#include "survey/Projection.h"
+#include "survey/SoundingsCsv.h"
+#include "survey/SurveyLogs.h"
+#include "survey/UtmZone.h"
+
+namespace {
+
+// Contour levels a survey may draw: beyond this the step is surely a slip.
+constexpr double kMaxContourLevels = 2000;
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+double FillOf(const SurveyOptions& o)
+{
+    return std::isnan(o.fill) ? 3.0 * o.cell : o.fill;
+}
+
+// The outputs of a survey, all under temporary names until published.
+class SurveyOutputs {
+public:
+    OutputFile& Add(const std::string& path)
+    {
+        m_Files.push_back(std::make_unique<OutputFile>(path));
+        return *m_Files.back();
+    }
+    std::string Failure() const
+    {
+        for (const auto& f : m_Files)
+            if (!f->Ok())
+                return "cannot write " + f->Path() + ": " + f->Error();
+        return {};
+    }
+    std::string FinishAll()
+    {
+        for (const auto& f : m_Files)
+            f->Finish();
+        return Failure();
+    }
+    // Renames every output into place; when one fails, those already in
+    // place are removed again.
+    std::string PublishAll()
+    {
+        for (size_t i = 0; i < m_Files.size(); ++i) {
+            if (!m_Files[i]->Publish()) {
+                for (size_t j = 0; j < i; ++j)
+                    m_Files[j]->Withdraw();
+                return "cannot write " + m_Files[i]->Path() + ": " + m_Files[i]->Error();
+            }
+        }
+        return {};
+    }
+
+private:
+    std::vector<std::unique_ptr<OutputFile>> m_Files;
+};
+
+std::string NoSoundingText(const SoundingCounts& c)
+{
+    if (c.pings == 0)
+        return "no sounding: the logs hold no ping";
+    std::string text = "no sounding: of " + std::to_string(c.pings) + " pings, " +
+                       std::to_string(c.noDepth) + " have no valid altitude and " +
+                       std::to_string(c.noPosition) + " no GPS position within 2 s of their time";
+    if (c.noTime > 0)
+        text += " (" + std::to_string(c.noTime) +
+                " have no time stamp of their own, as an altimeter's lines have none)";
+    return text;
+}
+
+// Degrees clockwise from grid north to true north at `centre`.
+double TrueNorthAngle(int epsg, const GeoPoint& centre)
+{
+    std::vector<double> x{centre.longitude, centre.longitude};
+    std::vector<double> y{centre.latitude, std::min(89.9, centre.latitude + 0.01)};
+    if (!ProjectToUtm(epsg, x, y).empty())
+        return 0.0;
+    return std::atan2(x[1] - x[0], y[1] - y[0]) * 180.0 / 3.14159265358979323846;
+}
+
+}  // namespace
+
+std::string SurveyOptionsProblem(const SurveyOptions& o)
+{
+    if (o.name.empty())
+        return "--survey wants a name";
+    if (o.name.find('/') != std::string::npos || o.name == "." || o.name == "..")
+        return "the survey name \"" + o.name + "\" is a path; give a plain name and --out FOLDER";
+    if (!(o.cell > 0.0) || !std::isfinite(o.cell))
+        return "--grid wants a cell size in metres above 0";
+    if (!(o.contourStep >= 0.0) || !std::isfinite(o.contourStep))
+        return "--contours wants a step in metres above 0";
+    if (!std::isfinite(o.draft) || std::fabs(o.draft) > 1000.0)
+        return "--draft wants a depth in metres (-1000 to 1000)";
+    if (!std::isnan(o.fill) && (!(o.fill >= 0.0) || !std::isfinite(o.fill)))
+        return "--fill wants a distance in metres, 0 or more";
+    return {};
+}
+
+std::vector<std::string> SurveyOutputPaths(const SurveyOptions& o)
+{
+    const std::string base = (o.outDir.empty() ? std::string() : o.outDir + "/") + o.name;
+    std::vector<std::string> paths{base + ".soundings.csv", base + ".depth.tif",
+                                   base + ".depth.png"};
+    if (o.contourStep > 0.0)
+        paths.push_back(base + ".contours.gpkg");
+    return paths;
+}
+
+SurveyResult RunSurvey(const SurveyOptions& options, const std::vector<std::string>& logs,
+                       ExportObserver& observer)
+{
+    SurveyResult result;
+    result.error = SurveyOptionsProblem(options);
+    if (!result.error.empty())
+        return result;
+    if (logs.empty()) {
+        result.error = "no data log given";
+        return result;
+    }
+    if (!options.outDir.empty()) {
+        const std::string problem = OutputFolderProblem(options.outDir);
+        if (!problem.empty()) {
+            result.error = "output folder " + options.outDir + " " + problem;
+            return result;
+        }
+    }
+    // A log given twice (under any name) would count its soundings twice.
+    std::map<FileId, std::string> seen;
+    for (const std::string& log : logs) {
+        if (const std::optional<FileId> id = IdentityOf(log)) {
+            const auto [at, fresh] = seen.emplace(*id, log);
+            if (!fresh) {
+                result.error = log + " is the same file as " + at->second + "; give each log once";
+                return result;
+            }
+        }
+    }
+    const std::vector<std::string> paths = SurveyOutputPaths(options);
+    const ProtectedFiles protect = ProtectInputs(logs);
+    result.error = ReplacedFile(paths, protect);
+    if (!result.error.empty()) {
+        result.error += " (the same file); nothing written";
+        return result;
+    }
+
+    // Soundings.
+    SurveyReading reading = ReadSurveyLogs(logs, options.draft, options.simpleAltimeter, observer);
+    if (!reading.error.empty()) {
+        result.counts = reading.counts;
+        result.cancelled = reading.cancelled;
+        result.error = reading.error;
+        return result;
+    }
+    return WriteSurvey(options, logs, reading.soundings, reading.counts);
+}
+
+SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::string>& logs,
+                         std::vector<Sounding>& soundings, const SoundingCounts& counts)
+{
+    SurveyResult result;
+    result.counts = counts;
+    if (soundings.empty()) {
+        result.error = NoSoundingText(counts);
+        return result;
+    }
+    if (counts.spikes >= counts.soundings) {
+        result.error = "no sounding left: the spike filter rejected all " +
+                       std::to_string(counts.soundings);
+        return result;
+    }
+    const std::vector<std::string> paths = SurveyOutputPaths(options);
+    const ProtectedFiles protect = ProtectInputs(logs);
+
+    // The UTM zone of the centre, and every sounding in it.
+    std::vector<GeoPoint> points;
+    points.reserve(soundings.size());
+    for (const Sounding& s : soundings)
+        points.push_back(GeoPoint{s.latitude, s.longitude});
+    GeoPoint centre{};
+    CentreOf(points, centre);
+    std::vector<GeoPoint>().swap(points);
+    result.epsg = UtmEpsgOf(centre.latitude, centre.longitude);
+    {
+        std::vector<double> x(soundings.size()), y(soundings.size());
+        for (size_t i = 0; i < soundings.size(); ++i) {
+            x[i] = soundings[i].longitude;
+            y[i] = soundings[i].latitude;
+        }
+        result.error = ProjectToUtm(result.epsg, x, y);
+        if (!result.error.empty())
+            return result;
+        for (size_t i = 0; i < soundings.size(); ++i) {
+            soundings[i].easting = x[i];
+            soundings[i].northing = y[i];
+        }
+    }
+
+    // The grid, from the accepted soundings only.
+    const double fill = FillOf(options);
+    std::vector<ProjectedSounding> accepted;
+    accepted.reserve(soundings.size());
+    for (const Sounding& s : soundings)
+        if (!s.rejected)
+            accepted.push_back(ProjectedSounding{s.easting, s.northing, s.depth});
+    const GridGeometry geometry = GridAround(accepted, options.cell, fill, result.error);
+    if (!result.error.empty())
+        return result;
+    const DepthGrid grid = BuildDepthGrid(accepted, geometry, fill, result.error);
+    std::vector<ProjectedSounding>().swap(accepted);
+    if (!result.error.empty())
+        return result;
+    result.grid = geometry;
+    result.filledCells = grid.filled;
+
+    // Contours: the asked-for step, else a round one for the picture only.
+    float shallow = 0, deep = 0;
+    bool any = false;
+    for (float d : grid.depth)
+        if (d != DepthGrid::kNoDepth) {
+            shallow = any ? std::min(shallow, d) : d;
+            deep = any ? std::max(deep, d) : d;
+            any = true;
+        }
+    const bool contourFile = options.contourStep > 0.0;
+    const double step = contourFile ? options.contourStep : ContourStepFor(shallow, deep);
+    if ((deep - shallow) / step > kMaxContourLevels) {
+        result.error = "--contours " + Number(step) + " would draw more than " +
+                       Number(kMaxContourLevels) + " contours over depths of " + Number(shallow) +
+                       " to " + Number(deep) + " m; choose a larger step";
+        return result;
+    }
+    const DepthContours contours =
+        ContourDepths(grid, result.epsg, step, contourFile, result.error);
+    if (!result.error.empty())
+        return result;
+
+    const std::string tiff = DepthGeoTiff(grid, result.epsg, result.error);
+    if (!result.error.empty())
+        return result;
+    const std::vector<unsigned char> shade = HillShade(grid, result.error);
+    if (!result.error.empty())
+        return result;
+    DepthPictureInput picture;
+    picture.grid = &grid;
+    picture.shade = &shade;
+    picture.contours = &contours.lines;
+    picture.contourStep = step;
+    picture.title = options.name;
+    picture.epsg = result.epsg;
+    picture.trueNorth = TrueNorthAngle(result.epsg, centre);
+    picture.tracks.resize(logs.size());
+    for (const Sounding& s : soundings)
+        picture.tracks[static_cast<size_t>(s.log)].emplace_back(s.easting, s.northing);
+    const std::string png = DepthPicturePng(picture, result.error);
+    if (!result.error.empty())
+        return result;
+    picture.tracks.clear();
+
+    // The files.
+    SurveyOutputs out;
+    OutputFile& csv = out.Add(paths[0]);
+    OutputFile& tif = out.Add(paths[1]);
+    OutputFile& pngFile = out.Add(paths[2]);
+    OutputFile* gpkg = contourFile ? &out.Add(paths[3]) : nullptr;
+    result.error = out.Failure();
+    if (!result.error.empty())
+        return result;
+    csv.Buffer() += SoundingsCsvHeader();
+    for (const Sounding& s : soundings) {
+        AppendSoundingRow(csv.Buffer(), s, logs[static_cast<size_t>(s.log)]);
+        csv.FlushIfLarge();
+    }
+    tif.Buffer() = tiff;
+    pngFile.Buffer() = png;
+    if (gpkg)
+        gpkg->Buffer() = contours.geopackage;
+    result.error = out.FinishAll();
+    if (!result.error.empty())
+        return result;
+    // A file may have been linked to an output name while the logs were read.
+    result.error = ReplacedFile(paths, protect);
+    if (!result.error.empty()) {
+        result.error += " (the same file); nothing written";
+        return result;
+    }
+    result.error = out.PublishAll();
+    if (!result.error.empty())
+        return result;
+    result.written = paths;
+    result.ok = true;
+
+    const SoundingCounts& c = result.counts;
+    result.summary = options.name + ": " + std::to_string(c.pings) + " pings read, " +
+                     std::to_string(c.soundings) + " soundings (" + std::to_string(c.noDepth) +
+                     " pings without a valid altitude, " + std::to_string(c.noPosition) +
+                     " without a position" +
+                     (c.noTime > 0 ? ", " + std::to_string(c.noTime) + " of them without a time stamp"
+                                   : std::string()) +
+                     "), " + std::to_string(c.spikes) +
+                     " spikes rejected, grid " + std::to_string(geometry.cols) + " x " +
+                     std::to_string(geometry.rows) + " cells of " + Number(geometry.cell) +
+                     " m (EPSG:" + std::to_string(result.epsg) + "), " +
+                     std::to_string(grid.filled) + " cells filled";
+    return result;
+}

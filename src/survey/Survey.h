@@ -1,0 +1,56 @@
+#pragma once
+// A depth-map survey: the given data logs read as one survey into
+// NAME.soundings.csv (every sounding), NAME.depth.tif (the depth grid as a
+// GeoTIFF in the UTM zone of the survey's centre), NAME.depth.png (the grid
+// as a picture) and, with a contour step, NAME.contours.gpkg. Shared by the
+// command-line exporter and the program's window. The picture is drawn with
+// Qt: a QGuiApplication must exist.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/ExportJob.h"
+#include "survey/DepthGrid.h"
+#include "survey/Sounding.h"
+
+struct SurveyOptions {
+    std::string name;          // the outputs' common name
+    double cell = 0;           // grid cell size, metres
+    double contourStep = 0;    // metres between contours; 0: no contours file
+    double draft = 0;          // transducer depth below the surface, metres
+    double fill = NAN;         // metres; not a number: three cells
+    std::string outDir;        // empty: the current folder
+    int simpleAltimeter = -1;  // -1 from each log's start, 0 never, 1 always
+};
+
+struct SurveyResult {
+    bool ok = false;
+    bool cancelled = false;
+    std::string error;    // one line: why nothing was written
+    std::string summary;  // one line: pings, soundings, spikes, grid, cells filled
+    SoundingCounts counts;
+    int epsg = 0;
+    GridGeometry grid;
+    int64_t filledCells = 0;
+    std::vector<std::string> written;  // paths of the outputs, once in place
+};
+
+// Empty when the options can make a survey, else the one-line reason.
+std::string SurveyOptionsProblem(const SurveyOptions& options);
+
+// The output paths for the options, in the order they are written.
+std::vector<std::string> SurveyOutputPaths(const SurveyOptions& options);
+
+// Makes the survey. Outputs are written under temporary names and renamed
+// into place together at the end; a survey that fails leaves none of them,
+// and no output ever replaces one of the logs.
+SurveyResult RunSurvey(const SurveyOptions& options, const std::vector<std::string>& logs,
+                       ExportObserver& observer);
+
+// The part of RunSurvey after the logs are read: the soundings (their
+// eastings and northings are filled in here) become the outputs. `logs`
+// names the soundings' logs for the table. The options are not checked again.
+SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::string>& logs,
+                         std::vector<Sounding>& soundings, const SoundingCounts& counts);

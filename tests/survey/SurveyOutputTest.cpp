@@ -1,0 +1,431 @@
+// Surveys over a known sea floor, made from generated data logs and read
+// back with GDAL: the grid's coordinate system and cells, its depth against
+// the floor, the spikes kept out of it, the contours' levels and places,
+// and no depth far from where the boat went.
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <gdal.h>
+#include <ogr_api.h>
+#include <ogr_srs_api.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SurveyScene.h"
+#include "survey/Survey.h"
+
+namespace {
+
+class CountingObserver : public ExportObserver {
+public:
+    void Problem(const std::string& input, int64_t, const std::string& text) override
+    {
+        problems.push_back(input + ": " + text);
+    }
+    std::vector<std::string> problems;
+};
+
+double Plane(double east, double north)
+{
+    return 8.0 + 0.02 * east + 0.01 * north;
+}
+
+double Bowl(double east, double north)
+{
+    const double de = east - 100.0, dn = north - 80.0;
+    return 14.0 - (de * de + dn * dn) / 1500.0;
+}
+
+struct Scene {
+    const char* what;
+    double originLat, originLon;
+    sim::SeaFloor floor;
+    double spacing;  // between the lines
+    int lines;
+    double cell;
+    double fill;     // NaN: the default
+    double draft;
+    double contours;
+    int logs;        // the path split into this many logs
+    std::vector<std::pair<int64_t, double>> spikes;
+    std::vector<std::pair<double, double>> gpsGaps;
+    int epsg;
+};
+
+// The grid read back with GDAL, and positions in it as the scene's metres.
+class GridFile {
+public:
+    explicit GridFile(const std::string& path) : m_Ds(GDALOpen(path.c_str(), GA_ReadOnly))
+    {
+        if (!m_Ds)
+            return;
+        GDALGetGeoTransform(m_Ds, m_Transform);
+        cols = GDALGetRasterXSize(m_Ds);
+        rows = GDALGetRasterYSize(m_Ds);
+        GDALRasterBandH band = GDALGetRasterBand(m_Ds, 1);
+        type = GDALGetRasterDataType(band);
+        int hasNoData = 0;
+        noData = GDALGetRasterNoDataValue(band, &hasNoData);
+        if (!hasNoData)
+            noData = NAN;
+        depth.resize(static_cast<size_t>(cols) * rows);
+        if (GDALRasterIO(band, GF_Read, 0, 0, cols, rows, depth.data(), cols, rows, GDT_Float32,
+                         0, 0) != CE_None)
+            depth.clear();
+        OGRSpatialReferenceH srs = GDALGetSpatialRef(m_Ds);
+        if (srs) {
+            const char* code = OSRGetAuthorityCode(srs, nullptr);
+            epsg = code ? std::atoi(code) : 0;
+            m_Utm = OSRClone(srs);
+            OSRSetAxisMappingStrategy(m_Utm, OAMS_TRADITIONAL_GIS_ORDER);
+            m_Wgs84 = OSRNewSpatialReference(nullptr);
+            OSRImportFromEPSG(m_Wgs84, 4326);
+            OSRSetAxisMappingStrategy(m_Wgs84, OAMS_TRADITIONAL_GIS_ORDER);
+            m_ToGeo = OCTNewCoordinateTransformation(m_Utm, m_Wgs84);
+            m_ToUtm = OCTNewCoordinateTransformation(m_Wgs84, m_Utm);
+        }
+    }
+    ~GridFile()
+    {
+        if (m_ToGeo)
+            OCTDestroyCoordinateTransformation(m_ToGeo);
+        if (m_ToUtm)
+            OCTDestroyCoordinateTransformation(m_ToUtm);
+        if (m_Utm)
+            OSRDestroySpatialReference(m_Utm);
+        if (m_Wgs84)
+            OSRDestroySpatialReference(m_Wgs84);
+        if (m_Ds)
+            GDALClose(m_Ds);
+    }
+    GridFile(const GridFile&) = delete;
+    GridFile& operator=(const GridFile&) = delete;
+
+    bool Ok() const { return m_Ds && !depth.empty() && m_ToGeo && m_ToUtm; }
+    double CellWidth() const { return m_Transform[1]; }
+    double CellHeight() const { return m_Transform[5]; }
+    bool NorthUp() const { return m_Transform[2] == 0.0 && m_Transform[4] == 0.0; }
+
+    // Scene metres of a grid position.
+    void GridToScene(double x, double y, const sim::LocalFrame& frame, double& east,
+                     double& north) const
+    {
+        OCTTransform(m_ToGeo, 1, &x, &y, nullptr);
+        frame.FromGeo(y, x, east, north);
+    }
+    // Scene metres of a cell's centre.
+    void CellToScene(int col, int row, const sim::LocalFrame& frame, double& east, double& north) const
+    {
+        GridToScene(m_Transform[0] + (col + 0.5) * m_Transform[1],
+                    m_Transform[3] + (row + 0.5) * m_Transform[5], frame, east, north);
+    }
+    // The easting and northing of scene metres.
+    void SceneToGrid(double east, double north, const sim::LocalFrame& frame, double& x, double& y) const
+    {
+        double lat, lon;
+        frame.ToGeo(east, north, lat, lon);
+        x = lon;
+        y = lat;
+        OCTTransform(m_ToUtm, 1, &x, &y, nullptr);
+    }
+    // The cell's depth at a grid position; NaN outside the grid or without depth.
+    float DepthAt(double x, double y) const
+    {
+        const int col = static_cast<int>(std::floor((x - m_Transform[0]) / m_Transform[1]));
+        const int row = static_cast<int>(std::floor((y - m_Transform[3]) / m_Transform[5]));
+        if (col < 0 || row < 0 || col >= cols || row >= rows)
+            return NAN;
+        const float d = depth[static_cast<size_t>(row) * cols + col];
+        return d == static_cast<float>(noData) ? NAN : d;
+    }
+    float At(int col, int row) const
+    {
+        const float d = depth[static_cast<size_t>(row) * cols + col];
+        return d == static_cast<float>(noData) ? NAN : d;
+    }
+
+    int cols = 0, rows = 0, epsg = 0;
+    GDALDataType type = GDT_Unknown;
+    double noData = NAN;
+    std::vector<float> depth;
+
+private:
+    GDALDatasetH m_Ds;
+    double m_Transform[6] = {};
+    OGRSpatialReferenceH m_Utm = nullptr;
+    OGRSpatialReferenceH m_Wgs84 = nullptr;
+    OGRCoordinateTransformationH m_ToGeo = nullptr;
+    OGRCoordinateTransformationH m_ToUtm = nullptr;
+};
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> fields;
+        std::stringstream s(line);
+        for (std::string f; std::getline(s, f, ',');)
+            fields.push_back(f);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+class SurveyOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GDALAllRegister();
+        ASSERT_TRUE(m_Dir.isValid());
+        dir = m_Dir.path().toStdString();
+    }
+
+    // Writes the scene's logs and makes the survey "s" of them.
+    SurveyResult Survey(const Scene& scene, sim::LocalFrame& frame, std::vector<std::string>& logs)
+    {
+        frame.originLat = scene.originLat;
+        frame.originLon = scene.originLon;
+        sim::SurveyLogSetup setup;
+        setup.frame = frame;
+        setup.floor = scene.floor;
+        setup.plan.length = 200;
+        setup.plan.spacing = scene.spacing;
+        setup.plan.lines = scene.lines;
+        setup.draft = scene.draft;
+        setup.noise = 0.03;
+        setup.spikes = scene.spikes;
+        setup.gpsGaps = scene.gpsGaps;
+        const double seconds = setup.plan.PathLength() / setup.plan.speed;
+        for (int i = 0; i < scene.logs; ++i) {
+            setup.fromSecond = seconds * i / scene.logs;
+            setup.toSecond = seconds * (i + 1) / scene.logs - 0.1;
+            setup.seed = static_cast<uint64_t>(i + 1);
+            logs.push_back(dir + "/line" + std::to_string(i + 1) + ".log");
+            std::ofstream(logs.back(), std::ios::binary) << sim::SurveyLogText(setup);
+        }
+        SurveyOptions options;
+        options.name = "s";
+        options.cell = scene.cell;
+        options.fill = scene.fill;
+        options.draft = scene.draft;
+        options.contourStep = scene.contours;
+        options.outDir = dir;
+        CountingObserver observer;
+        SurveyResult result = RunSurvey(options, logs, observer);
+        EXPECT_TRUE(observer.problems.empty()) << observer.problems.front();
+        return result;
+    }
+
+    std::string dir;
+
+private:
+    QTemporaryDir m_Dir;
+};
+
+TEST_F(SurveyOutput, GridsFollowTheFloor)
+{
+    const Scene scenes[] = {
+        {"a plane off Bergen, one log, transducer 0.8 m down", 60.3913, 5.3221, Plane, 8, 21, 1.0,
+         5.0, 0.8, 0.5, 1, {{2000, -4.0}, {5001, 3.0}}, {}, 32632},
+        {"a bowl in three logs", 60.10, 10.70, Bowl, 8, 21, 2.0, 6.0, 0.0, 1.0, 3,
+         {{3000, -5.0}, {7000, 2.5}}, {}, 32632},
+        {"a plane off Sydney with GPS gaps", -33.85, 151.25, Plane, 8, 21, 1.0, 5.0, 0.0, 0.5, 1,
+         {{1200, -3.0}}, {{300.0, 306.0}, {900.0, 903.0}}, 32756},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.what);
+        sim::LocalFrame frame;
+        std::vector<std::string> logs;
+        const SurveyResult result = Survey(scene, frame, logs);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.epsg, scene.epsg);
+        EXPECT_EQ(result.counts.spikes, static_cast<int64_t>(scene.spikes.size()));
+        EXPECT_NE(result.summary.find(std::to_string(result.counts.pings) + " pings read"),
+                  std::string::npos) << result.summary;
+
+        GridFile grid(dir + "/s.depth.tif");
+        ASSERT_TRUE(grid.Ok());
+        EXPECT_EQ(grid.epsg, scene.epsg);
+        EXPECT_EQ(grid.type, GDT_Float32);
+        EXPECT_TRUE(std::isfinite(grid.noData));
+        EXPECT_TRUE(grid.NorthUp());
+        EXPECT_DOUBLE_EQ(grid.CellWidth(), scene.cell);
+        EXPECT_DOUBLE_EQ(grid.CellHeight(), -scene.cell);
+
+        // Cells well inside the surveyed area have the floor's depth; only
+        // the middle of a GPS gap may be empty.
+        const double areaNorth = (scene.lines - 1) * scene.spacing;
+        int inside = 0, empty = 0, worst = 0;
+        double worstError = 0;
+        for (int row = 0; row < grid.rows; ++row)
+            for (int col = 0; col < grid.cols; ++col) {
+                double east, north;
+                grid.CellToScene(col, row, frame, east, north);
+                if (east < 5 || east > 195 || north < 5 || north > areaNorth - 5)
+                    continue;
+                ++inside;
+                const float d = grid.At(col, row);
+                if (std::isnan(d)) {
+                    ++empty;
+                    continue;
+                }
+                const double error = std::fabs(d - scene.floor(east, north));
+                if (error > worstError) {
+                    worstError = error;
+                    worst = row * grid.cols + col;
+                }
+            }
+        EXPECT_GT(inside, 1000);
+        EXPECT_LE(empty, scene.gpsGaps.empty() ? 0 : inside / 100);
+        EXPECT_LE(worstError, 0.2) << "cell " << worst % grid.cols << "," << worst / grid.cols;
+
+        // The soundings table: every sounding once, the spikes marked, and
+        // the grid at a spike's place free of it.
+        const auto rows = CsvRows(dir + "/s.soundings.csv");
+        ASSERT_EQ(static_cast<int64_t>(rows.size()), result.counts.soundings + 1);
+        EXPECT_EQ(rows[0][0], "time_utc");
+        std::set<std::string> logNames;
+        int rejected = 0;
+        for (size_t i = 1; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].size(), 9u) << i;
+            logNames.insert(rows[i][6]);
+            if (rows[i][8] != "1")
+                continue;
+            ++rejected;
+            const double x = std::stod(rows[i][3]), y = std::stod(rows[i][4]);
+            const double depth = std::stod(rows[i][5]);
+            const float gridded = grid.DepthAt(x, y);
+            ASSERT_FALSE(std::isnan(gridded));
+            EXPECT_GT(std::fabs(depth - gridded), 2.0);  // the spike itself
+            double east, north;
+            frame.FromGeo(std::stod(rows[i][1]), std::stod(rows[i][2]), east, north);
+            EXPECT_NEAR(gridded, scene.floor(east, north), 0.2) << "spike at row " << i;
+        }
+        EXPECT_EQ(rejected, static_cast<int>(scene.spikes.size()));
+        EXPECT_EQ(logNames.size(), logs.size());
+
+        // Contours: each at a multiple of the step, lying where the floor
+        // has that depth.
+        GDALDatasetH gpkg = GDALOpenEx((dir + "/s.contours.gpkg").c_str(), GDAL_OF_VECTOR, nullptr,
+                                       nullptr, nullptr);
+        ASSERT_NE(gpkg, nullptr);
+        OGRLayerH layer = GDALDatasetGetLayerByName(gpkg, "contours");
+        ASSERT_NE(layer, nullptr);
+        OGRFeatureDefnH definition = OGR_L_GetLayerDefn(layer);
+        const int depthField = OGR_FD_GetFieldIndex(definition, "depth");
+        ASSERT_GE(depthField, 0);
+        EXPECT_EQ(OGR_Fld_GetType(OGR_FD_GetFieldDefn(definition, depthField)), OFTReal);
+        OGRSpatialReferenceH layerSrs = OGR_L_GetSpatialRef(layer);
+        ASSERT_NE(layerSrs, nullptr);
+        EXPECT_EQ(std::atoi(OSRGetAuthorityCode(layerSrs, nullptr)), scene.epsg);
+        std::set<double> levels;
+        double worstContour = 0;
+        OGR_L_ResetReading(layer);
+        for (OGRFeatureH f; (f = OGR_L_GetNextFeature(layer)) != nullptr; OGR_F_Destroy(f)) {
+            const double level = OGR_F_GetFieldAsDouble(f, depthField);
+            levels.insert(level);
+            EXPECT_NEAR(std::remainder(level, scene.contours), 0.0, 1e-9) << level;
+            OGRGeometryH g = OGR_F_GetGeometryRef(f);
+            for (int i = 0; g && i < OGR_G_GetPointCount(g); ++i) {
+                double east, north;
+                grid.GridToScene(OGR_G_GetX(g, i), OGR_G_GetY(g, i), frame, east, north);
+                if (east < 5 || east > 195 || north < 5 || north > areaNorth - 5)
+                    continue;
+                worstContour = std::max(worstContour, std::fabs(scene.floor(east, north) - level));
+            }
+        }
+        GDALClose(gpkg);
+        EXPECT_LE(worstContour, 0.25);
+        // Every level the floor passes through well inside the area is drawn.
+        double shallow = INFINITY, deep = -INFINITY;
+        for (double e = 10; e <= 190; e += 2)
+            for (double n = 10; n <= areaNorth - 10; n += 2) {
+                shallow = std::min(shallow, scene.floor(e, n));
+                deep = std::max(deep, scene.floor(e, n));
+            }
+        for (double level = std::ceil(shallow / scene.contours) * scene.contours; level <= deep;
+             level += scene.contours)
+            EXPECT_EQ(levels.count(level), 1u) << level;
+    }
+}
+
+// Lines 20 m apart with a fill of 3 m: the water between them stays empty,
+// and so does a stretch of line the GPS left out.
+TEST_F(SurveyOutput, NoDepthFarFromTheTrack)
+{
+    // GPS silent from 40 s to 60 s: on the first line, 80 m to 120 m east.
+    const Scene scene{"", 60.3913, 5.3221, Plane, 20, 5, 1.0, 3.0, 0.0, 0.0, 1, {}, {{40.0, 60.0}},
+                      32632};
+    sim::LocalFrame frame;
+    std::vector<std::string> logs;
+    const SurveyResult result = Survey(scene, frame, logs);
+    ASSERT_TRUE(result.ok) << result.error;
+    // Fixes at 39 s and 60 s: pings after 41 s and before 60 s have none
+    // within 2 s on either side (0.2 s apart: 41.2 s to 59.8 s).
+    EXPECT_EQ(result.counts.noPosition, 94);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/s.contours.gpkg"));  // not asked for
+
+    GridFile grid(dir + "/s.depth.tif");
+    ASSERT_TRUE(grid.Ok());
+    int64_t filled = 0;
+    for (int row = 0; row < grid.rows; ++row)
+        for (int col = 0; col < grid.cols; ++col) {
+            const float d = grid.At(col, row);
+            if (std::isnan(d))
+                continue;
+            ++filled;
+            double east, north;
+            grid.CellToScene(col, row, frame, east, north);
+            if (east < 4 || east > 196)
+                continue;  // by the turns between the lines
+            // Cells with depth lie within the fill distance (and half a
+            // cell's diagonal) of a line ...
+            const double line = std::round(north / 20.0) * 20.0;
+            EXPECT_LE(std::fabs(north - line), 3.0 + 0.75) << col << "," << row;
+            // ... and not in the middle of the GPS gap.
+            if (line == 0.0) {
+                EXPECT_FALSE(east > 88 && east < 112) << "depth at " << east << " m in the gap";
+            }
+        }
+    EXPECT_EQ(filled, result.filledCells);
+    // On the lines the grid is filled.
+    for (double n : {20.0, 40.0, 60.0})
+        for (double e : {20.0, 100.0, 180.0}) {
+            double x, y;
+            grid.SceneToGrid(e, n, frame, x, y);
+            EXPECT_NEAR(grid.DepthAt(x, y), Plane(e, n), 0.2) << e << "," << n;
+        }
+}
+
+TEST_F(SurveyOutput, NothingWrittenWithoutASounding)
+{
+    // Pings but no GPS at all.
+    const Scene scene{"", 60.3913, 5.3221, Plane, 20, 2, 1.0, NAN, 0.0, 1.0, 1, {}, {{0, 1e9}},
+                      32632};
+    sim::LocalFrame frame;
+    std::vector<std::string> logs;
+    const SurveyResult result = Survey(scene, frame, logs);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("no sounding"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(std::to_string(result.counts.pings) + " pings"), std::string::npos)
+        << result.error;
+    for (const char* ending : {".soundings.csv", ".depth.tif", ".depth.png", ".contours.gpkg"})
+        EXPECT_FALSE(std::filesystem::exists(dir + "/s" + ending)) << ending;
+    // Nor any temporary file.
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().extension(), ".log") << entry.path();
+}
+
+}  // namespace
