@@ -13,10 +13,9 @@ constexpr size_t kRecentLimit = 256;
 
 std::optional<double> FixTime(const GpsFix& fix, const std::optional<RecordTime>& utc)
 {
+    // A sentence without a time of day says nothing of when it was true.
     if (fix.utcSeconds < 0.0)
         return std::nullopt;
-    if (utc)
-        return EpochSeconds(*utc) + SecondsBetween(SecondsOfDay(*utc), fix.utcSeconds);
     if (fix.dateYear != 0) {
         RecordTime day;
         day.year = fix.dateYear;
@@ -24,7 +23,10 @@ std::optional<double> FixTime(const GpsFix& fix, const std::optional<RecordTime>
         day.day = fix.dateDay;
         return EpochSeconds(day) + fix.utcSeconds;
     }
-    return std::nullopt;
+    if (!utc)
+        return std::nullopt;
+    // On the stamp's day, taken across midnight when that is nearer.
+    return EpochSeconds(*utc) + SecondsBetween(SecondsOfDay(*utc), fix.utcSeconds);
 }
 
 PingPositioner::PingPositioner(std::function<void(const ExportPing&)> sink, size_t maxHeld)

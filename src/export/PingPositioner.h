@@ -21,11 +21,11 @@
 #include "export/LogReader.h"
 #include "export/PingPosition.h"
 
-// The time of a fix on the line of EpochSeconds: its UTC time of day on the
-// day of the record's UTC stamp read with it, taken across midnight when
-// that is nearer (a fix at 23:59:59 belongs to the day before a stamp at
-// 00:00:01); without a stamp, on the RMC date. None when the sentence has
-// no time of day, or neither a stamp nor a date is known.
+// The time of a fix on the line of EpochSeconds: its UTC time of day on its
+// own RMC date, or, for a sentence without a date, on the day of the
+// record's UTC stamp read with it, taken across midnight when that is nearer
+// (a fix at 23:59:59 belongs to the day before a stamp at 00:00:01). None
+// for a sentence without a time of day, or when neither gives a date.
 std::optional<double> FixTime(const GpsFix& fix, const std::optional<RecordTime>& utc);
 
 class PingPositioner {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "export/LogReader.h"
+#include "export/PingPositioner.h"
 #include "survey/SurveyTime.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "survey/DepthGrid.h"
 #include "survey/Sounding.h"
 #include "survey/SpikeFilter.h"
+#include "export/PingPositioner.h"
 #include "survey/SurveyTime.h"
 #include "survey/UtmZone.h"
 
@@ -138,8 +139,8 @@ TEST(SurveyTimeRules, FixesOnTheStampsTimeLine)
          dec13 + 86399.8},
         {"GGA just after midnight, stamp just before", earlyGga,
          Stamp(2026, 12, 13, 23, 59, 59, 90), dec13 + 86400.3},
-        {"no time in the sentence: the stamp", noTime, Stamp(2026, 12, 13, 1, 2, 3, 40),
-         dec13 + 3723.4},
+        // Without a time of its own the fix could be of any age.
+        {"no time in the sentence: none", noTime, Stamp(2026, 12, 13, 1, 2, 3, 40), std::nullopt},
         {"no date anywhere", gga, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
