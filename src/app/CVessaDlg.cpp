@@ -176,6 +176,7 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     menu.addSeparator();
     QAction* saveImage = menu.addAction("Save echogram image...");
     QAction* exportLog = menu.addAction("Export data log...");
+    QAction* depthMap = menu.addAction("Export depth map...");
     QAction* nmea = menu.addAction("&NMEA output...");
     menu.addSeparator();
     AddPlaybackSpeedMenu(menu);
@@ -186,6 +187,8 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
         SaveEchogramImage();
     else if (chosen == exportLog)
         ExportDataLogFile();
+    else if (chosen == depthMap)
+        ExportDepthMap();
     else if (chosen == nmea)
         ShowNmeaOutputDialog();
 }

@@ -206,6 +206,8 @@ public:
     // -1 cancelled, 0 failed, 1 done.
     int SaveEchogramImage();
     int ExportDataLogFile();
+    // The chosen data logs as one depth-map survey, beside the first of them.
+    int ExportDepthMap();
 
     // ---- folderchooser/: data folder -------------------------------------------
     void BrowseDataFolder();

@@ -1,7 +1,8 @@
 // The program's own export entries of the window's context menu: the
-// composed display saved as a PNG image, and a data log converted by the
-// exporter (tables, track and echogram image beside the log) with a
-// progress window that can be cancelled.
+// composed display saved as a PNG image, a data log converted by the
+// exporter (tables, track and echogram image beside the log), and data logs
+// made into one depth map, each with a progress window that can be
+// cancelled.
 
 #include <ctime>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/CVessaDlg.h"
 #include "display/Palette.h"
 #include "export/ExportJob.h"
+#include "survey/Survey.h"
 #include "playback/FileFilter.h"
 #include "platform/Text.h"
 #include "ui/ControlTable.h"
@@ -38,8 +40,8 @@ bool EndsWithPng(const std::string& path)
 // console pane.
 class WindowObserver : public ExportObserver {
 public:
-    WindowObserver(OperatorDialogs& dialogs, std::string name)
-        : m_Dialogs(dialogs), m_Name(std::move(name))
+    WindowObserver(OperatorDialogs& dialogs, std::string name, std::string title = "Export data log")
+        : m_Dialogs(dialogs), m_Name(std::move(name)), m_Title(std::move(title))
     {
     }
     void Problem(const std::string&, int64_t offset, const std::string& text) override
@@ -53,14 +55,25 @@ public:
     {
         const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
         const int percent = static_cast<int>(100.0 * ((pass - 1) + share) / passes);
-        return m_Dialogs.ShowProgress("Export data log", "Exporting " + m_Name, percent);
+        return m_Dialogs.ShowProgress(m_Title, "Exporting " + m_Name, percent);
     }
     std::vector<std::string> problems;
 
 private:
     OperatorDialogs& m_Dialogs;
     std::string m_Name;
+    std::string m_Title;
 };
+
+// A file's name without its folder and last extension.
+std::string Stem(const std::string& path)
+{
+    std::string name = path.substr(path.rfind('/') + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name;
+}
 
 }  // namespace
 
@@ -135,6 +148,50 @@ int CVessaDlg::ExportDataLogFile()
         return 0;
     }
     ConsoleAppend(">> Exported " + std::to_string(result.pings) + " pings:\r\n");
+    for (const std::string& file : result.written)
+        ConsoleAppend("   " + file + "\r\n");
+    return 1;
+}
+
+int CVessaDlg::ExportDepthMap()
+{
+    if (m_PlaybackRunning == 1) {
+        m_Dialogs->Message(kTitle, "A data log file is playing.\nStop the playback before exporting.");
+        return -1;
+    }
+    const std::vector<std::string> logs = m_Dialogs->OpenFileNames(
+        "Export depth map: the survey's data logs", QtFileFilter(kDataLogFilter), m_Log.DataFolder());
+    if (logs.empty())
+        return -1;
+
+    // Beside the first log, named after it; the cell size follows the
+    // area the boat covered.
+    SurveyOptions options;
+    options.name = Stem(logs.front()) + (logs.size() > 1 ? "-survey" : "");
+    const size_t slash = logs.front().rfind('/');
+    options.outDir = slash == std::string::npos ? std::string(".") : logs.front().substr(0, slash);
+    options.automaticCell = true;
+
+    ConsoleAppend(">> Export depth map: " + std::to_string(logs.size()) + " data log" +
+                  (logs.size() > 1 ? "s" : "") + ", " + logs.front() +
+                  (logs.size() > 1 ? " ..." : "") + "\r\n");
+    WindowObserver observer(*m_Dialogs, options.name, "Export depth map");
+    observer.Progress(logs.front(), 0, 1, 1, 1);
+    const SurveyResult result = RunSurvey(options, logs, observer);
+    m_Dialogs->EndProgress();
+
+    for (size_t i = 0; i < observer.problems.size() && i < kProblemLinesShown; ++i)
+        ConsoleAppend(">>   " + observer.problems[i] + "\r\n");
+    if (result.cancelled) {
+        ConsoleAppend(">> Export cancelled\r\n");
+        return 0;
+    }
+    if (!result.ok) {
+        ConsoleAppend(">> Depth map not made: " + result.error + "\r\n");
+        m_Dialogs->Message(kTitle, "Export depth map Error\n" + result.error);
+        return 0;
+    }
+    ConsoleAppend(">> " + result.summary + "\r\n");
     for (const std::string& file : result.written)
         ConsoleAppend("   " + file + "\r\n");
     return 1;

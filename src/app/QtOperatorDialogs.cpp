@@ -32,6 +32,17 @@ std::optional<std::string> QtOperatorDialogs::OpenFileName(const std::string& ca
     return FromQt(chosen);
 }
 
+std::vector<std::string> QtOperatorDialogs::OpenFileNames(const std::string& caption,
+                                                          const std::string& filter,
+                                                          const std::string& folder)
+{
+    std::vector<std::string> files;
+    for (const QString& chosen :
+         QFileDialog::getOpenFileNames(m_Parent, ToQt(caption), ToQt(folder), ToQt(filter)))
+        files.push_back(FromQt(chosen));
+    return files;
+}
+
 std::optional<std::string> QtOperatorDialogs::ChooseFolder(const std::string& caption,
                                                            const std::string& prompt,
                                                            const std::string& start,

@@ -20,6 +20,8 @@ public:
     std::optional<std::string> OpenFileName(const std::string& caption,
                                             const std::string& filter,
                                             const std::string& folder) override;
+    std::vector<std::string> OpenFileNames(const std::string& caption, const std::string& filter,
+                                           const std::string& folder) override;
     std::optional<std::string> ChooseFolder(const std::string& caption,
                                             const std::string& prompt,
                                             const std::string& start,

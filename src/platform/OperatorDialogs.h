@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 class QProgressDialog;
@@ -25,6 +26,17 @@ public:
     virtual std::optional<std::string> OpenFileName(const std::string& caption,
                                                     const std::string& filter,
                                                     const std::string& folder) = 0;
+    // The same for one or more files; empty when the operator cancels. By
+    // default the one file of OpenFileName.
+    virtual std::vector<std::string> OpenFileNames(const std::string& caption,
+                                                   const std::string& filter,
+                                                   const std::string& folder)
+    {
+        std::vector<std::string> files;
+        if (std::optional<std::string> one = OpenFileName(caption, filter, folder); one && !one->empty())
+            files.push_back(*one);
+        return files;
+    }
     // The folder chooser: a folder tree with an editable path field above it,
     // starting at `start`. Each OK hands the field's path to `confirm`, which
     // returns 0 to accept it; any other value keeps the chooser open. Returns

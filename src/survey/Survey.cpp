@@ -97,13 +97,29 @@ double TrueNorthAngle(int epsg, const GeoPoint& centre)
 
 }  // namespace
 
+double AutomaticCellSize(double width, double height)
+{
+    constexpr double kCells = 1.0e6;
+    static constexpr double kRound[] = {1.0, 2.0, 5.0};
+    for (double decade = 0.1;; decade *= 10.0) {
+        for (double r : kRound) {
+            const double cell = r * decade;
+            if (cell < 0.5)
+                continue;
+            // Three cells of fill on every side, as the grid has by default.
+            if ((width / cell + 7.0) * (height / cell + 7.0) <= kCells || cell >= 1.0e6)
+                return cell;
+        }
+    }
+}
+
 std::string SurveyOptionsProblem(const SurveyOptions& o)
 {
     if (o.name.empty())
         return "--survey wants a name";
     if (o.name.find('/') != std::string::npos || o.name == "." || o.name == "..")
         return "the survey name \"" + o.name + "\" is a path; give a plain name and --out FOLDER";
-    if (!(o.cell > 0.0) || !std::isfinite(o.cell))
+    if (!o.automaticCell && (!(o.cell > 0.0) || !std::isfinite(o.cell)))
         return "--grid wants a cell size in metres above 0";
     if (!(o.contourStep >= 0.0) || !std::isfinite(o.contourStep))
         return "--contours wants a step in metres above 0";
@@ -213,14 +229,28 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
         }
     }
 
+    // An automatic cell follows the extent of the soundings.
+    SurveyOptions chosen = options;
+    if (chosen.automaticCell) {
+        double west = INFINITY, east = -INFINITY, south = INFINITY, north = -INFINITY;
+        for (const Sounding& s : soundings) {
+            west = std::min(west, s.easting);
+            east = std::max(east, s.easting);
+            south = std::min(south, s.northing);
+            north = std::max(north, s.northing);
+        }
+        chosen.cell = AutomaticCellSize(east - west, north - south);
+    }
+    const SurveyOptions& o = chosen;
+
     // The grid, from the accepted soundings only.
-    const double fill = FillOf(options);
+    const double fill = FillOf(o);
     std::vector<ProjectedSounding> accepted;
     accepted.reserve(soundings.size());
     for (const Sounding& s : soundings)
         if (!s.rejected)
             accepted.push_back(ProjectedSounding{s.easting, s.northing, s.depth});
-    const GridGeometry geometry = GridAround(accepted, options.cell, fill, result.error);
+    const GridGeometry geometry = GridAround(accepted, o.cell, fill, result.error);
     if (!result.error.empty())
         return result;
     const DepthGrid grid = BuildDepthGrid(accepted, geometry, fill, result.error);

@@ -18,6 +18,7 @@
 struct SurveyOptions {
     std::string name;          // the outputs' common name
     double cell = 0;           // grid cell size, metres
+    bool automaticCell = false;  // choose the cell from the survey's extent instead
     double contourStep = 0;    // metres between contours; 0: no contours file
     double draft = 0;          // transducer depth below the surface, metres
     double fill = NAN;         // metres; not a number: three cells
@@ -36,6 +37,12 @@ struct SurveyResult {
     int64_t filledCells = 0;
     std::vector<std::string> written;  // paths of the outputs, once in place
 };
+
+// The cell size of an automatic grid over soundings spanning `width` by
+// `height` metres: the smallest round size (0.5, 1, 2, 5, 10, 20, 50, 100 m,
+// then on) that keeps the grid within about a million cells, so the picture
+// and the grid are made in moments.
+double AutomaticCellSize(double width, double height);
 
 // Empty when the options can make a survey, else the one-line reason.
 std::string SurveyOptionsProblem(const SurveyOptions& options);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -105,12 +106,13 @@ TEST(ProgramExport, MenuEntriesAfterTheAboutEntryAndTheSavedImage)
 
     dialogs.saveAnswers.push_back(dir.path().toStdString() + "/shot");
     const QStringList entries = ChooseFromContextMenu(dlg, "Save echogram image...");
-    ASSERT_GE(entries.size(), 5);
+    ASSERT_GE(entries.size(), 6);
     EXPECT_EQ(entries[0], "&About Pelagrix program...");
     EXPECT_EQ(entries[1], "Save echogram image...");
     EXPECT_EQ(entries[2], "Export data log...");
-    EXPECT_EQ(entries[3], "&NMEA output...");
-    EXPECT_EQ(entries[4], "Playback speed");
+    EXPECT_EQ(entries[3], "Export depth map...");
+    EXPECT_EQ(entries[4], "&NMEA output...");
+    EXPECT_EQ(entries[5], "Playback speed");
 
     // The dialog proposed a name in the data folder; ".png" was added.
     ASSERT_FALSE(dialogs.shown.empty());
@@ -168,6 +170,43 @@ TEST(ProgramExport, ExportWithProgressAndCancel)
     EXPECT_NE(dlg.ConsoleText().find(">> Exported 246 pings:"), std::string::npos);
     // The sample ends on a complete ping: no warning.
     EXPECT_EQ(dlg.ConsoleText().find("incomplete"), std::string::npos);
+}
+
+// The simulator's harbour survey made into a depth map from the menu: the
+// outputs beside the log, named after it, the summary in the console.
+TEST(ProgramExport, DepthMapOfTheChosenLog)
+{
+    CVessaDlg& dlg = ShownWindow();
+    ScriptedDialogs& dialogs = StartedDialogs();
+    QTemporaryDir dir;
+    const std::string log = dir.path().toStdString() + "/harbour.log";
+    const char* build = std::getenv("PELAGRIX_BUILD_DIR");
+    const std::string command =
+        std::string(build ? build : ".") + "/pelagrix-sim --survey-log '" + log + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    dialogs.progress.clear();
+    dialogs.fileAnswers.push_back(log);
+    ChooseFromContextMenu(dlg, "Export depth map...");
+    EXPECT_FALSE(dialogs.progressOpen);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"harbour.depth.png", "harbour.depth.tif", "harbour.log",
+                           "harbour.soundings.csv"}));
+    const std::string console = dlg.ConsoleText();
+    EXPECT_NE(console.find(">> Export depth map: 1 data log, " + log), std::string::npos);
+    EXPECT_NE(console.find("soundings"), std::string::npos);
+    EXPECT_NE(console.find("cells of 0.5 m"), std::string::npos) << console;
+    EXPECT_FALSE(QImage(dir.path() + "/harbour.depth.png").isNull());
+
+    // A file that is no data log: a message, nothing written.
+    const std::string junk = dir.path().toStdString() + "/junk.log";
+    ASSERT_TRUE(WriteFile(junk, "not a log at all\n"));
+    dialogs.Clear();
+    dialogs.fileAnswers.push_back(junk);
+    ChooseFromContextMenu(dlg, "Export depth map...");
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(dialogs.Messages()[0].find("Export depth map Error"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/junk.depth.tif"));
 }
 
 TEST(ProgramPlayback, FastestSpeedWithSpaceAndRightArrow)

@@ -12,6 +12,7 @@
 #include "survey/DepthGrid.h"
 #include "survey/Sounding.h"
 #include "survey/SpikeFilter.h"
+#include "survey/Survey.h"
 #include "export/PingPositioner.h"
 #include "survey/SurveyTime.h"
 #include "survey/UtmZone.h"
@@ -299,6 +300,29 @@ TEST(DepthGridRules, GridsEveryLayoutOfSoundings)
                 }
             }
         EXPECT_EQ(filled, grid.filled);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SurveyAutomaticCell, SmallestRoundCellWithinAMillionCells)
+{
+    const struct {
+        double width, height, cell;
+    } cases[] = {
+        {0.0, 0.0, 0.5},          // one spot: the finest cell
+        {300.0, 200.0, 0.5},      // a harbour basin
+        {900.0, 700.0, 1.0},
+        {2000.0, 1500.0, 2.0},
+        {4000.0, 1000.0, 5.0},    // a river reach
+        {30000.0, 20000.0, 50.0}, // a lake
+    };
+    for (const auto& c : cases) {
+        const double cell = AutomaticCellSize(c.width, c.height);
+        EXPECT_DOUBLE_EQ(cell, c.cell) << c.width << " x " << c.height;
+        EXPECT_LE((c.width / cell + 7) * (c.height / cell + 7), 1.0e6);
     }
 }
 
