@@ -7,13 +7,8 @@
 # argument builds and runs nothing.
 # Incremental: a second run rebuilds only what changed.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 out="$here/build-asan"
-build_only=0
-if [ "${1:-}" = --build-only ]; then
-  build_only=1
-  shift
-fi
 "$here/scripts/configure-sanitized.sh" "$out" fuzzer-no-link,address,undefined
 # Every test binary but the whole-program test: it drives the simulator in
 # real time (about 85 s) and runs in the normal build; ASAN_WHOLE_PROGRAM=1
@@ -23,7 +18,7 @@ if [ "${ASAN_WHOLE_PROGRAM:-0}" = 1 ]; then
   skip=
 fi
 # Every program: the command-line tests run each one.
-targets=(pelagrix pelagrix-echogram-png pelagrix-screenshot pelagrix-export pelagrix-sim)
+targets=("${programs[@]}")
 for dir in "$here"/tests/*/; do
   name=$(basename "$dir")
   if [ "$name" != support ] && [ "$name" != "$skip" ] && ls "$dir"*.cpp > /dev/null 2>&1; then
@@ -40,7 +35,5 @@ exclude=()
 if [ -n "$skip" ]; then
   exclude=(-E "^$skip\$")
 fi
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}" \
-LSAN_OPTIONS="suppressions=$here/sanitizers/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}" \
-UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}" \
-  ctest --output-on-failure -j"$(nproc)" "${exclude[@]}" "$@"
+export_sanitizer_options
+ctest --output-on-failure -j"$(nproc)" "${exclude[@]}" "$@"

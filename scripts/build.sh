@@ -7,7 +7,7 @@
 # A build/ that already exists keeps its generator and settings; a new one
 # uses Ninja when it is installed. Configure errors are shown in full.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 build="$here/build"
 "$here/scripts/setup.sh"
 

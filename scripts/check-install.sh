@@ -11,7 +11,7 @@
 #
 #   scripts/check-install.sh [PACKAGE.deb]   default build-package/pelagrix_*.deb
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 deb=${1:-$(ls "$here"/build-package/pelagrix_*.deb 2> /dev/null | head -n 1)}
 if [ -z "$deb" ] || [ ! -f "$deb" ]; then
   echo "No package to check; scripts/package.sh builds one." >&2

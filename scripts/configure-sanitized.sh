@@ -6,7 +6,7 @@
 # (libFuzzer's coverage) builds with clang and adds the fuzz targets, so one
 # build serves both the test suite and the fuzz targets.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 out=$1 sanitizers=$2
 # A folder configured for other sanitizers (or by an older version of this
 # script, e.g. a GCC build-asan/ without the fuzz targets) starts afresh.

@@ -15,7 +15,7 @@
 # <build> is $PELAGRIX_BUILD_DIR, or build/; it must hold pelagrix,
 # pelagrix-sim and pelagrix-screenshot (scripts/run.sh builds them).
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 build=${PELAGRIX_BUILD_DIR:-$here/build}
 record=""
 sim_args=(--gps --interval 0.2)

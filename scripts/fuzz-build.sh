@@ -4,7 +4,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer at -O1. The same folder
 # holds the sanitized test suite (scripts/asan.sh).
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 out="$here/build-asan"
 "$here/scripts/configure-sanitized.sh" "$out" fuzzer-no-link,address,undefined
 if [ $# -eq 0 ]; then

@@ -4,20 +4,15 @@
 # each for a short while (FUZZ_SECONDS, default 5; 0 runs the corpus only).
 # Any crash, sanitizer report or timeout fails the run.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 out="$here/build-asan"
 seconds=${FUZZ_SECONDS:-5}
 
 "$here/scripts/fuzz-build.sh" > /dev/null
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/pelagrix-fuzz.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/home" "$tmp/config" "$tmp/runtime"
-chmod 700 "$tmp/runtime"
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/runtime"
+make_temp_home pelagrix-fuzz
 export QT_QPA_PLATFORM=offscreen
-export LSAN_OPTIONS="suppressions=$here/sanitizers/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export_sanitizer_options
 
 passed=0
 failed=0

@@ -11,7 +11,7 @@
 # Add a crashing input worth keeping to fuzz/corpus/TARGET/ once it is fixed.
 # Extra arguments after SECONDS go to libFuzzer (e.g. -jobs=2 -workers=2).
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 out="$here/build-asan"
 
 targets() {
@@ -37,14 +37,9 @@ artifacts="$out/artifacts/$target"
 mkdir -p "$work" "$artifacts"
 # A HOME of its own, so the controller never reads or writes the operator's
 # settings.
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/pelagrix-fuzz.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/home" "$tmp/config" "$tmp/runtime"
-chmod 700 "$tmp/runtime"
-HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/runtime" \
-  QT_QPA_PLATFORM=offscreen \
-  LSAN_OPTIONS="suppressions=$here/sanitizers/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+make_temp_home pelagrix-fuzz
+export_sanitizer_options
+QT_QPA_PLATFORM=offscreen \
   "$out/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$artifacts/" -print_final_stats=1 "$@" \
     "$work" "$here/fuzz/corpus/$target"

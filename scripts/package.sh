@@ -5,12 +5,8 @@
 # (errors fail; warnings are shown). Prints the path of the .deb last.
 # --build-only configures and builds, without the package.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 build="$here/build-package"
-build_only=0
-if [ "${1:-}" = --build-only ]; then
-  build_only=1
-fi
 "$here/scripts/setup.sh"
 
 # Debian's flags with all hardening, less -Wdate-time: the build date and

@@ -16,7 +16,7 @@
 # PELAGRIX_BUILD_DIR names another, already configured build folder to use
 # instead of build/.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 build=${PELAGRIX_BUILD_DIR:-$here/build}
 targets=(pelagrix pelagrix-sim pelagrix-screenshot)
 if [ "$build" = "$here/build" ]; then

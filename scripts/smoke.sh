@@ -8,13 +8,11 @@
 #
 #   scripts/smoke.sh [PROGRAM [WM_CLASS]]    default build/pelagrix
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 program=$(realpath "${1:-$here/build/pelagrix}")
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/pelagrix-smoke.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/home" "$tmp/config"
+make_temp_home pelagrix-smoke
 
-HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" QT_QPA_PLATFORM=xcb \
+QT_QPA_PLATFORM=xcb \
 xvfb-run -a -s "-screen 0 1100x850x24" bash -c '
   set -u
   program=$1 log=$2 wm_class=$3

@@ -5,7 +5,7 @@
 # and the package installed into a temporary root and its files checked
 # (scripts/check-install.sh). Arguments go to ctest.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 start=$SECONDS
 step() { echo "== $1 ($((SECONDS - start)) s)"; }
 

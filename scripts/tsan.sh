@@ -8,13 +8,8 @@
 # --build-only as the first argument builds and runs nothing.
 # Incremental: a second run rebuilds only what changed.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
 out="$here/build-tsan"
-build_only=0
-if [ "${1:-}" = --build-only ]; then
-  build_only=1
-  shift
-fi
 tests=(serial_ring serial_port receive_path connect connect_failures connect_reread)
 
 "$here/scripts/configure-sanitized.sh" "$out" thread
@@ -33,5 +28,5 @@ fi
 echo "ThreadSanitizer: the tests that run a watch thread"
 pattern="^($(IFS='|'; echo "${tests[*]}"))\$"
 cd "$out"
-TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$here/sanitizers/tsan.supp ${TSAN_OPTIONS:-}" \
-  "${run[@]}" ctest --output-on-failure -j"$(nproc)" -R "$pattern" "$@"
+export_sanitizer_options
+"${run[@]}" ctest --output-on-failure -j"$(nproc)" -R "$pattern" "$@"
