@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "intake/DeviceParams.h"
 #include "intake/LineBytes.h"
@@ -72,6 +73,8 @@ public:
     void SetControlText(int id, const std::string& text);
 
     void ConsoleAppend(const std::string& text);
+    // A line the instrument sent of its own (not part of a ping), as "<< text".
+    void ShowInstrumentReply(std::string_view line);
     void ConsoleAppend(const char* text);
     void ConsoleDropLastLine(const char* marker);
     // The pane's whole text as 8-bit text with CR LF line breaks.
@@ -183,7 +186,8 @@ public:
     // ---- playback/: data log playback -----------------------------------------
     void OnSelectInputFile();
     int SelectInputFile();
-    void RunPlayback();
+    // False when the file could not be opened (nothing played).
+    bool RunPlayback();
     void OnPlay();
     void OnPause();
     void OnStop();

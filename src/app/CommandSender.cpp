@@ -14,8 +14,13 @@
 
 int CVessaDlg::SendCommand(const char* command)
 {
-    if (m_EchoCommands == 1)
-        ConsoleAppend("\r\n>> Send Command: [" + std::string(command) + "]");
+    // The echo leaves out the command's carriage return, which the pane
+    // would show as a glyph inside the brackets.
+    if (m_EchoCommands == 1) {
+        std::string shown(command);
+        shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
+        ConsoleAppend("\r\n>> Send Command: [" + shown + "]");
+    }
     ProgressStep();
     std::memset(m_ReplyBuf, 0, 20000);
     // The instrument reads commands slowly: 10 ms after every byte. A port

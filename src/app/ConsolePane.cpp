@@ -69,6 +69,14 @@ void CVessaDlg::ConsoleAppend(const std::string& text)
     m_Console->moveCursor(QTextCursor::End);
 }
 
+void CVessaDlg::ShowInstrumentReply(std::string_view line)
+{
+    const std::string_view shown = line.substr(0, line.find_first_of("\r\n"));
+    // On a line of its own, marked apart from the commands sent (">>").
+    const bool lineOpen = !m_Console->document()->lastBlock().text().isEmpty();
+    ConsoleAppend((lineOpen ? "\r\n<< " : "<< ") + std::string(shown) + "\r\n");
+}
+
 void CVessaDlg::ConsoleAppend(const char* text)
 {
     if (text)

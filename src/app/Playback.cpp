@@ -83,8 +83,17 @@ void CVessaDlg::OnSelectInputFile()
     // "Test") must not end this playback at its first check.
     m_StopRequest = 0;
     m_PlaybackRunning = 1;
-    RunPlayback();
+    const int32_t firstPing = last_ping;
+    const bool played = RunPlayback();
     m_PlaybackRunning = 0;
+    // The end is noted, and the status line drawn for the last ping, as the
+    // Sensors panel already shows it.
+    if (played) {
+        if (m_Echogram.HasRendered())
+            RenderEchogram();
+        ConsoleAppend(">> Playback ended: " + m_InputPath + ", " +
+                      std::to_string(static_cast<int64_t>(last_ping) - firstPing) + " pings shown\r\n");
+    }
     // A REPLAY that the loop did not take any more (a STOP or quit came
     // after it) must not turn the next file choice into a replay.
     m_ReplayRequest = 0;
@@ -137,7 +146,7 @@ int CVessaDlg::SelectInputFile()
     return 1;
 }
 
-void CVessaDlg::RunPlayback()
+bool CVessaDlg::RunPlayback()
 {
     // Playback never records: an open data log is closed, the one way a data
     // log is closed.
@@ -151,9 +160,10 @@ void CVessaDlg::RunPlayback()
     if (!input.file) {
         m_Dialogs->Message(kMessageTitle, "Open input data log file Error #3\n" + m_InputPath);
         CloseReportLog(*this);
-        return;
+        return false;
     }
     m_PlayFile.reset(input.file);
+    ConsoleAppend(">> Playback started: " + m_InputPath + "\r\n");
     {
         // The played file is closed whichever way the loop is left.
         const struct PlayFileCloser {
@@ -224,4 +234,5 @@ void CVessaDlg::RunPlayback()
     }
     CloseReportLog(*this);
     RequestMainWindowRepaint(*this);
+    return true;
 }

@@ -264,7 +264,7 @@ void CVessaDlg::ProcessLine()
         return;
     }
 
-    ParseHeaderLine(line);
+    const bool taken = ParseHeaderLine(line) != 0;
 
     switch (RouteLine(text, DeviceParams.OutputMode, m_DbtSeen)) {
     case LineRoute::NmeaAltimeterPing:
@@ -273,9 +273,16 @@ void CVessaDlg::ProcessLine()
     case LineRoute::SimpleAltimeterPing:
         SimpleAltimeterPing(*this, text);
         break;
-    case LineRoute::Echosounder:
+    case LineRoute::Echosounder: {
+        const EchoStreamState before{m_PingState, m_HeaderState, NSInBuff, m_LastPingSamples};
         EchosounderLine(*this, text);
+        const EchoStreamState after{m_PingState, m_HeaderState, NSInBuff, m_LastPingSamples};
+        // The instrument's own answers are shown, live only (a played log's
+        // are history).
+        if (LiveIntake() && IsInstrumentReply(text, before, after, taken))
+            ShowInstrumentReply(text);
         break;
+    }
     case LineRoute::None:
         break;
     }

@@ -52,3 +52,20 @@ EchoMarkers StepEchoStream(std::string_view line, EchoStreamState& state)
     }
     return marks;
 }
+
+bool IsInstrumentReply(std::string_view line, const EchoStreamState& before,
+                       const EchoStreamState& after, bool taken)
+{
+    if (taken || before.pingState != 0 || after.pingState != 0 || before.headerState == 1 ||
+        after.headerState == 1)
+        return false;
+    for (const char* marker : {"#Device", "#DataStart", "#DataEnd", "#Time"}) {
+        if (Contains(line, marker))
+            return false;
+    }
+    for (char c : line) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0')
+            return true;
+    }
+    return false;
+}

@@ -48,3 +48,10 @@ inline bool StoresSample(const EchoStreamState& state)
 {
     return state.pingState == 2;
 }
+
+// Whether a line of the instrument's stream is an answer of its own (the
+// "#info" reply, "#OK range 4000") rather than part of a ping: outside a
+// ping and its header before and after the line, not a header key or sensor
+// sentence (`taken`), not a marker or time stamp, not blank.
+bool IsInstrumentReply(std::string_view line, const EchoStreamState& before,
+                       const EchoStreamState& after, bool taken);

@@ -301,7 +301,7 @@ TEST(Console, TypedCommandIsSentOnceOnEnter)
     QTest::keyClicks(pane, "#go");
     QTest::keyClick(pane, Qt::Key_Return);
     EXPECT_EQ(ReadAvailable(master), "#go\r");
-    EXPECT_TRUE(dlg.ConsoleText().ends_with("\r\n>> Send Command: [#go\r]")) << dlg.ConsoleText();
+    EXPECT_TRUE(dlg.ConsoleText().ends_with("\r\n>> Send Command: [#go]")) << dlg.ConsoleText();
     EXPECT_EQ(Progress(dlg)->value(), dlg.m_ProgressMax);
 
     // An Enter with nothing typed since the last send sends nothing.

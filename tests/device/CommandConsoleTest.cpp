@@ -58,7 +58,7 @@ TEST_F(CommandPath, SendCommandWrapsTheChosenCommandAndEchoesOnlyIt)
     const std::string before = dlg->ConsoleText();
     dlg->OnSendCommand();
     EXPECT_EQ(ReadAvailable(master), std::string(kAttention) + "#go\r" + kResume);
-    EXPECT_EQ(ConsoleSince(before), "\r\n>> Send Command: [#go\r]\r\n");
+    EXPECT_EQ(ConsoleSince(before), "\r\n>> Send Command: [#go]\r\n");
     EXPECT_EQ(dlg->m_EchoCommands, 1);
 }
 
@@ -114,7 +114,7 @@ TEST_F(CommandPath, ApplyAfterConnectSendsAllThenOnlyWhatChanged)
     // Every parameter command is echoed, the two sequences are not.
     const std::string echoed = ConsoleSince(before);
     EXPECT_EQ(CountOf(echoed, ">> Send Command: ["), 10u);
-    EXPECT_NE(echoed.find(">> Send Command: [#range 20000\r]"), std::string::npos);
+    EXPECT_NE(echoed.find(">> Send Command: [#range 20000]"), std::string::npos);
     EXPECT_EQ(echoed.find("#go"), std::string::npos);
     EXPECT_EQ(echoed.substr(echoed.size() - 2), "\r\n");
     EXPECT_EQ(dlg->DeviceParams.Range_mm, 20000);

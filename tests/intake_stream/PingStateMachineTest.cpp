@@ -199,3 +199,23 @@ TEST_F(IntakeTest, LiveRedrawsAtMostOncePerTwoSeconds)
     EXPECT_EQ(dlg.m_LastRedrawEcho, recent);
     EXPECT_EQ(dlg.m_LastRedrawNmea, recent);
 }
+
+// Lines the instrument sends of its own show in the console, marked apart
+// from the commands sent; the lines of a ping never do.
+TEST_F(IntakeTest, TheInstrumentsOwnAnswersShowInTheConsole)
+{
+    const std::string before = dlg.ConsoleText();
+    FeedAll({"#OK range 4000", "", "Pelagrix ID1234 v2.1"});
+    FeedAll({"#DeviceID 1234", "#TimeLocal  20240102 03:04:05.06", "#Ping 7", "#Range,m 10",
+             "#Unknown header line", "##DataStart", "5", "##DataEnd"});
+    const std::string shown = dlg.ConsoleText().substr(before.size());
+    EXPECT_NE(shown.find("<< #OK range 4000\r\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("<< Pelagrix ID1234 v2.1\r\n"), std::string::npos) << shown;
+    EXPECT_EQ(CountOf(shown, "<< "), 2u) << shown;
+
+    // A played log's answers are history, not shown.
+    dlg.m_Connected = 0;
+    const std::string played = dlg.ConsoleText();
+    FeedAll({"#OK range 4000"});
+    EXPECT_EQ(dlg.ConsoleText(), played);
+}

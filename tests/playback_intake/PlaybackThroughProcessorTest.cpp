@@ -159,6 +159,10 @@ TEST(PlaybackThroughProcessor, AGapRecordEndsThePingUnderWayWithOneWarning)
     const std::string console = dlg.ConsoleText().substr(consoleBefore);
     EXPECT_EQ(CountOf(console, ">> #DataGap 600123 bytes discarded: the ping under way is dropped."), 1u)
         << console;
+    // The console notes where the file starts and ends.
+    EXPECT_NE(console.find(">> Playback started: " + path + "\r\n"), std::string::npos) << console;
+    EXPECT_NE(console.find(">> Playback ended: " + path + ", 1 pings shown\r\n"), std::string::npos)
+        << console;
 }
 
 TEST(PlaybackThroughProcessor, StepHaltsAfterEachPingAndReleasesOnePingPerPress)
