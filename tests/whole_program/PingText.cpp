@@ -19,6 +19,14 @@ std::vector<PingText> ParsePings(const std::string& text)
         if (pings.empty())
             continue;
         PingText& p = pings.back();
+        // Bytes discarded: a gap inside the ping spoils it; after its end
+        // it belongs to no ping.
+        if (line.rfind("#DataGap", 0) == 0) {
+            if (!p.complete)
+                p.gap = true;
+            inData = false;
+            continue;
+        }
         if (line == "##DataStart") {
             inData = true;
         } else if (line == "##DataEnd") {

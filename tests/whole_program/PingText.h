@@ -14,6 +14,7 @@ struct PingText {
     int samples = 0;
     std::vector<int> values;                      // the sample lines as numbers
     bool complete = false;                        // "##DataEnd" reached
+    bool gap = false;                             // a "#DataGap" record inside it
 };
 
 // Every ping that starts with a "#DeviceID" line, in order.

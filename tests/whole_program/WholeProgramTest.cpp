@@ -385,6 +385,49 @@ TEST(WholeProgram, FaultyLineLosesNoCompletePingAndReportsTheHangUp)
     PressDisconnect(dlg);
 }
 
+// Pings back to back, faster than the program takes them: where bytes are
+// discarded the data log holds a "#DataGap" record, and every complete ping
+// without one is the ping the simulator sent; the exporter gives exactly
+// those pings.
+TEST(WholeProgram, AFloodLeavesWholePingsOrMarkedGapsAndTheExportAgrees)
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    SimulatedLine line;
+    ASSERT_TRUE(line.Start({"--flood", "--range", "20"}, false));
+    ChooseLists(dlg, false, "Echosounder", "20");
+    PressConnect(dlg);
+    const std::string logPath = dlg.Log().LogPath();
+    ASSERT_TRUE(WaitForPings(dlg, 25, 30s));
+    PressDisconnect(dlg);
+    line.process.Stop();
+
+    const std::vector<PingText> sent = ParsePings(line.Sent());
+    const std::string logText = ReadWholeFile(logPath);
+    const std::vector<PingText> logged = ParsePings(logText);
+    int whole = 0;
+    for (const PingText& l : logged) {
+        if (!l.complete || l.gap)
+            continue;
+        const PingText* s = FindPing(sent, l.number);
+        ASSERT_TRUE(s && s->complete) << "ping " << l.number << " was never sent whole";
+        EXPECT_EQ(l.header, s->header) << "ping " << l.number;
+        EXPECT_EQ(l.values, s->values) << "ping " << l.number;
+        ++whole;
+    }
+    EXPECT_GE(whole, 10);
+    const size_t gaps = CountOf(logText, "#DataGap ");
+    std::printf("flood: %zu pings logged, %d whole, %zu gap records\n", logged.size(), whole, gaps);
+
+    struct Quiet : ExportObserver {
+        void Problem(const std::string&, int64_t, const std::string&) override {}
+    } observer;
+    ExportOptions options;
+    options.outDir = std::getenv("HOME");
+    const ExportResult exported = ExportDataLog(logPath, options, observer);
+    ASSERT_TRUE(exported.ok) << exported.error;
+    EXPECT_EQ(exported.pings, whole);
+}
+
 TEST(WholeProgram, SampleLogInExamplesPlaysBack)
 {
     CVessaDlg& dlg = StartedMainWindow();
