@@ -227,9 +227,12 @@ std::string CVessaDlg::ControlText(int id) const
 void CVessaDlg::SetControlText(int id, const std::string& text)
 {
     QWidget* w = Control(id);
-    if (auto* list = qobject_cast<QComboBox*>(w))
+    if (auto* list = qobject_cast<QComboBox*>(w)) {
         list->setEditText(ToQt(text));
-    else if (auto* label = qobject_cast<QLabel*>(w))
+        // A text wider than the field shows its start, not its end.
+        if (list->lineEdit() && !list->lineEdit()->hasFocus())
+            list->lineEdit()->setCursorPosition(0);
+    } else if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(ToQt(text));
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(ToQt(text));

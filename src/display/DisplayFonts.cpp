@@ -1,5 +1,6 @@
 #include "display/DisplayFonts.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -7,12 +8,12 @@
 
 namespace {
 
-// "Arial" (served by its metric twin Liberation Sans), no smoothing hints
-// that change the advance, at the largest pixel size whose line height fits
-// `cellHeight`.
-QFont FontForCell(int cellHeight)
+// `family` ("Arial" is served by its metric twin Liberation Sans), no
+// smoothing hints that change the advance, at the largest pixel size whose
+// line height fits `cellHeight`.
+QFont FontForCell(int cellHeight, const QString& family = QStringLiteral("Arial"))
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(family);
     font.setStyleHint(QFont::SansSerif);
     font.setWeight(QFont::Normal);
     font.setFixedPitch(true);
@@ -36,8 +37,11 @@ int ClampedStretch(double percent)
 
 QFont DisplayStatusFont()
 {
+    // A true narrow face where there is one: a regular face squeezed to the
+    // width runs its letters together ("Roll" reads "Rdl").
     constexpr int kAverageWidth = 6;
-    QFont font = FontForCell(16);
+    const QString narrow = QStringLiteral("Liberation Sans Narrow");
+    QFont font = QFontDatabase::hasFamily(narrow) ? FontForCell(16, narrow) : FontForCell(16);
     const int natural = QFontMetrics(font).averageCharWidth();
     if (natural > 0 && natural != kAverageWidth)
         font.setStretch(ClampedStretch(100.0 * kAverageWidth / natural));

@@ -21,8 +21,11 @@ const QColor kLabelColour(200, 200, 0);
 
 void DrawStatusLine(QImage& layer, const QFont& font, const std::string& text)
 {
+    // Smoothed, for clean narrow letters and decimal points; the box is
+    // opaque white, and a blended pixel that happens to be the key colour
+    // is moved off it so the picture keeps it.
     QFont statusFont = font;
-    statusFont.setStyleStrategy(QFont::NoAntialias);
+    statusFont.setStyleStrategy(QFont::PreferAntialias);
     QPainter painter(&layer);
     painter.setFont(statusFont);
     painter.setBackgroundMode(Qt::OpaqueMode);
@@ -34,6 +37,14 @@ void DrawStatusLine(QImage& layer, const QFont& font, const std::string& text)
     painter.drawText(box, flags, ToQt(text));
     painter.setPen(QColor(0, 0, 0));
     painter.drawText(box.translated(-1, -1), flags, ToQt(text));
+    painter.end();
+    const uint32_t key = LayerColour(kKeyColour);
+    const PixelBuffer view = LayerView(layer);
+    const QRect area = box.adjusted(-1, -1, 0, 0).intersected(layer.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (view.Row(y)[x] == key)
+                view.Row(y)[x] = key + 0x010101u;
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ protected:
         } else if (e->type() == QEvent::FocusOut) {
             if (m_List.currentText().trimmed().isEmpty() && !m_Entered.trimmed().isEmpty())
                 m_List.setEditText(m_Entered);
+            // Left alone, a text wider than the field shows its start.
+            m_List.lineEdit()->setCursorPosition(0);
         }
         return QObject::eventFilter(watched, e);
     }

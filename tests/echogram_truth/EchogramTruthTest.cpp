@@ -211,4 +211,17 @@ TEST_F(EchogramTruth, AnEmptiedListTakesBackItsTextOnLeaving)
     EXPECT_EQ(dlg->ControlText(Id::DisplayRange), "12 m");
 }
 
+// A text wider than its list's field shows its start, whether the program
+// set it or the operator typed it and left.
+TEST_F(EchogramTruth, AListTooNarrowForItsTextShowsItsStart)
+{
+    QLineEdit* field = dlg->List(Id::OutputMode)->lineEdit();
+    dlg->SetControlText(Id::OutputMode, "Echosounder Fixed 500 Samples");
+    EXPECT_EQ(field->cursorPosition(), 0);
+    ChooseInList(Id::OutputMode, "Echosounder Fixed 1000 Samples");
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_EQ(dlg->ControlText(Id::OutputMode), "Echosounder Fixed 1000 Samples");
+}
+
 }  // namespace
