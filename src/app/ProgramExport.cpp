@@ -65,6 +65,38 @@ private:
     std::string m_Title;
 };
 
+// How an export ended, in the console's words and the error box's.
+struct Outcome {
+    bool cancelled = false;
+    bool ok = false;
+    std::string failedLine;  // the console line of a failure
+    std::string errorBox;    // the message box of a failure
+    std::string doneLine;    // the console line of success, before the files
+    const std::vector<std::string>& written;
+};
+
+// The first problems, then the end: cancelled, failed (console line and
+// message box) or done with the files written. 1 when done, else 0.
+int ReportOutcome(CVessaDlg& dlg, OperatorDialogs& dialogs, const WindowObserver& observer,
+                  const Outcome& outcome)
+{
+    for (size_t i = 0; i < observer.problems.size() && i < kProblemLinesShown; ++i)
+        dlg.ConsoleAppend(">>   " + observer.problems[i] + "\r\n");
+    if (outcome.cancelled) {
+        dlg.ConsoleAppend(">> Export cancelled\r\n");
+        return 0;
+    }
+    if (!outcome.ok) {
+        dlg.ConsoleAppend(outcome.failedLine + "\r\n");
+        dialogs.Message(kTitle, outcome.errorBox);
+        return 0;
+    }
+    dlg.ConsoleAppend(outcome.doneLine + "\r\n");
+    for (const std::string& file : outcome.written)
+        dlg.ConsoleAppend("   " + file + "\r\n");
+    return 1;
+}
+
 // A file's name without its folder and last extension.
 std::string Stem(const std::string& path)
 {
@@ -136,21 +168,10 @@ int CVessaDlg::ExportDataLogFile()
     const ExportResult result = ExportDataLog(input, options, observer);
     m_Dialogs->EndProgress();
 
-    for (size_t i = 0; i < observer.problems.size() && i < kProblemLinesShown; ++i)
-        ConsoleAppend(">>   " + observer.problems[i] + "\r\n");
-    if (result.cancelled) {
-        ConsoleAppend(">> Export cancelled\r\n");
-        return 0;
-    }
-    if (!result.ok) {
-        ConsoleAppend(">> Export failed: " + result.error + "\r\n");
-        m_Dialogs->Message(kTitle, "Export data log Error\n" + input + "\n" + result.error);
-        return 0;
-    }
-    ConsoleAppend(">> Exported " + std::to_string(result.pings) + " pings:\r\n");
-    for (const std::string& file : result.written)
-        ConsoleAppend("   " + file + "\r\n");
-    return 1;
+    return ReportOutcome(*this, *m_Dialogs, observer,
+                         {result.cancelled, result.ok, ">> Export failed: " + result.error,
+                          "Export data log Error\n" + input + "\n" + result.error,
+                          ">> Exported " + std::to_string(result.pings) + " pings:", result.written});
 }
 
 int CVessaDlg::ExportDepthMap()
@@ -180,19 +201,8 @@ int CVessaDlg::ExportDepthMap()
     const SurveyResult result = RunSurvey(options, logs, observer);
     m_Dialogs->EndProgress();
 
-    for (size_t i = 0; i < observer.problems.size() && i < kProblemLinesShown; ++i)
-        ConsoleAppend(">>   " + observer.problems[i] + "\r\n");
-    if (result.cancelled) {
-        ConsoleAppend(">> Export cancelled\r\n");
-        return 0;
-    }
-    if (!result.ok) {
-        ConsoleAppend(">> Depth map not made: " + result.error + "\r\n");
-        m_Dialogs->Message(kTitle, "Export depth map Error\n" + result.error);
-        return 0;
-    }
-    ConsoleAppend(">> " + result.summary + "\r\n");
-    for (const std::string& file : result.written)
-        ConsoleAppend("   " + file + "\r\n");
-    return 1;
+    return ReportOutcome(*this, *m_Dialogs, observer,
+                         {result.cancelled, result.ok, ">> Depth map not made: " + result.error,
+                          "Export depth map Error\n" + result.error, ">> " + result.summary,
+                          result.written});
 }

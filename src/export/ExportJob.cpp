@@ -5,61 +5,24 @@
 #include <utility>
 
 #include "export/OutputFile.h"
+#include "export/OutputSet.h"
 #include "export/PingCsv.h"
 #include "export/PingPositioner.h"
 #include "export/TrackWriter.h"
 
 namespace {
 
-// The outputs of one input, all under temporary names until Publish.
-struct Outputs {
+// The outputs of one input, all under temporary names until published.
+struct Outputs : OutputSet {
     OutputFile* pings = nullptr;
     OutputFile* samples = nullptr;
     OutputFile* geojson = nullptr;
     OutputFile* geojsonPings = nullptr;
     OutputFile* gpx = nullptr;
-    std::vector<std::unique_ptr<OutputFile>> files;
 
     OutputFile* Add(bool wanted, const std::string& path)
     {
-        if (!wanted)
-            return nullptr;
-        files.push_back(std::make_unique<OutputFile>(path));
-        return files.back().get();
-    }
-    // The first failure of any output as "cannot write PATH: REASON".
-    std::string Failure() const
-    {
-        for (const auto& f : files)
-            if (!f->Ok())
-                return "cannot write " + f->Path() + ": " + f->Error();
-        return {};
-    }
-    std::string FinishAll()
-    {
-        for (const auto& f : files)
-            f->Finish();
-        return Failure();
-    }
-    std::vector<std::string> Paths() const
-    {
-        std::vector<std::string> paths;
-        for (const auto& f : files)
-            paths.push_back(f->Path());
-        return paths;
-    }
-    // Renames every output into place; when one fails, those already in
-    // place are removed again.
-    std::string PublishAll()
-    {
-        for (size_t i = 0; i < files.size(); ++i) {
-            if (!files[i]->Publish()) {
-                for (size_t j = 0; j < i; ++j)
-                    files[j]->Withdraw();
-                return "cannot write " + files[i]->Path() + ": " + files[i]->Error();
-            }
-        }
-        return {};
+        return wanted ? &OutputSet::Add(path) : nullptr;
     }
 };
 
@@ -226,7 +189,7 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
             }
             tiles.Finish();
             for (auto& tile : tiles.TakeFiles())
-                out.files.push_back(std::move(tile));
+                out.Take(std::move(tile));
             if (!tiles.Error().empty()) {
                 result.error = "cannot write " + tiles.Error();
                 return result;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "export/OutputFile.h"
+#include "export/OutputSet.h"
 #include "export/OutputPlan.h"
 #include "survey/DepthContours.h"
 #include "survey/DepthPicture.h"
@@ -32,45 +33,6 @@ double FillOf(const SurveyOptions& o)
 {
     return std::isnan(o.fill) ? 3.0 * o.cell : o.fill;
 }
-
-// The outputs of a survey, all under temporary names until published.
-class SurveyOutputs {
-public:
-    OutputFile& Add(const std::string& path)
-    {
-        m_Files.push_back(std::make_unique<OutputFile>(path));
-        return *m_Files.back();
-    }
-    std::string Failure() const
-    {
-        for (const auto& f : m_Files)
-            if (!f->Ok())
-                return "cannot write " + f->Path() + ": " + f->Error();
-        return {};
-    }
-    std::string FinishAll()
-    {
-        for (const auto& f : m_Files)
-            f->Finish();
-        return Failure();
-    }
-    // Renames every output into place; when one fails, those already in
-    // place are removed again.
-    std::string PublishAll()
-    {
-        for (size_t i = 0; i < m_Files.size(); ++i) {
-            if (!m_Files[i]->Publish()) {
-                for (size_t j = 0; j < i; ++j)
-                    m_Files[j]->Withdraw();
-                return "cannot write " + m_Files[i]->Path() + ": " + m_Files[i]->Error();
-            }
-        }
-        return {};
-    }
-
-private:
-    std::vector<std::unique_ptr<OutputFile>> m_Files;
-};
 
 std::string NoSoundingText(const SoundingCounts& c)
 {
@@ -305,7 +267,7 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     picture.tracks.clear();
 
     // The files.
-    SurveyOutputs out;
+    OutputSet out;
     OutputFile& csv = out.Add(paths[0]);
     OutputFile& tif = out.Add(paths[1]);
     OutputFile& pngFile = out.Add(paths[2]);

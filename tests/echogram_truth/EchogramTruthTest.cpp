@@ -58,26 +58,13 @@ protected:
     void SetUp() override
     {
         dlg = &StartedMainWindow();
-        dlg->show();
-        dlg->raise();
-        dlg->activateWindow();
-        QApplication::setActiveWindow(dlg);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        ASSERT_TRUE(ShowFocused(*dlg));
         ChooseInList(Id::ColorPalette, "Gray Inverse");
         ChooseInList(Id::DataScale, "Linear Scale");
         ChooseInList(Id::DataOutput, "Max  Amplitude");
     }
 
-    // Clicks into a list's field, replaces its text key by key and leaves
-    // the field with Tab.
-    void ChooseInList(int id, const QString& text)
-    {
-        QLineEdit* field = dlg->List(id)->lineEdit();
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Tab);
-    }
+    void ChooseInList(int id, const std::string& text) { TypeIntoList(*dlg, id, text); }
 
     // Plays `text` as a data log chosen with the File button; returns when
     // the playback has ended.

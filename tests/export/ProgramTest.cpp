@@ -21,6 +21,7 @@
 #include <string>
 
 #include "LogText.h"
+#include "support/TestPaths.h"
 #include "app/CVessaDlg.h"
 #include "support/MainWindowFixture.h"
 #include "ui/ControlTable.h"
@@ -28,18 +29,6 @@
 using namespace logtext;
 
 namespace {
-
-std::string SampleLog()
-{
-    const char* build = std::getenv("PELAGRIX_BUILD_DIR");
-    const std::string cache = ReadFile(std::string(build ? build : ".") + "/CMakeCache.txt");
-    const std::string key = "Pelagrix_SOURCE_DIR:STATIC=";
-    const size_t at = cache.find(key);
-    if (at == std::string::npos)
-        return {};
-    return cache.substr(at + key.size(), cache.find('\n', at) - at - key.size()) +
-           "/examples/sample-fixed500-gps.log";
-}
 
 CVessaDlg& ShownWindow()
 {
@@ -144,7 +133,7 @@ TEST(ProgramExport, ExportWithProgressAndCancel)
     ScriptedDialogs& dialogs = StartedDialogs();
     QTemporaryDir dir;
     const std::string log = dir.path().toStdString() + "/survey.log";
-    ASSERT_TRUE(WriteFile(log, ReadFile(SampleLog())));
+    ASSERT_TRUE(WriteFile(log, ReadFile(SampleLogPath())));
 
     // Cancelled halfway: no output files beside the log.
     dialogs.cancelAtPercent = 30;
@@ -249,7 +238,7 @@ TEST(ProgramPlayback, FastestSpeedWithSpaceAndRightArrow)
         QTimer::singleShot(20, drive);
     };
     QTimer::singleShot(0, drive);
-    dialogs.fileAnswers.push_back(SampleLog());
+    dialogs.fileAnswers.push_back(SampleLogPath());
     const int before = dlg.last_ping;
     dlg.Button(Id::SelectInputFile)->click();
 

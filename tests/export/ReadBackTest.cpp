@@ -14,6 +14,7 @@
 #include <string>
 
 #include "LogText.h"
+#include "support/TestPaths.h"
 
 using namespace logtext;
 
@@ -49,18 +50,6 @@ CommandRun Command(const QString& program, const QStringList& args, const char* 
     return run;
 }
 
-std::string SampleLog()
-{
-    const char* build = std::getenv("PELAGRIX_BUILD_DIR");
-    const std::string cache = ReadFile(std::string(build ? build : ".") + "/CMakeCache.txt");
-    const std::string key = "Pelagrix_SOURCE_DIR:STATIC=";
-    const size_t at = cache.find(key);
-    if (at == std::string::npos)
-        return {};
-    return cache.substr(at + key.size(), cache.find('\n', at) - at - key.size()) +
-           "/examples/sample-fixed500-gps.log";
-}
-
 // The text after "KEY: " on its line of `text`, empty when there is none.
 std::string Field(const std::string& text, const std::string& key)
 {
@@ -81,7 +70,7 @@ protected:
         const char* build = std::getenv("PELAGRIX_BUILD_DIR");
         const CommandRun run = Command(QString(build ? build : ".") + "/pelagrix-export",
                                 {"--quiet", "--gpx", "--geojson", "--samples", "--out", s_Dir->path(),
-                                 QString::fromStdString(SampleLog())},
+                                 QString::fromStdString(SampleLogPath())},
                                 "the build's pelagrix-export");
         EXPECT_EQ(run.status, 0) << run.err;
     }

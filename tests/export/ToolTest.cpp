@@ -14,6 +14,7 @@
 #include <string>
 
 #include "LogText.h"
+#include "support/TestPaths.h"
 #include "support/TextLines.h"
 
 using namespace logtext;
@@ -38,18 +39,6 @@ ToolRun Export(const QStringList& args)
     run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     run.err = p.readAllStandardError().toStdString();
     return run;
-}
-
-std::string SourceDir()
-{
-    // The build folder's CMake cache names the source folder.
-    const char* build = std::getenv("PELAGRIX_BUILD_DIR");
-    const std::string cache = ReadFile(std::string(build ? build : ".") + "/CMakeCache.txt");
-    const std::string key = "Pelagrix_SOURCE_DIR:STATIC=";
-    const size_t at = cache.find(key);
-    if (at == std::string::npos)
-        return {};
-    return cache.substr(at + key.size(), cache.find('\n', at) - at - key.size());
 }
 
 TEST(ExportTool, BadInputsDoNotStopTheBatch)

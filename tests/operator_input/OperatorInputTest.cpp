@@ -34,23 +34,10 @@ protected:
     void SetUp() override
     {
         dlg = &StartedMainWindow();
-        dlg->show();
-        dlg->raise();
-        dlg->activateWindow();
-        QApplication::setActiveWindow(dlg);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        ASSERT_TRUE(ShowFocused(*dlg));
     }
 
-    // Clicks into a list's field, replaces its text key by key and leaves the
-    // field with Tab, as an operator does.
-    void TypeIntoList(int id, const QString& text)
-    {
-        QLineEdit* field = dlg->List(id)->lineEdit();
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Tab);
-    }
+    void TypeIntoList(int id, const QString& text) { ::TypeIntoList(*dlg, id, text.toStdString()); }
 
     void Click(int id) { QTest::mouseClick(dlg->Button(id), Qt::LeftButton); }
 

@@ -1,5 +1,10 @@
 #include "support/MainWindowFixture.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
 #include <memory>
 
 namespace {
@@ -48,4 +53,22 @@ void ReleaseStartedMainWindow()
     Shared& shared = TheSharedIfAny();
     shared.dlg.reset();
     shared.dialogs = nullptr;
+}
+
+bool ShowFocused(CVessaDlg& dlg)
+{
+    dlg.show();
+    dlg.raise();
+    dlg.activateWindow();
+    QApplication::setActiveWindow(&dlg);
+    return QTest::qWaitForWindowActive(&dlg);
+}
+
+void TypeIntoList(CVessaDlg& dlg, int id, const std::string& text)
+{
+    QLineEdit* field = dlg.List(id)->lineEdit();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::fromStdString(text));
+    QTest::keyClick(field, Qt::Key_Tab);
 }

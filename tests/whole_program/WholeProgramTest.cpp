@@ -29,6 +29,7 @@
 #include "export/ExportJob.h"
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
+#include "support/TestPaths.h"
 #include "ui/ControlTable.h"
 
 using namespace std::chrono_literals;
@@ -433,9 +434,7 @@ TEST(WholeProgram, SampleLogInExamplesPlaysBack)
     CVessaDlg& dlg = StartedMainWindow();
     ASSERT_EQ(dlg.m_Connected, 0);
     // Played from a copy: the report is written beside the played file.
-    const char* sourceDir = std::getenv("PELAGRIX_SOURCE_DIR");
-    ASSERT_NE(sourceDir, nullptr) << "CTest sets PELAGRIX_SOURCE_DIR";
-    const std::string source = std::string(sourceDir) + "/examples/sample-fixed500-gps.log";
+    const std::string source = SampleLogPath();
     const std::string text = ReadWholeFile(source);
     ASSERT_GT(text.size(), 100000u) << source;
     const std::string copy = std::string(std::getenv("HOME")) + "/sample.log";
