@@ -1,5 +1,7 @@
 #include "export/RecordTime.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -62,6 +64,29 @@ double EpochSeconds(const RecordTime& t)
     return static_cast<double>(::timegm(&fields)) + t.hundredths / 100.0;
 }
 
+RecordTime RecordTimeAt(double epochSeconds)
+{
+    const int64_t centis = std::llround(epochSeconds * 100.0);
+    int64_t whole = centis / 100;
+    int64_t hundredths = centis % 100;
+    if (hundredths < 0) {
+        hundredths += 100;
+        --whole;
+    }
+    const std::time_t moment = static_cast<std::time_t>(whole);
+    std::tm fields {};
+    ::gmtime_r(&moment, &fields);
+    RecordTime t;
+    t.year = fields.tm_year + 1900;
+    t.month = fields.tm_mon + 1;
+    t.day = fields.tm_mday;
+    t.hour = fields.tm_hour;
+    t.minute = fields.tm_min;
+    t.second = fields.tm_sec;
+    t.hundredths = static_cast<int>(hundredths);
+    return t;
+}
+
 double SecondsOfDay(const RecordTime& t)
 {
     return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.hundredths / 100.0;
@@ -79,22 +104,5 @@ double SecondsBetween(double earlierOfDay, double laterOfDay)
 
 RecordTime Shifted(const RecordTime& t, int seconds)
 {
-    std::tm fields {};
-    fields.tm_year = t.year - 1900;
-    fields.tm_mon = t.month - 1;
-    fields.tm_mday = t.day;
-    fields.tm_hour = t.hour;
-    fields.tm_min = t.minute;
-    fields.tm_sec = t.second;
-    const std::time_t moment = ::timegm(&fields) + seconds;
-    std::tm out {};
-    ::gmtime_r(&moment, &out);
-    RecordTime r = t;
-    r.year = out.tm_year + 1900;
-    r.month = out.tm_mon + 1;
-    r.day = out.tm_mday;
-    r.hour = out.tm_hour;
-    r.minute = out.tm_min;
-    r.second = out.tm_sec;
-    return r;
+    return RecordTimeAt(EpochSeconds(t) + seconds);
 }

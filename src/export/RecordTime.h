@@ -33,6 +33,10 @@ RecordTime Shifted(const RecordTime& t, int seconds);
 // included: one continuous time line across days.
 double EpochSeconds(const RecordTime& t);
 
+// The moment `epochSeconds` (on the line of EpochSeconds) as calendar
+// fields, hundredths rounded.
+RecordTime RecordTimeAt(double epochSeconds);
+
 // Seconds since the start of the stamp's day.
 double SecondsOfDay(const RecordTime& t);
 

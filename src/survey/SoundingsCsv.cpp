@@ -66,7 +66,7 @@ std::string SoundingsCsvHeader()
 
 void AppendSoundingRow(std::string& out, const Sounding& s, const std::string& logName)
 {
-    AppendUtcTime(out, CalendarOf(s.t));
+    AppendUtcTime(out, RecordTimeAt(s.t));
     out += ',';
     AppendFixed(out, s.latitude, 8);
     out += ',';

@@ -8,6 +8,4 @@
 // Seconds since 1970-01-01 00:00 of a calendar date and time of day.
 double SecondsSinceEpoch(int year, int month, int day, double secondsOfDay);
 double SecondsSinceEpoch(const RecordTime& t);
-
-// The moment back as calendar fields (hundredths rounded).
-RecordTime CalendarOf(double secondsSinceEpoch);
+// The moment back as calendar fields: RecordTimeAt (export/RecordTime.h).

@@ -158,7 +158,7 @@ TEST(SurveyTimeRules, CalendarRoundTrip)
 {
     for (const RecordTime& t : {Stamp(2026, 12, 13, 12, 34, 56, 78), Stamp(2024, 2, 29, 23, 59, 59, 99),
                                 Stamp(2000, 1, 1, 0, 0, 0, 0), Stamp(1999, 12, 31, 6, 0, 0, 1)}) {
-        const RecordTime back = CalendarOf(SecondsSinceEpoch(t));
+        const RecordTime back = RecordTimeAt(SecondsSinceEpoch(t));
         EXPECT_EQ(IsoText(back, true), IsoText(t, true));
     }
 }
