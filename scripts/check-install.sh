@@ -7,7 +7,7 @@
 # --pedantic without a remark, the package's dependencies were computed and
 # name the fonts, /usr/share/doc/pelagrix holds the README, and the
 # installed program starts from its desktop entry under Xvfb with the window
-# class the entry names (scripts/smoke.sh).
+# class the entry names and the program's icon (scripts/smoke.sh).
 #
 #   scripts/check-install.sh [PACKAGE.deb]   default build-package/pelagrix_*.deb
 set -euo pipefail
@@ -118,9 +118,12 @@ fi
 # The installed program, started the way the desktop entry starts it; its
 # window's WM_CLASS must be the entry's StartupWMClass, or docks do not
 # group the window with its launcher.
+# Its icons are found where the package put them, and the window carries
+# the program's icon for the title bar.
 if [ -n "$exec_name" ] && [ -x "$root/usr/bin/$exec_name" ]; then
-  "$here/scripts/smoke.sh" "$root/usr/bin/$exec_name" "${wm_class:-}" ||
-    fail "the installed program did not start, or its window's WM_CLASS is not '${wm_class:-}'"
+  XDG_DATA_DIRS="$root/usr/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" \
+    "$here/scripts/smoke.sh" "$root/usr/bin/$exec_name" "${wm_class:-}" icon ||
+    fail "the installed program did not start, its window's WM_CLASS is not '${wm_class:-}', or it shows no icon"
 fi
 
 if [ "$failures" -ne 0 ]; then

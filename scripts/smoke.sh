@@ -4,9 +4,11 @@
 # with Escape. Fails when it ends or crashes at start-up, when no window
 # appears, or when it does not end cleanly after Escape. Given a window
 # class, also fails when the window's WM_CLASS class (the name docks match
-# against a desktop entry's StartupWMClass) is another.
+# against a desktop entry's StartupWMClass) is another; given "icon" as the
+# third argument, when the window carries no icon (_NET_WM_ICON) for the
+# title bar and the dock.
 #
-#   scripts/smoke.sh [PROGRAM [WM_CLASS]]    default build/pelagrix
+#   scripts/smoke.sh [PROGRAM [WM_CLASS [icon]]]    default build/pelagrix
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 program=$(realpath "${1:-$here/build/pelagrix}")
@@ -15,7 +17,7 @@ make_temp_home pelagrix-smoke
 QT_QPA_PLATFORM=xcb \
 xvfb-run -a -s "-screen 0 1100x850x24" bash -c '
   set -u
-  program=$1 log=$2 wm_class=$3
+  program=$1 log=$2 wm_class=$3 want_icon=$4
   title="PELAGRIX Echosounder/Altimeter Control Program"
   "$program" > "$log" 2>&1 &
   pid=$!
@@ -44,6 +46,10 @@ xvfb-run -a -s "-screen 0 1100x850x24" bash -c '
     [ "$class" = "$wm_class" ] ||
       fail "the window class is \"$class\", not \"$wm_class\" ($(xprop -id "$window" WM_CLASS))"
   fi
+  if [ "$want_icon" = icon ]; then
+    xprop -id "$window" _NET_WM_ICON | grep -q "^_NET_WM_ICON(CARDINAL) = " ||
+      fail "the window has no icon (_NET_WM_ICON): $(xprop -id "$window" _NET_WM_ICON)"
+  fi
   # Running for 4 s, past the start-up pause.
   for _ in $(seq 40); do
     alive
@@ -60,4 +66,4 @@ xvfb-run -a -s "-screen 0 1100x850x24" bash -c '
   status=$?
   [ "$status" -eq 0 ] || fail "it ended with status $status after Escape"
   echo "Smoke run: $program showed its window, ran and closed on Escape."
-' _ "$program" "$tmp/program.log" "${2:-}"
+' _ "$program" "$tmp/program.log" "${2:-}" "${3:-}"
