@@ -36,6 +36,7 @@ class QProgressBar;
 class QPlainTextEdit;
 class QWidget;
 class QMenu;
+class QSettings;
 class NmeaOutput;
 class PortMonitor;
 
@@ -91,6 +92,8 @@ public:
 
     // ---- app/: settings store ------------------------------------------------
     void LoadSettings();
+    // One console line for each entry of the port map that cannot be used.
+    void ReportUnusablePortMap(QSettings& store);
     void SaveSettings();
 
     // ---- serial/: connection control -----------------------------------------

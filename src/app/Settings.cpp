@@ -3,15 +3,19 @@
 // "Pelagrix01"). Loaded once at start-up, saved only when connecting.
 
 #include <QComboBox>
+#include <QFile>
 #include <QSettings>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/CVessaDlg.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsRules.h"
+#include "platform/TerminalText.h"
 #include "platform/Text.h"
+#include "serial/DevicePath.h"
 #include "platform/UserSettings.h"
 
 namespace {
@@ -34,15 +38,45 @@ void CVessaDlg::LoadSettings()
         for (int i = 0; i < list->count(); ++i)
             items.push_back(FromQt(list->itemText(i)));
         int index = FindStoredItem(items, value);
-        if (index < 0)
+        if (index < 0) {
             index = key.fallbackItem;
+            // A stored text that is no item of the list is said, not passed
+            // over in silence.
+            if (store.contains(KeyPath(key)) && index < list->count())
+                ConsoleAppend(">> Settings: " + std::string(kSettingsSection) + "/" + key.key + "=" +
+                              TerminalText(value) + " is not one of the list's texts; using \"" +
+                              FromQt(list->itemText(index)) + "\".\r\n");
+        }
         if (index >= list->count())
             continue;
         list->setCurrentIndex(index);
         // Selecting the current item again leaves a typed text in place.
         list->setEditText(list->itemText(index));
     }
+    ReportUnusablePortMap(store);
     LoadNmeaOutSettings();
+}
+
+void CVessaDlg::ReportUnusablePortMap(QSettings& store)
+{
+    store.beginGroup(QStringLiteral("Ports"));
+    for (const QString& name : store.childKeys()) {
+        const std::string key = FromQt(name);
+        const QByteArray bytes = QFile::encodeName(store.value(name).toString().trimmed());
+        const std::string path(bytes.constData(), static_cast<size_t>(bytes.size()));
+        const std::string problem = PortMapProblem(key, path);
+        if (problem.empty())
+            continue;
+        const bool port = problem.rfind("names no port", 0) != 0;
+        const int number = port ? std::atoi(key.c_str() + 3) : 0;
+        const std::string fallback = port ? DefaultDevicePathForPort(number) : std::string();
+        ConsoleAppend(">> Settings: Ports/" + TerminalText(key) + "=" + TerminalText(path) + " " +
+                      problem + "; " +
+                      (port ? (fallback.empty() ? "the port has no device." : "using " + fallback + ".")
+                            : "ignored.") +
+                      "\r\n");
+    }
+    store.endGroup();
 }
 
 void CVessaDlg::SaveSettings()

@@ -34,8 +34,11 @@ std::string CCommPort::DevicePathForPort(int portNumber)
     const QString mapped =
         settings.value(QStringLiteral("Ports/COM%1").arg(portNumber)).toString().trimmed();
     if (!mapped.isEmpty()) {
-        const QByteArray path = QFile::encodeName(mapped);
-        return std::string(path.constData(), static_cast<size_t>(path.size()));
+        const QByteArray bytes = QFile::encodeName(mapped);
+        std::string path(bytes.constData(), static_cast<size_t>(bytes.size()));
+        // An entry that cannot be used was reported at start-up.
+        if (PortMapProblem("COM" + std::to_string(portNumber), path).empty())
+            return path;
     }
     return DefaultDevicePathForPort(portNumber);
 }

@@ -10,3 +10,18 @@ std::string DefaultDevicePathForPort(int portNumber)
         return "/dev/ttyS" + std::to_string(portNumber - 17);
     return {};
 }
+
+std::string PortMapProblem(const std::string& key, const std::string& path)
+{
+    int number = 0;
+    bool digits = key.size() > 3 && key.size() <= 6 && key.compare(0, 3, "COM") == 0;
+    for (size_t i = 3; digits && i < key.size(); ++i) {
+        digits = key[i] >= '0' && key[i] <= '9';
+        number = number * 10 + (key[i] - '0');
+    }
+    if (!digits || key[3] == '0' || number < 1 || number > 255)
+        return "names no port (COM1 to COM255)";
+    if (path.empty() || path.front() != '/')
+        return "is not a device path (it must start with /)";
+    return {};
+}

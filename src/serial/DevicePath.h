@@ -6,3 +6,9 @@
 #include <string>
 
 std::string DefaultDevicePathForPort(int portNumber);
+
+// Why a port map entry of the settings file ("Ports/COMn" = path) cannot be
+// used, or empty when it can: the key must name a port COM1 to COM255, the
+// path must be absolute. An unusable entry is passed over (the port keeps
+// its default device).
+std::string PortMapProblem(const std::string& key, const std::string& path);

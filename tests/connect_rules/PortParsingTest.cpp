@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "serial/DevicePath.h"
 #include "serial/PortParsing.h"
 
 TEST(ParsePortNumber, OnlyCom1ToCom32Exactly)
@@ -52,4 +53,22 @@ TEST(PortEntries, SixtyFourPortsAndNoneAtBothEndsForGps)
     EXPECT_EQ(gps[1], "COM1");
     EXPECT_EQ(gps[64], "COM64");
     EXPECT_EQ(gps.back(), "None");
+}
+
+TEST(PortMap, WhichEntriesCanBeUsed)
+{
+    const struct {
+        const char* key;
+        const char* path;
+        bool usable;
+    } cases[] = {
+        {"COM1", "/dev/ttyUSB3", true},   {"COM255", "/dev/pts/4", true},
+        {"COM0", "/dev/ttyS0", false},    {"COM256", "/dev/ttyS0", false},
+        {"COM01", "/dev/ttyS0", false},   {"com1", "/dev/ttyS0", false},
+        {"COM", "/dev/ttyS0", false},     {"COM1x", "/dev/ttyS0", false},
+        {"COM1", "ttyUSB0", false},       {"COM1", "", false},
+        {"COM1", "./ttyUSB0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PortMapProblem(c.key, c.path).empty(), c.usable) << c.key << "=" << c.path;
 }

@@ -15,6 +15,7 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/ControlTable.h"
 #include "platform/UserSettings.h"
+#include "serial/CCommPort.h"
 
 namespace {
 
@@ -134,13 +135,51 @@ TEST(Settings, UnmatchedTextsSelectTheFallbackItem)
         dlg.SetControlText(c.id, "typed text");
         StoreValue(c.key, c.stored);
     }
+    const size_t consoleBefore = dlg.ConsoleText().size();
     dlg.LoadSettings();
+    const std::string console = dlg.ConsoleText().substr(consoleBefore);
     for (const Case& c : cases) {
         EXPECT_EQ(dlg.List(c.id)->currentIndex(), c.index) << c.key;
         EXPECT_EQ(dlg.ControlText(c.id), dlg.List(c.id)->itemText(c.index).toStdString())
             << c.key;
+        // Each text passed over is named in the console with what is used.
+        const std::string line = std::string(">> Settings: Pelagrix01/") + c.key + "=" + c.stored +
+                                 " is not one of the list's texts; using \"" +
+                                 dlg.List(c.id)->itemText(c.index).toStdString() + "\".\r\n";
+        EXPECT_NE(console.find(line), std::string::npos) << line << console;
     }
     ClearStore();
+}
+
+// Entries of the port map that cannot be used are named in the console and
+// passed over: the port keeps its own device.
+TEST(Settings, UnusablePortMapEntriesAreNamedAndPassedOver)
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    {
+        QSettings store = UserSettings();
+        store.setValue("Ports/COM1", "ttyUSB5");
+        store.setValue("Ports/COM300", "/dev/ttyS1");
+        store.setValue("Ports/COM2", "/dev/pts/7");
+        store.sync();
+    }
+    const size_t consoleBefore = dlg.ConsoleText().size();
+    dlg.LoadSettings();
+    const std::string console = dlg.ConsoleText().substr(consoleBefore);
+    EXPECT_NE(console.find(">> Settings: Ports/COM1=ttyUSB5 is not a device path (it must start "
+                           "with /); using /dev/ttyUSB0.\r\n"),
+              std::string::npos)
+        << console;
+    EXPECT_NE(console.find(">> Settings: Ports/COM300=/dev/ttyS1 names no port (COM1 to COM255); "
+                           "ignored.\r\n"),
+              std::string::npos)
+        << console;
+    EXPECT_EQ(console.find("Ports/COM2"), std::string::npos) << console;
+    EXPECT_EQ(CCommPort::DevicePathForPort(1), "/dev/ttyUSB0");
+    EXPECT_EQ(CCommPort::DevicePathForPort(2), "/dev/pts/7");
+    QSettings store = UserSettings();
+    store.remove("Ports");
+    store.sync();
 }
 
 TEST(Settings, SaveStoresTheFirst29CharactersOfEachList)
