@@ -286,11 +286,19 @@ void NmeaOutput::CheckStalls()
         if (waiting && now - c->lastProgress > m_stallTimeout)
             stalled.push_back(c->socket);
     }
-    for (QTcpSocket* socket : stalled) {
-        if (Client* c = FindClient(socket))
-            Report("TCP client " + c->name + " stopped reading; disconnected.");
+    if (stalled.empty())
+        return;
+    std::string first;
+    if (Client* c = FindClient(stalled.front()))
+        first = c->name;
+    for (QTcpSocket* socket : stalled)
         RemoveClient(socket);
-    }
+    // Clients that stall together are one console line, however many.
+    if (stalled.size() == 1)
+        Report("TCP client " + first + " stopped reading; disconnected.");
+    else
+        Report(std::to_string(stalled.size()) + " TCP clients (" + first + " and " +
+               std::to_string(stalled.size() - 1) + " more) stopped reading; disconnected.");
 }
 
 // ---- Sending -----------------------------------------------------------------

@@ -382,17 +382,21 @@ TEST(NmeaOutput, TcpClientsReceiveFromTheirConnectOnAndAStalledOneIsDropped)
     EXPECT_EQ(Sentences(firstStream), pingA + pingB);
     EXPECT_EQ(Sentences(secondStream), pingB);
 
-    // A third client connects and never reads, with a small receive buffer.
-    const int stalled = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(stalled, 0);
-    const int small = 1024;
-    setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(s.tcpPort));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-    ASSERT_TRUE(WaitUntil([&] { return out.ClientCount() == 3; }));
+    // Five more clients connect and never read, with small receive buffers.
+    constexpr int kStalled = 5;
+    int stalledSockets[kStalled];
+    for (int& stalled : stalledSockets) {
+        stalled = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(stalled, 0);
+        const int small = 1024;
+        setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(s.tcpPort));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return out.ClientCount() == 2 + kStalled; }));
 
     // Far more than its buffers take: its queue stays bounded, the others
     // and the intake lose nothing. The stall timeout is held far off while
@@ -413,24 +417,29 @@ TEST(NmeaOutput, TcpClientsReceiveFromTheirConnectOnAndAStalledOneIsDropped)
     EXPECT_LE(out.MostQueuedBytes(), NmeaOutput::kClientBufferBytes);
     EXPECT_GT(out.MostQueuedBytes(), NmeaOutput::kClientBufferBytes - 100)
         << "the stalled client's queue reached its bound";
-    EXPECT_EQ(out.ClientCount(), 3) << "dropped only after the timeout";
+    EXPECT_EQ(out.ClientCount(), 2 + kStalled) << "dropped only after the timeout";
 
     out.SetStallTimeout(300ms);
     EXPECT_TRUE(WaitUntil([&] { return out.ClientCount() == 2; }));
     FeedEchoPings(ping, 1);
     EXPECT_TRUE(WaitUntil([&] { return Sentences(firstStream).size() >= 6u + 2u * burst + 2u; }));
     const std::string console = dlg.ConsoleText().substr(consoleBefore);
+    // One line for the stalled clients together.
     EXPECT_EQ(CountOf(console, "stopped reading; disconnected."), 1u) << console;
+    EXPECT_NE(console.find(">> NMEA output: 5 TCP clients ("), std::string::npos) << console;
+    EXPECT_NE(console.find(" and 4 more) stopped reading; disconnected."), std::string::npos) << console;
     EXPECT_EQ(first.state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(second.state(), QAbstractSocket::ConnectedState);
-    // The server closed the stalled connection: the socket reads its end.
-    char drain[65536];
-    ssize_t n = 0;
-    do {
-        n = ::recv(stalled, drain, sizeof drain, 0);
-    } while (n > 0);
-    EXPECT_EQ(n, 0);
-    ::close(stalled);
+    // The server closed the stalled connections: each socket reads its end.
+    for (int stalled : stalledSockets) {
+        char drain[65536];
+        ssize_t n = 0;
+        do {
+            n = ::recv(stalled, drain, sizeof drain, 0);
+        } while (n > 0);
+        EXPECT_EQ(n, 0);
+        ::close(stalled);
+    }
     out.SetStallTimeout(10s);
 
     // The data log holds every ping the instrument sent.
