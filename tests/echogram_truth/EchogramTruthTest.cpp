@@ -18,6 +18,7 @@
 
 #include "intake/PingStore.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestPaths.h"
 #include "ui/ControlTable.h"
 
 #include "../playback/PlaybackHarness.h"
@@ -148,7 +149,8 @@ TEST_F(EchogramTruth, EveryPingKeepsItsOwnDepthAndNothingOldShowsBelowIt)
             }
         }
     }
-    dlg->grab().save(QString::fromStdString(std::string(std::getenv("PELAGRIX_BUILD_DIR") ? std::getenv("PELAGRIX_BUILD_DIR") : ".") + "/echogram-truth.png"));
+    // A picture of the last view to look at, beside the build's programs.
+    dlg->grab().save(QString::fromStdString(BuildDir() + "/echogram-truth.png"));
 }
 
 // The operator pressed PLAY during the playback, so a playback button has
