@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/DataArrivedEvent.h"
+#include "platform/TerminalText.h"
 #include "serial/DevicePath.h"
 #include "serial/SerialDevice.h"
 #include "serial/SerialMessages.h"
@@ -62,9 +63,10 @@ int CCommPort::Open(ChannelOwner* owner, int portNumber, int baudRate)
     int error = 0;
     const int fd = OpenSerialDevice(m_sPortName, error);
     if (fd < 0) {
-        ShowMessage(kOpenDeviceMessage + m_sPortName);
-        Console(m_sPortName.empty() ? NoDeviceConsoleLine(portNumber)
-                                    : OpenFailureConsoleLine(m_sPortName, error));
+        const std::string line = m_sPortName.empty() ? NoDeviceConsoleLine(portNumber)
+                                                     : OpenFailureConsoleLine(TerminalText(m_sPortName), error);
+        ShowMessage(OpenFailureMessage(portNumber, line));
+        Console(line);
         m_Watch.ReleaseWake();
         return 0;
     }

@@ -9,7 +9,17 @@ inline constexpr const char* kSerialMessageTitle = kMessageBoxTitle;
 // Message boxes of a failed open and of the watch thread.
 inline constexpr const char* kReadEventMessage =
     "COM Port ERROR - m_hComm = m_osRead.hEvent = CreateEvent(NULL, TRUE, FALSE, NULL)";
-inline constexpr const char* kOpenDeviceMessage = "COM Port ERROR - m_hComm = CreateFile( m_sPortName,... ";
+// The message box of a failed open says what the console line says, in an
+// operator's words: which port, and the reason with the device's path.
+inline std::string OpenFailureMessage(int portNumber, const std::string& consoleLine)
+{
+    std::string reason = consoleLine;
+    if (reason.rfind(">> ", 0) == 0)
+        reason.erase(0, 3);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+        reason.pop_back();
+    return "COM" + std::to_string(portNumber) + " cannot be opened.\n\n" + reason;
+}
 inline constexpr const char* kWatchThreadMessage = "Error while creating ThreadWatchComm, ";
 inline constexpr const char* kOverflowMessage =
     "Input buffer overflow!\nm_QueueRead FULL![3]!\n CPU is very busy\n";

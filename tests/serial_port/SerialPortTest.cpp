@@ -208,7 +208,7 @@ TEST_F(SerialPortTest, ANumberWithoutDeviceFailsWithTheOpenMessage)
     auto channel = std::make_unique<CCommPort>();
     EXPECT_EQ(channel->Open(owner.get(), 77, 9600), 0);
     ASSERT_EQ(owner->messages.size(), 1u);
-    EXPECT_EQ(owner->messages[0], kOpenDeviceMessage);
+    EXPECT_EQ(owner->messages[0], "COM77 cannot be opened.\n\nNo serial device is known for COM77.");
     EXPECT_NE(owner->console.find(NoDeviceConsoleLine(77)), std::string::npos);
     EXPECT_FALSE(channel->IsRunning());
 }
@@ -222,8 +222,9 @@ TEST_F(SerialPortTest, LifeOfAChannel)
     MapPort(40, missing);
     EXPECT_EQ(channel->Open(owner.get(), 40, 9600), 0);
     ASSERT_EQ(owner->messages.size(), 1u);
-    EXPECT_EQ(owner->messages[0],
-              "COM Port ERROR - m_hComm = CreateFile( m_sPortName,... " + missing);
+    // The box says what the console says, the path on one line.
+    EXPECT_EQ(owner->messages[0], "COM40 cannot be opened.\n\n" + missing +
+                                      " does not exist: is the device plugged in?");
     EXPECT_NE(owner->console.find(OpenFailureConsoleLine(missing, ENOENT)), std::string::npos);
     EXPECT_EQ(channel->WriteByte('x'), 0);
     EXPECT_FALSE(channel->IsRunning());
