@@ -309,6 +309,9 @@ public:
     // playback/
     // Playback speed: the factor over the normal pace, 0 as fast as possible.
     int32_t m_PlaybackSpeed = 1;
+    // Seconds of the day of the last played ping's stamp (-1: none), for
+    // the recording's own pace.
+    double m_PlayedPingSeconds = -1.0;
     // Steady-clock milliseconds of the last redraw of a faster playback.
     int64_t m_LastPlaybackRedrawMs = 0;
 

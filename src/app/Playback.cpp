@@ -84,6 +84,7 @@ void CVessaDlg::OnSelectInputFile()
     m_StopRequest = 0;
     m_PlaybackRunning = 1;
     const int32_t firstPing = last_ping;
+    m_PlayedPingSeconds = -1.0;
     const bool played = RunPlayback();
     m_PlaybackRunning = 0;
     // The end is noted, and the status line drawn for the last ping, as the

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include "intake/PingRows.h"
 #include "intake/PingStream.h"
 #include "intake/RedrawClock.h"
+#include "export/RecordTime.h"
 #include "playback/PlaybackSpeed.h"
 #include "serial/CCommPort.h"
 #include "ui/ControlTable.h"
@@ -62,13 +64,26 @@ void StepWait(CVessaDlg& dlg, int64_t& clock)
     }
 }
 
+// The wait after a played ping: by the chosen speed, or at the recording's
+// own pace the time between this ping's stamp and the one before.
+int32_t PlayedPingDelay(CVessaDlg& dlg, int32_t normalMs)
+{
+    if (dlg.m_PlaybackSpeed != kRealTimePace)
+        return PacedDelay(normalMs, dlg.m_PlaybackSpeed);
+    const std::optional<RecordTime> stamp = ParseRecordTime(dlg.DeviceParams.TimeLocal);
+    const double seconds = stamp ? SecondsOfDay(*stamp) : -1.0;
+    const int32_t wait = RealTimeDelay(dlg.m_PlayedPingSeconds, seconds, normalMs);
+    dlg.m_PlayedPingSeconds = seconds;
+    return wait;
+}
+
 void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
     dlg.SendPingNmea();
     RedrawWhenDue(dlg, clock);
     // Only played pings are paced; live bytes never wait here.
     if (!dlg.LiveIntake())
-        dlg.PumpingDelay(PacedDelay(30, dlg.m_PlaybackSpeed));
+        dlg.PumpingDelay(PlayedPingDelay(dlg, 30));
     StepWait(dlg, clock);
 }
 
@@ -148,7 +163,7 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     if (redraw)
         Redraw(dlg);
     if (!dlg.LiveIntake())
-        dlg.PumpingDelay(PacedDelay(50, dlg.m_PlaybackSpeed));
+        dlg.PumpingDelay(PlayedPingDelay(dlg, 50));
     StepWait(dlg, dlg.m_LastRedrawEcho);
 }
 

@@ -4,11 +4,18 @@
 
 #include <cstdint>
 
-// Speeds as kept in the controller: the factor over the normal pace, or 0
-// for "as fast as possible".
+// Speeds as kept in the controller: the factor over the normal pace, 0 for
+// "as fast as possible", or the recording's own pace (from its time stamps).
 inline constexpr int32_t kNormalPace = 1;
 inline constexpr int32_t kFastestPace = 0;
-inline constexpr int32_t kPlaybackSpeeds[] = {kNormalPace, 2, 5, 20, kFastestPace};
+inline constexpr int32_t kRealTimePace = -1;
+inline constexpr int32_t kPlaybackSpeeds[] = {kNormalPace, kRealTimePace, 2, 5, 20, kFastestPace};
+
+// The wait after a ping played at the recording's own pace: the time from
+// the previous ping's stamp to this one's (seconds of the day, across
+// midnight), at most 10 s; `normalMs` when either stamp is unknown (below
+// 0) or the time runs backwards.
+int32_t RealTimeDelay(double previousSecondsOfDay, double secondsOfDay, int32_t normalMs);
 
 // The menu text of a speed.
 const char* PlaybackSpeedName(int32_t speed);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -245,6 +247,44 @@ TEST(ProgramPlayback, FastestSpeedWithSpaceAndRightArrow)
     EXPECT_EQ(seen, (std::vector<std::string>{"paused", "resumed", "stepping", "running"}));
     EXPECT_EQ(dlg.last_ping - before, 246);  // played to the end, not stopped
     EXPECT_GT(dlg.m_LastPlaybackRedrawMs, 0);  // redrawn by time, not every fifth ping
+    dlg.m_PlaybackSpeed = 1;
+}
+
+// "Real time" plays at the recording's own pace: six pings stamped 0.4 s
+// apart take at least the 2 s between the first and the last, where the
+// normal pace would take a quarter of that.
+TEST(ProgramPlayback, RealTimeFollowsTheRecordingsStamps)
+{
+    CVessaDlg& dlg = ShownWindow();
+    ScriptedDialogs& dialogs = StartedDialogs();
+    ChooseFromContextMenu(dlg, "Playback speed", "Real time");
+    ASSERT_EQ(dlg.m_PlaybackSpeed, -1);
+
+    QTemporaryDir dir;
+    std::string log = Header();
+    for (int i = 0; i < 6; ++i) {
+        EchoPing p;
+        p.number = i + 1;
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "20240102 03:04:%02d.%02d", 5 + (i * 40) / 100, (i * 40) % 100);
+        p.localStamp = stamp;
+        // Without the instrument's own clock line, the record's stamp is the
+        // ping's time.
+        std::string text = Ping(p);
+        const std::string clockLine = "#TimeLocal  19990101 00:00:00.00\r\n";
+        text.erase(text.find(clockLine), clockLine.size());
+        log += text;
+    }
+    const std::string path = dir.path().toStdString() + "/paced.log";
+    ASSERT_TRUE(WriteFile(path, log));
+    dialogs.fileAnswers.push_back(path);
+    const int before = dlg.last_ping;
+    QElapsedTimer clock;
+    clock.start();
+    dlg.Button(Id::SelectInputFile)->click();
+    // The file choice itself waits 1 s; the pings then take 2 s more.
+    EXPECT_GE(clock.elapsed(), 2900);
+    EXPECT_EQ(dlg.last_ping - before, 6);
     dlg.m_PlaybackSpeed = 1;
 }
 

@@ -217,6 +217,29 @@ TEST(PlaybackSpeedRules, DelaysAndRedraws)
     EXPECT_FALSE(PlaybackRedrawDue(0, 15, 1099, last));
     EXPECT_TRUE(PlaybackRedrawDue(20, 16, 1100, last));
     EXPECT_STREQ(PlaybackSpeedName(0), "As fast as possible");
+    EXPECT_STREQ(PlaybackSpeedName(kRealTimePace), "Real time");
+}
+
+TEST(PlaybackSpeedRules, RealTimeWaitsTheRecordingsOwnIntervals)
+{
+    const struct {
+        double previous, now;
+        int32_t wait;
+    } cases[] = {
+        {100.0, 100.2, 200},      // the recorded interval
+        {86399.9, 0.1, 200},      // across midnight
+        {100.0, 100.0, 0},        // two pings in one stamp
+        {100.0, 99.0, 50},        // backwards: the normal pace
+        {-1.0, 100.0, 50},        // no stamp before
+        {100.0, -1.0, 50},        // no stamp now
+        {100.0, 400.0, 10000},    // a long pause is cut to 10 s
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RealTimeDelay(c.previous, c.now, 50), c.wait) << c.previous << " -> " << c.now;
+    // Redrawn as at the normal pace.
+    int64_t last = 0;
+    EXPECT_TRUE(PlaybackRedrawDue(kRealTimePace, 10, 5, last));
+    EXPECT_FALSE(PlaybackRedrawDue(kRealTimePace, 11, 5000, last));
 }
 
 }  // namespace
