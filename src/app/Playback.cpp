@@ -85,6 +85,7 @@ void CVessaDlg::OnSelectInputFile()
     m_PlaybackRunning = 1;
     const int32_t firstPing = last_ping;
     m_PlayedPingSeconds = -1.0;
+    m_Pings.NotePlaybackStart(last_ping);
     const bool played = RunPlayback();
     m_PlaybackRunning = 0;
     // The end is noted, and the status line drawn for the last ping, as the

@@ -263,3 +263,24 @@ void DrawProfileStrip(const PixelBuffer& layer, const PingRow& row, int32_t thre
         prev = idx;
     }
 }
+
+int EchogramColumnOf(int32_t ping, int32_t lastPing, int width)
+{
+    const int64_t back = static_cast<int64_t>(lastPing) - 1 - ping;
+    const int64_t x = static_cast<int64_t>(width - kEchogramRightMargin - 1) - back;
+    const int64_t shown = std::min<int64_t>(width - kEchogramRightMargin - kEchogramLeft, kPingRowsInUse);
+    if (back < 0 || back >= shown || x < kEchogramLeft)
+        return -1;
+    return static_cast<int>(x);
+}
+
+void DrawSessionMarker(const PixelBuffer& layer, int x)
+{
+    if (x < 0 || x >= layer.width)
+        return;
+    constexpr uint32_t kMarkerLight = PackRgb(230, 230, 230);
+    for (int y = kEchogramTop; y < layer.height - kEchogramBottomMargin; ++y) {
+        if ((y - kEchogramTop) % 6 < 4)
+            layer.Set(x, y, kMarkerLight);
+    }
+}

@@ -128,3 +128,11 @@ int32_t ThresholdMarkerOffset(int32_t threshold, bool linear);
 // threshold marker over it.
 void DrawProfileStrip(const PixelBuffer& layer, const PingRow& row, int32_t threshold,
                       const EchogramStyle& style);
+
+// The column of the ping with counter `ping` when the newest shown is
+// `lastPing` - 1 (the last column, W - 151); -1 when it is not shown.
+int EchogramColumnOf(int32_t ping, int32_t lastPing, int width);
+
+// A dashed light line down column x of the echogram area: drawn in the
+// column before a played file's first ping, where its pings begin.
+void DrawSessionMarker(const PixelBuffer& layer, int x);

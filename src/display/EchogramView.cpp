@@ -139,6 +139,9 @@ void EchogramView::RenderEchogram(const PingStore& pings, int32_t lastPing,
     if (!m_EchogramColumns)
         m_EchogramColumns = std::make_unique<EchogramColumnCache>();
     m_EchogramColumns->Draw(view, pings.Rows(), pings.RowVersions(), lastPing, style);
+    // Just left of the first played ping: the column of the ping before it.
+    for (int32_t start : pings.PlaybackStarts())
+        DrawSessionMarker(view, EchogramColumnOf(start - 1, lastPing, view.width));
     const int32_t newest = EchogramRowOf(lastPing, view.width - 151, view.width);
     EchogramStyle newestStyle = style;
     newestStyle.slotsPerRow = RowSlotsPerPixelRow(style, pings.RowScales()[newest]);

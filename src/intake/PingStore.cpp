@@ -36,3 +36,11 @@ void PingStore::ResetRowScales()
     std::fill(m_RowScales.get(), m_RowScales.get() + kPingHistoryRows, RowScale{});
     MarkAllWritten();
 }
+
+void PingStore::NotePlaybackStart(int32_t pingCounter)
+{
+    constexpr size_t kKept = 8;
+    m_PlaybackStarts.push_back(pingCounter);
+    if (m_PlaybackStarts.size() > kKept)
+        m_PlaybackStarts.erase(m_PlaybackStarts.begin());
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "intake/PingHistoryShape.h"
 #include "intake/RowScale.h"
@@ -34,6 +35,12 @@ public:
     // Every row back to the display's scale (a pattern drawn over all rows).
     void ResetRowScales();
 
+    // The ping counters at which a played file began, newest last (the few
+    // newest kept): the echogram separates played pings from the ones
+    // before them there.
+    void NotePlaybackStart(int32_t pingCounter);
+    const std::vector<int32_t>& PlaybackStarts() const { return m_PlaybackStarts; }
+
 private:
     struct Free {
         void operator()(void* block) const { std::free(block); }
@@ -44,4 +51,5 @@ private:
     std::unique_ptr<uint64_t[]> m_RowVersions;
     std::unique_ptr<RowScale[]> m_RowScales;
     uint64_t m_LastVersion = 0;
+    std::vector<int32_t> m_PlaybackStarts;
 };

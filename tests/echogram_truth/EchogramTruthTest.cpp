@@ -122,6 +122,13 @@ TEST_F(EchogramTruth, EveryPingKeepsItsOwnDepthAndNothingOldShowsBelowIt)
     for (int k = 1; k <= 20; ++k)
         log += PingText(k, k <= 10 ? shallow : deep);
     Play(log);
+    // A dashed light column just before the played pings marks where they
+    // begin.
+    ChooseInList(Id::DisplayRange, "Auto Range");
+    const int marker = kNewestColumn - 20;
+    EXPECT_EQ(Echo(marker, kTop), qRgb(230, 230, 230));
+    EXPECT_NE(Echo(marker, kTop + 4), qRgb(230, 230, 230));
+    EXPECT_EQ(Echo(marker, kTop + 6), qRgb(230, 230, 230));
 
     const struct {
         const char* range;
