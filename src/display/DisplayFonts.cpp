@@ -37,11 +37,23 @@ int ClampedStretch(double percent)
 
 QFont DisplayStatusFont()
 {
-    // A true narrow face where there is one: a regular face squeezed to the
-    // width runs its letters together ("Roll" reads "Rdl").
+    // A true narrow face where there is one, at the largest size whose
+    // letters are no wider on average than the squeezed regular face: a
+    // regular face squeezed to the width runs its letters together ("Roll"
+    // reads "Rdl"). A stretch would make the font matcher leave the narrow
+    // face, so it keeps its own width.
     constexpr int kAverageWidth = 6;
     const QString narrow = QStringLiteral("Liberation Sans Narrow");
-    QFont font = QFontDatabase::hasFamily(narrow) ? FontForCell(16, narrow) : FontForCell(16);
+    if (QFontDatabase::hasFamily(narrow)) {
+        QFont font = FontForCell(16, narrow);
+        for (int size = font.pixelSize(); size > 6; --size) {
+            font.setPixelSize(size);
+            if (QFontMetrics(font).averageCharWidth() <= kAverageWidth)
+                break;
+        }
+        return font;
+    }
+    QFont font = FontForCell(16);
     const int natural = QFontMetrics(font).averageCharWidth();
     if (natural > 0 && natural != kAverageWidth)
         font.setStretch(ClampedStretch(100.0 * kAverageWidth / natural));

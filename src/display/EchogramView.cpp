@@ -37,10 +37,13 @@ void DrawStatusLine(QImage& layer, const QFont& font, const std::string& text)
     painter.drawText(box, flags, ToQt(text));
     painter.setPen(QColor(0, 0, 0));
     painter.drawText(box.translated(-1, -1), flags, ToQt(text));
+    // Only the text's own white box: around it the layer is meant to stay
+    // the key colour.
+    const QRect drawn = painter.boundingRect(box, flags, ToQt(text));
     painter.end();
     const uint32_t key = LayerColour(kKeyColour);
     const PixelBuffer view = LayerView(layer);
-    const QRect area = box.adjusted(-1, -1, 0, 0).intersected(layer.rect());
+    const QRect area = drawn.intersected(drawn.translated(-1, -1)).intersected(layer.rect());
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if (view.Row(y)[x] == key)
