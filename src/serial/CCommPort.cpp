@@ -75,7 +75,7 @@ int CCommPort::Open(ChannelOwner* owner, int portNumber, int baudRate)
     PurgeSerialDevice(fd);
     ConfigureRawLine(fd, baudRate);
     if (!SpeedForBaud(baudRate))
-        Console(UnsupportedSpeedConsoleLine(baudRate, m_sPortName));
+        Console(UnsupportedSpeedConsoleLine(baudRate, TerminalText(m_sPortName)));
     RaiseModemLines(fd);
 
     m_Reporter.Configure(owner, m_nPortId, m_sPortName);
@@ -263,7 +263,7 @@ void CCommPort::Reporter::PortLost(int /*error*/)
     if (!m_Owner)
         return;
     ChannelOwner* owner = m_Owner;
-    const std::string line = PortLostConsoleLine(m_PortName);
+    const std::string line = PortLostConsoleLine(TerminalText(m_PortName));
     QMetaObject::invokeMethod(owner->ChannelEventTarget(),
                               [owner, line] { owner->ChannelConsoleLine(line); },
                               Qt::QueuedConnection);

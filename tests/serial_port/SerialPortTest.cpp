@@ -367,3 +367,20 @@ TEST_F(SerialPortTest, UnplugWhileStreamingThenReconnect)
 }
 
 }  // namespace
+
+// A mapped path holding a line feed or an escape sequence is printed
+// escaped: the console line and the message box stay one line each and
+// change no terminal state.
+TEST_F(SerialPortTest, AStrangePathIsPrintedEscaped)
+{
+    auto channel = std::make_unique<CCommPort>();
+    MapPort(42, "/nonexistent/a\nb\x1b[2J");
+    EXPECT_EQ(channel->Open(owner.get(), 42, 9600), 0);
+    const std::string shown = "/nonexistent/a\\nb\\x1b[2J";
+    EXPECT_NE(owner->console.find(">> " + shown + " does not exist"), std::string::npos)
+        << owner->console;
+    EXPECT_EQ(owner->console.find('\x1b'), std::string::npos);
+    ASSERT_EQ(owner->messages.size(), 1u);
+    EXPECT_EQ(owner->messages[0],
+              "COM42 cannot be opened.\n\n" + shown + " does not exist: is the device plugged in?");
+}
