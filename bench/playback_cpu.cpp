@@ -91,9 +91,9 @@ static void BM_PlaybackCpuAtRealPace(benchmark::State& state)
     int32_t pingsPlayed = 0;
     for (auto _ : state) {
         const int32_t before = dlg.last_ping;
-        // A pending REPLAY plays m_InputPath without the file dialog.
-        dlg.m_InputPath = path;
-        dlg.m_ReplayRequest = 1;
+        // A pending REPLAY plays the chosen file again without the file dialog.
+        dlg.Playback().SetInputPath(path);
+        dlg.Playback().Replay();
         const double cpu0 = CpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
         dlg.OnSelectInputFile();

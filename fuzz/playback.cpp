@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     std::fclose(file);
 
-    dlg.m_InputPath = path;
-    dlg.m_ReportWanted = 0;
-    dlg.m_PlaybackRunning = 1;
+    dlg.Playback().SetInputPath(path);
+    dlg.Report().SetWanted(false);
+    dlg.Playback().SetRunning(true);
     dlg.RunPlayback();
-    dlg.m_PlaybackRunning = 0;
-    if (dlg.m_PlayFile != nullptr)
+    dlg.Playback().SetRunning(false);
+    if (dlg.Playback().PlayFile() != nullptr)
         std::abort();  // the played file is closed when the loop ends
     if (dlg.m_BytesIn != static_cast<int32_t>(size))
         std::abort();  // every byte was taken

@@ -58,7 +58,7 @@ bool CVessaDlg::OnInitDialog()
 void CVessaDlg::StartUp()
 {
     m_BytesIn = 0;
-    m_PlayFileLength = 0;
+    m_Playback.SetPlayFileLength(0);
     AltLoc = 0.0f;
     MaxAm = 0;
     m_QuitRequest = 0;

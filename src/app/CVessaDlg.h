@@ -16,14 +16,17 @@
 #include <string>
 #include <string_view>
 
+#include "intake/DataGap.h"
 #include "intake/DeviceParams.h"
 #include "intake/LineBytes.h"
 #include "display/EchogramView.h"
 #include "intake/PingStore.h"
 #include "logging/DataLog.h"
+#include "logging/ReportLog.h"
 #include "nmeaout/NmeaOutSettings.h"
 #include "platform/FileHandle.h"
 #include "platform/OperatorDialogs.h"
+#include "playback/PlaybackState.h"
 #include "ports/PortMonitorHost.h"
 #include "serial/ChannelOwner.h"
 #include "serial/SerialLink.h"
@@ -187,6 +190,11 @@ public:
     const EchogramView& Echogram() const { return m_Echogram; }
 
     // ---- playback/: data log playback -----------------------------------------
+    // The played file and its play/pause/step/stop state and pace.
+    PlaybackState& Playback() { return m_Playback; }
+    const PlaybackState& Playback() const { return m_Playback; }
+    // The report log a playback writes when asked.
+    ReportLog& Report() { return m_Report; }
     void OnSelectInputFile();
     int SelectInputFile();
     // False when the file could not be opened (nothing played).
@@ -239,8 +247,6 @@ public:
     int32_t FLAG_DEBUG = 0;
     int32_t m_DeviceBacklog = 0;
     int32_t m_Connected = 0;
-    FileHandle m_PlayFile;
-    FileHandle m_ReportFile;
     int32_t last_ping = 0;
     int32_t m_RereadPending = 0;
     char m_LineBuf[kLineLimit] = {};
@@ -253,19 +259,8 @@ public:
     int32_t m_PingState = 0;
     int32_t m_HeaderState = 0;
     int32_t m_BytesIn = 0;
-    int32_t m_PlayFileLength = 0;
     int32_t m_EchoCommands = 1;
-    std::string m_InputPath;
-    std::string m_ReportPath;
-    int32_t m_ReportWanted = 0;
-    int32_t m_ReportOpen = 0;
     int32_t m_SendAllParams = 0;
-    int32_t m_Paused = 0;
-    int32_t m_StopRequest = 0;
-    int32_t m_ReplayRequest = 0;
-    int32_t m_StepMode = 0;
-    int32_t m_StepRequest = 0;
-    int32_t m_PlaybackRunning = 0;
     // 0: nobody is leaving; above 0: the operator is leaving the program,
     // waiting loops stop. A counter: the close box adds 1 and the Exit it
     // triggers adds 1.
@@ -301,19 +296,12 @@ public:
     // bytes lost so far.
     int32_t m_GapPending = 0;
     int64_t m_GapBytes = 0;
+    // Passes over what follows a gap up to the next ping start.
+    GapResume m_GapResume;
     // Called with each assembled line just before ProcessLine takes it (tests
     // and benchmarks watch the handoff through it); null normally.
     void (*m_LineHandoffProbe)(void* context, const char* line, int32_t length) = nullptr;
     void* m_LineHandoffContext = nullptr;
-
-    // playback/
-    // Playback speed: the factor over the normal pace, 0 as fast as possible.
-    int32_t m_PlaybackSpeed = 1;
-    // Seconds of the day of the last played ping's stamp (-1: none), for
-    // the recording's own pace.
-    double m_PlayedPingSeconds = -1.0;
-    // Steady-clock milliseconds of the last redraw of a faster playback.
-    int64_t m_LastPlaybackRedrawMs = 0;
 
     // nmeaout/
     // The UDP and TCP outputs; null until the settings or the dialog ask
@@ -355,4 +343,6 @@ private:
     SerialLink m_Link;
     PingStore m_Pings;
     DataLog m_Log{*this};
+    ReportLog m_Report;
+    PlaybackState m_Playback;
 };

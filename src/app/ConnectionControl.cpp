@@ -84,7 +84,7 @@ void PrepareConnect(CVessaDlg& dlg)
     dlg.DeviceParams.VertRotationPos_deg = 0.0f;
     dlg.Log().SetActive(false);
     dlg.m_BytesIn = 0;
-    dlg.m_PlayFileLength = 0;
+    dlg.Playback().SetPlayFileLength(0);
     dlg.m_EchoCommands = 1;
     dlg.m_QuitRequest = 0;
 }
@@ -175,6 +175,7 @@ void ResetIntake(CVessaDlg& dlg)
     dlg.m_LineLen = 0;
     dlg.m_GapPending = 0;
     dlg.m_GapBytes = 0;
+    dlg.m_GapResume = {};
     dlg.m_GpsLinePos = 0;
     dlg.Log().ResetGpsBlock();
 }

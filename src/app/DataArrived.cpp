@@ -38,8 +38,9 @@ void CVessaDlg::OnDataArrived(int /*portId*/)
     m_Link.Gps().AcknowledgeDataArrived();
     m_DeviceBacklog = m_Link.Device().QueueUsed();
     // Bytes the watch thread could not store (the ring was full) leave a hole
-    // somewhere in what waits: what waits goes too, so the stream resumes
-    // after the hole instead of splicing across it.
+    // after what waited then, but bytes stored since the count was taken
+    // follow it: what waits goes too, so the stream resumes after the hole
+    // instead of splicing across it.
     // Where the discarded bytes end a line the next line starts clean;
     // otherwise its start went with them and it is dropped.
     const int64_t dropped = m_Link.Device().TakeDroppedBytes();
@@ -53,9 +54,15 @@ void CVessaDlg::OnDataArrived(int /*portId*/)
         discarded = DiscardBacklog(*this, m_Link.Device(), m_DeviceBacklog, kDeviceBacklogFormat,
                                    endedAtLineEnd);
     }
-    if ((discarded > 0 || dropped > 0) && m_PlaybackRunning == 0)
+    if ((discarded > 0 || dropped > 0) && !m_Playback.Running())
         NoteDeviceGap(dropped + discarded, !endedAtLineEnd);
     bool gpsEnded = false;
+    // A hole in the GPS stream takes what waits and the sentence under way
+    // with it; the ring stores again once the count is taken.
+    if (m_Link.Gps().TakeDroppedBytes() > 0) {
+        m_Link.Gps().DiscardAllQueued(gpsEnded);
+        m_GpsLinePos = 0;
+    }
     DiscardBacklog(*this, m_Link.Gps(), m_Link.Gps().QueueUsed(), kGpsBacklogFormat, gpsEnded);
 
     m_EchoCommands = 0;
@@ -75,7 +82,7 @@ void CVessaDlg::AssembleDeviceLines()
     // the buffer the outer call is still cutting (and the outer call would
     // then wipe that partial line): its bytes wait for the next notification.
     // While a file plays back, the buffer is the playback's.
-    if (m_PlaybackRunning)
+    if (m_Playback.Running())
         return;
     if (m_AssemblingLines) {
         m_AssemblingLines = 2;

@@ -38,6 +38,7 @@ void CVessaDlg::AbandonPing()
     m_PingState = 0;
     m_HeaderState = 0;
     NSInBuff = 0;
+    m_GapResume.Start();
 }
 
 bool CVessaDlg::DropLineAfterGap()

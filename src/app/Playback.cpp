@@ -30,20 +30,14 @@ namespace {
 constexpr size_t kChunkBytes = 100000;
 constexpr int64_t kPausePointBytes = 10000;
 
-constexpr const char* kMessageTitle = kMessageBoxTitle;
-constexpr const char* kConnectedRefusal =
-    "The instrument is connected.\nDisconnect it before playing a data log file.";
-
 int32_t Clamped32(int64_t value)
 {
     return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
 }
 
-void CloseReportLog(CVessaDlg& dlg)
-{
-    dlg.m_ReportFile.reset();
-    dlg.m_ReportOpen = 0;
-}
+constexpr const char* kMessageTitle = kMessageBoxTitle;
+constexpr const char* kConnectedRefusal =
+    "The instrument is connected.\nDisconnect it before playing a data log file.";
 
 
 int64_t CurrentLength(std::FILE* file)
@@ -59,46 +53,45 @@ int64_t CurrentLength(std::FILE* file)
 void CVessaDlg::OnSelectInputFile()
 {
     // A second press during a playback ends it; playbacks never nest.
-    if (m_PlaybackRunning == 1) {
-        m_StopRequest = 1;
+    if (m_Playback.Running()) {
+        m_Playback.Stop();
         return;
     }
     // The live line assembly fills the same line buffer as the playback; a
     // connect sequence under way counts as connected.
     if (LiveIntake()) {
-        m_ReplayRequest = 0;
+        m_Playback.DropReplay();
         m_Dialogs->Message(kMessageTitle, kConnectedRefusal);
         return;
     }
-    // A pending REPLAY plays m_InputPath again without the file dialog.
-    if (m_ReplayRequest == 0 && SelectInputFile() == -1)
+    // A pending REPLAY plays the same file again without the file dialog.
+    if (!m_Playback.ReplayPending() && SelectInputFile() == -1)
         return;
 
     EnablePlaybackButtons(*this, true);
     EnableParameterControls(false);
     Control(Id::Connect)->setEnabled(false);
 
-    m_ReplayRequest = 0;
+    m_Playback.DropReplay();
     // A STOP pressed while nothing played (the buttons are usable after
     // "Test") must not end this playback at its first check.
-    m_StopRequest = 0;
-    m_PlaybackRunning = 1;
+    m_Playback.DropStop();
+    m_Playback.SetRunning(true);
     const int32_t firstPing = last_ping;
-    m_PlayedPingSeconds = -1.0;
     m_Pings.NotePlaybackStart(last_ping);
     const bool played = RunPlayback();
-    m_PlaybackRunning = 0;
+    m_Playback.SetRunning(false);
     // The end is noted, and the status line drawn for the last ping, as the
     // Sensors panel already shows it.
     if (played) {
         if (m_Echogram.HasRendered())
             RenderEchogram();
-        ConsoleAppend(">> Playback ended: " + m_InputPath + ", " +
+        ConsoleAppend(">> Playback ended: " + m_Playback.InputPath() + ", " +
                       std::to_string(static_cast<int64_t>(last_ping) - firstPing) + " pings shown\r\n");
     }
     // A REPLAY that the loop did not take any more (a STOP or quit came
     // after it) must not turn the next file choice into a replay.
-    m_ReplayRequest = 0;
+    m_Playback.DropReplay();
 
     EnablePlaybackButtons(*this, false);
     EnableParameterControls(true);
@@ -111,15 +104,15 @@ int CVessaDlg::SelectInputFile()
     const std::optional<std::string> chosen =
         m_Dialogs->OpenFileName("Select input data file", QtFileFilter(kDataLogFilter), m_Log.DataFolder());
     if (!chosen || chosen->empty()) {
-        m_InputPath.clear();
+        m_Playback.SetInputPath({});
         return -1;
     }
-    m_InputPath = *chosen;
+    m_Playback.SetInputPath(*chosen);
 
     PumpingDelay(1000);
 
     ConsoleAppend("\r\n  Check input data log file: ");
-    ConsoleAppend(m_InputPath);
+    ConsoleAppend(m_Playback.InputPath());
     ConsoleAppend("\r\n\r\n");
 
     // The connection may have been made during the wait above.
@@ -127,23 +120,19 @@ int CVessaDlg::SelectInputFile()
         m_Dialogs->Message(kMessageTitle, kConnectedRefusal);
         return -1;
     }
-    m_Paused = 0;
-    m_ReplayRequest = 0;
-    m_PlaybackRunning = 0;
+    m_Playback.ClearPause();
+    m_Playback.DropReplay();
+    m_Playback.SetRunning(false);
 
-    m_ReportWanted = static_cast<QCheckBox*>(Control(Id::CreateLogFile))->isChecked() ? 1 : 0;
-    CloseReportLog(*this);
-    if (m_ReportWanted == 1) {
+    m_Report.SetWanted(static_cast<QCheckBox*>(Control(Id::CreateLogFile))->isChecked());
+    m_Report.Close();
+    if (m_Report.Wanted()) {
         const std::time_t now = std::time(nullptr);
         std::tm local {};
         localtime_r(&now, &local);
-        m_ReportPath = ReportPathFor(m_InputPath, local);
-        m_ReportFile.reset(std::fopen(m_ReportPath.c_str(), "wbe"));
-        if (m_ReportFile)
-            m_ReportOpen = 1;
-        else
+        if (!m_Report.Open(ReportPathFor(m_Playback.InputPath(), local)))
             m_Dialogs->Message(kMessageTitle,
-                               "Open output data report log file Error #3\n" + m_ReportPath);
+                               "Open output data report log file Error #3\n" + m_Report.Path());
     }
     return 1;
 }
@@ -157,44 +146,44 @@ bool CVessaDlg::RunPlayback()
     DeviceParams.Roll_deg = 0.0f;
     DeviceParams.VertRotationPos_deg = 0.0f;
 
-    m_PlayFile.reset();
-    const PlaybackInput input = OpenPlaybackInput(m_InputPath);
+    FileHandle& playFile = m_Playback.PlayFile();
+    playFile.reset();
+    const PlaybackInput input = OpenPlaybackInput(m_Playback.InputPath());
     if (!input.file) {
-        m_Dialogs->Message(kMessageTitle, "Open input data log file Error #3\n" + m_InputPath);
-        CloseReportLog(*this);
+        m_Dialogs->Message(kMessageTitle,
+                           "Open input data log file Error #3\n" + m_Playback.InputPath());
+        m_Report.Close();
         return false;
     }
-    m_PlayFile.reset(input.file);
-    ConsoleAppend(">> Playback started: " + m_InputPath + "\r\n");
+    playFile.reset(input.file);
+    ConsoleAppend(">> Playback started: " + m_Playback.InputPath() + "\r\n");
     {
         // The played file is closed whichever way the loop is left.
         const struct PlayFileCloser {
             FileHandle& file;
             ~PlayFileCloser() { file.reset(); }
-        } closer{m_PlayFile};
+        } closer{playFile};
 
         int64_t length = input.length;
         int64_t taken = 0;  // bytes handled since the start (or restart) of the file
-        m_PlayFileLength = Clamped32(length);
+        m_Playback.SetPlayFileLength(length);
         m_BytesIn = 0;
         m_LineLen = 0;
+        m_GapResume = {};
         std::vector<char> chunk(kChunkBytes);
 
         for (;;) {
             if (m_QuitRequest >= 1)
                 break;
-            if (m_StopRequest > 0) {
-                m_StopRequest = 0;
+            if (m_Playback.TakeStop())
                 break;
-            }
             // REPLAY restarts the file after the chunk in progress, also when
             // that chunk was the file's last.
-            if (m_ReplayRequest == 1) {
-                m_ReplayRequest = 0;
-                std::rewind(m_PlayFile.get());
-                length = CurrentLength(m_PlayFile.get());
+            if (m_Playback.TakeReplay()) {
+                std::rewind(playFile.get());
+                length = CurrentLength(playFile.get());
                 taken = 0;
-                m_PlayFileLength = Clamped32(length);
+                m_Playback.SetPlayFileLength(length);
                 m_BytesIn = 0;
                 m_LineLen = 0;
                 continue;
@@ -204,7 +193,7 @@ bool CVessaDlg::RunPlayback()
 
             const size_t wanted =
                 static_cast<size_t>(std::min<int64_t>(length - taken, kChunkBytes));
-            const size_t got = std::fread(chunk.data(), 1, wanted, m_PlayFile.get());
+            const size_t got = std::fread(chunk.data(), 1, wanted, playFile.get());
             // A file cut short while it plays (or a read error) ends the
             // playback where the data ends.
             if (got == 0)
@@ -215,13 +204,13 @@ bool CVessaDlg::RunPlayback()
                 StoreLineByte(m_LineBuf, kLineLimit, m_LineLen, ch);
                 ++taken;
                 m_BytesIn = Clamped32(taken);
-                if (m_StopRequest > 0 || m_QuitRequest > 0)
+                if (m_Playback.StopPending() || m_QuitRequest > 0)
                     break;
                 // Pause point: let the window work, and hold here while paused.
                 if (taken % kPausePointBytes == 0) {
                     do {
                         PumpingDelay(10);
-                    } while (m_Paused != 0 && m_QuitRequest <= 0 && m_StopRequest <= 0);
+                    } while (m_Playback.Paused() && m_QuitRequest <= 0 && !m_Playback.StopPending());
                 }
                 if (FinishLineByte(m_LineBuf, kLineLimit, m_LineLen, ch)) {
                     m_LineReady = 1;
@@ -234,7 +223,7 @@ bool CVessaDlg::RunPlayback()
         }
         EnablePlaybackButtons(*this, false);
     }
-    CloseReportLog(*this);
+    m_Report.Close();
     RequestMainWindowRepaint(*this);
     return true;
 }

@@ -8,49 +8,37 @@
 
 void CVessaDlg::ResetPlaybackState()
 {
-    m_Paused = 0;
-    m_ReplayRequest = 0;
-    m_StepMode = 0;
-    m_StepRequest = 0;
-    m_StopRequest = 0;
+    m_Playback.Reset();
     for (int id : kPlaybackButtonIds)
         Control(id)->setEnabled(false);
 }
 
 void CVessaDlg::OnPlay()
 {
-    m_Paused = 0;
-    m_StepMode = 0;
-    m_StepRequest = 0;
+    m_Playback.Play();
 }
 
 void CVessaDlg::OnPause()
 {
-    m_Paused = 1;
-    m_StepMode = 0;
+    m_Playback.Pause();
 }
 
 void CVessaDlg::OnStop()
 {
-    m_StopRequest = 1;
+    m_Playback.Stop();
 }
 
 void CVessaDlg::OnStep()
 {
-    m_StepMode = 1;
-    m_StepRequest = 1;
-    m_Paused = 0;
+    m_Playback.Step();
 }
 
 void CVessaDlg::OnReplay()
 {
-    m_ReplayRequest = 1;
-    m_Paused = 0;
-    m_StepMode = 0;
-    m_StepRequest = 0;
+    m_Playback.Replay();
     ClearGpsPanel();
     // A running playback starts the file again after its current chunk.
-    if (m_PlaybackRunning == 1)
+    if (m_Playback.Running())
         return;
 
     // Give a playback that is just ending time to finish.
@@ -58,7 +46,7 @@ void CVessaDlg::OnReplay()
     Control(Id::Replay)->setEnabled(false);
     for (int i = 0; i < 10; ++i) {
         PumpingDelay(1000);
-        if (m_PlaybackRunning == 0)
+        if (!m_Playback.Running())
             break;
     }
     Control(Id::Replay)->setEnabled(true);
@@ -66,6 +54,6 @@ void CVessaDlg::OnReplay()
 
     // The request may have been taken meanwhile by a playback started from
     // the file button; only a request still pending plays the file again.
-    if (m_PlaybackRunning == 0 && m_ReplayRequest == 1)
+    if (!m_Playback.Running() && m_Playback.ReplayPending())
         OnSelectInputFile();
 }

@@ -23,7 +23,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress || m_Dlg.m_PlaybackRunning != 1)
+        if (e->type() != QEvent::KeyPress || !m_Dlg.Playback().Running())
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != &m_Dlg || qobject_cast<QLineEdit*>(widget) ||
@@ -48,10 +48,10 @@ void CVessaDlg::InstallPlaybackKeys()
 
 bool CVessaDlg::HandlePlaybackKey(int key)
 {
-    if (m_PlaybackRunning != 1)
+    if (!m_Playback.Running())
         return false;
     if (key == Qt::Key_Space) {
-        if (m_Paused != 0 || m_StepMode != 0)
+        if (m_Playback.Paused() || m_Playback.Stepping())
             OnPlay();
         else
             OnPause();
@@ -72,7 +72,7 @@ void CVessaDlg::AddPlaybackSpeedMenu(QMenu& menu)
         QAction* action = speeds->addAction(PlaybackSpeedName(speed));
         group->addAction(action);
         action->setCheckable(true);
-        action->setChecked(m_PlaybackSpeed == speed);
-        connect(action, &QAction::triggered, this, [this, speed] { m_PlaybackSpeed = speed; });
+        action->setChecked(m_Playback.Speed() == speed);
+        connect(action, &QAction::triggered, this, [this, speed] { m_Playback.SetSpeed(speed); });
     }
 }

@@ -18,7 +18,6 @@
 #include "intake/PingStream.h"
 #include "intake/RedrawClock.h"
 #include "export/RecordTime.h"
-#include "playback/PlaybackSpeed.h"
 #include "serial/CCommPort.h"
 #include "ui/ControlTable.h"
 
@@ -48,16 +47,15 @@ void RedrawWhenDue(CVessaDlg& dlg, int64_t& clock)
 // redraws at once.
 void StepWait(CVessaDlg& dlg, int64_t& clock)
 {
-    if (dlg.m_StepMode != 1)
+    PlaybackState& playback = dlg.Playback();
+    if (!playback.Stepping())
         return;
     clock = 0;
     dlg.PumpingDelay(10);
-    while (dlg.m_StepMode != 0) {
-        if (dlg.m_StepRequest == 1) {
-            dlg.m_StepRequest = 0;
+    while (playback.Stepping()) {
+        if (playback.TakeStep())
             break;
-        }
-        if (dlg.m_QuitRequest > 0 || dlg.m_StopRequest > 0)
+        if (dlg.m_QuitRequest > 0 || playback.StopPending())
             break;
         clock = 0;
         dlg.PumpingDelay(10);
@@ -68,13 +66,8 @@ void StepWait(CVessaDlg& dlg, int64_t& clock)
 // own pace the time between this ping's stamp and the one before.
 int32_t PlayedPingDelay(CVessaDlg& dlg, int32_t normalMs)
 {
-    if (dlg.m_PlaybackSpeed != kRealTimePace)
-        return PacedDelay(normalMs, dlg.m_PlaybackSpeed);
     const std::optional<RecordTime> stamp = ParseRecordTime(dlg.DeviceParams.TimeLocal);
-    const double seconds = stamp ? SecondsOfDay(*stamp) : -1.0;
-    const int32_t wait = RealTimeDelay(dlg.m_PlayedPingSeconds, seconds, normalMs);
-    dlg.m_PlayedPingSeconds = seconds;
-    return wait;
+    return dlg.Playback().PingWait(normalMs, stamp ? SecondsOfDay(*stamp) : -1.0);
 }
 
 void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
@@ -156,9 +149,8 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     // normal pace, at most every 100 ms faster.
     bool redraw = dlg.LiveIntake()
                       ? RedrawDue(RedrawClockSeconds(), dlg.m_LastRedrawEcho)
-                      : PlaybackRedrawDue(dlg.m_PlaybackSpeed, dlg.last_ping, SteadyMilliseconds(),
-                                          dlg.m_LastPlaybackRedrawMs);
-    if (dlg.m_StepMode == 1)
+                      : dlg.Playback().RedrawDue(dlg.last_ping, SteadyMilliseconds());
+    if (dlg.Playback().Stepping())
         redraw = true;
     if (redraw)
         Redraw(dlg);
@@ -192,8 +184,10 @@ void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
     dlg.NSInBuff = state.samplesInRow;
     dlg.m_LastPingSamples = state.lastPingSamples;
 
-    if (marks.device)
+    if (marks.device) {
         dlg.SetProgressRange(100);
+        dlg.m_GapResume.NotePingStartLine();
+    }
     // A ping's row starts empty at the ping's own scale, so nothing of the
     // ping that used the row before shows below the new data; at its end the
     // row knows how many slots it filled.
@@ -206,11 +200,11 @@ void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
     }
     if (marks.pingEnded)
         dlg.Pings().SetRowScale(row, EchoRowScale(dlg.DeviceParams, state.lastPingSamples));
-    if (marks.dataStart && dlg.m_ReportOpen == 1)
+    if (marks.dataStart && dlg.Report().IsOpen())
         dlg.WriteReportLine();
     // In playback only every fifth ping (or every ping in step mode) is shown.
     const bool display =
-        dlg.LiveIntake() || dlg.DeviceParams.Ping % 5 == 0 || dlg.m_StepMode == 1;
+        dlg.LiveIntake() || dlg.DeviceParams.Ping % 5 == 0 || dlg.Playback().Stepping();
     if (marks.dataStartText) {
         char text[48];
         std::snprintf(text, sizeof text, " Device: PelaGrix ID%04u",
@@ -278,6 +272,12 @@ void CVessaDlg::ProcessLine()
         AbandonPing();
         return;
     }
+
+    // After a gap the remains of the ping it cut are passed over.
+    if (m_GapResume.Awaiting() &&
+        RouteLine(text, DeviceParams.OutputMode, m_DbtSeen) == LineRoute::Echosounder &&
+        m_GapResume.Skip(text))
+        return;
 
     const bool taken = ParseHeaderLine(line) != 0;
 

@@ -144,7 +144,7 @@ int CVessaDlg::SaveEchogramImage()
 
 int CVessaDlg::ExportDataLogFile()
 {
-    if (m_PlaybackRunning == 1) {
+    if (m_Playback.Running()) {
         m_Dialogs->Message(kTitle, "A data log file is playing.\nStop the playback before exporting.");
         return -1;
     }
@@ -176,7 +176,7 @@ int CVessaDlg::ExportDataLogFile()
 
 int CVessaDlg::ExportDepthMap()
 {
-    if (m_PlaybackRunning == 1) {
+    if (m_Playback.Running()) {
         m_Dialogs->Message(kTitle, "A data log file is playing.\nStop the playback before exporting.");
         return -1;
     }

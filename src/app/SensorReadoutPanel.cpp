@@ -13,7 +13,7 @@ void CVessaDlg::ShowReadoutLabels()
 
 void CVessaDlg::UpdateSensorReadout()
 {
-    FormatReadoutLines(DeviceParams, {m_BytesIn, m_PlayFileLength, m_Connected}, m_ReadoutLines);
+    FormatReadoutLines(DeviceParams, {m_BytesIn, m_Playback.PlayFileLength(), m_Connected}, m_ReadoutLines);
     JoinReadoutLines(m_ReadoutLines, m_ReadoutPanelText);
     SetControlText(Id::SensorsPanel, m_ReadoutPanelText);
 }

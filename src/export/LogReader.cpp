@@ -111,6 +111,7 @@ private:
     bool m_RecordOpen = false;      // a "#DeviceID" line began a ping record not yet ended
     bool m_PingNumberRead = false;  // that record's "#Ping" line was read
     bool m_CutByGap = false;        // a gap cut the record under way
+    GapResume m_Resume;             // passes over a cut ping's remains
     int32_t m_RowDirty = 0;  // slots from 0 on that may not be 0
     std::optional<RecordTime> m_Local;
     std::optional<RecordTime> m_Utc;
@@ -214,6 +215,7 @@ void Reader::DataGap(int64_t bytes, int64_t offset)
     m_Echo.pingState = 0;
     m_Echo.headerState = 0;
     m_Echo.samplesInRow = 0;
+    m_Resume.Start();
 }
 
 void Reader::EndEchoPing(int64_t offset)
@@ -247,6 +249,12 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
             return;
         }
     }
+    // After a gap, as in playback, the remains of the ping it cut are passed
+    // over up to the next ping start.
+    if (m_Resume.Awaiting() && !m_InHeaderBlock &&
+        RouteLine(line, m_Params.OutputMode, m_DbtSeen) == LineRoute::Echosounder &&
+        m_Resume.Skip(line))
+        return;
     if (!marked && !m_InHeaderBlock) {
         Route(line, offset, false);
         return;
@@ -258,6 +266,7 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
     if (kind == HeaderLineKind::Taken && Contains(line, "#NSamples"))
         m_SampleCountKnown = true;
     if (hash && Contains(line, "#DeviceID")) {
+        m_Resume.NotePingStartLine();
         m_RecordOpen = true;
         m_PingNumberRead = false;
         m_CutByGap = false;

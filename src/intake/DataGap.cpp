@@ -28,3 +28,13 @@ std::optional<int64_t> ParseDataGapRecord(std::string_view line)
         return std::nullopt;
     return bytes;
 }
+
+bool GapResume::Skip(std::string_view line)
+{
+    if (!m_Awaiting || (!line.empty() && line.front() == '$'))
+        return false;
+    const bool start = line.find(m_PingStartLines ? "#Device" : "#Range") != std::string_view::npos;
+    if (start)
+        m_Awaiting = false;
+    return !start;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The data log's record of a gap in the instrument's stream:
-// "#DataGap N bytes discarded" and CR LF.
+// "#DataGap N bytes discarded" and CR LF; and where the pings start again
+// after a gap.
 
 #include <cstdint>
 #include <optional>
@@ -11,3 +12,24 @@ std::string DataGapRecord(int64_t bytes);
 // The byte count of a gap record (the line may keep its CR LF); nothing when
 // the line is not one.
 std::optional<int64_t> ParseDataGapRecord(std::string_view line);
+
+// After a gap, the echosounder lines up to the next ping start belong to a
+// ping whose start (its first lines, perhaps its whole header) went into the
+// gap: they are passed over, so no ping is made of a header's remains and
+// values left from the ping before. A ping starts at its "#Device" line, or,
+// in a stream where none has been seen, at its "#Range" line. NMEA sentences
+// ("$...") are never passed over.
+class GapResume {
+public:
+    // The stream's pings begin with a "#Device" line (one was seen).
+    void NotePingStartLine() { m_PingStartLines = true; }
+    // A gap: wait for the next ping start.
+    void Start() { m_Awaiting = true; }
+    bool Awaiting() const { return m_Awaiting; }
+    // True when the line is part of the cut ping; a ping start ends the wait.
+    bool Skip(std::string_view line);
+
+private:
+    bool m_Awaiting = false;
+    bool m_PingStartLines = false;
+};

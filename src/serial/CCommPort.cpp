@@ -163,6 +163,8 @@ void CCommPort::ResetQueue(bool zeroStorage)
     std::lock_guard<std::mutex> guard(m_QueueLock);
     m_nQueueHead.store(0, std::memory_order_release);
     m_nQueueTail.store(0, std::memory_order_release);
+    // An empty ring has no hole left in it.
+    m_nDropped.store(0, std::memory_order_release);
     if (zeroStorage)
         std::memset(m_QueueRead, 0, sizeof m_QueueRead);
 }

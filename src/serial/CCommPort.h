@@ -46,7 +46,9 @@ public:
     // Reader side (UI thread): takes the oldest byte; false when empty.
     bool TakeByte(unsigned char& byte);
     // Reader side: the bytes the watch thread had to drop (the ring was
-    // full) since the last call.
+    // full) since the last call. Until this call nothing after the first
+    // dropped chunk enters the ring, so the hole is after every byte waiting
+    // when it began.
     int64_t TakeDroppedBytes() { return m_nDropped.exchange(0, std::memory_order_acq_rel); }
     // Reader side: drops up to `count` of the oldest bytes.
     void DiscardQueued(int32_t count);

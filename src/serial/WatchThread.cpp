@@ -125,10 +125,16 @@ void WatchThread::Run(int portFd, RingRefs ring, const std::atomic<int32_t>& run
             bool stored = false;
             {
                 std::lock_guard<std::mutex> guard(*ring.lock);
-                stored = RingStoreChunk(ring.storage, *ring.head, *ring.tail, chunk.get(), n);
+                // After a drop nothing is stored until the reader has taken
+                // the count: the hole stays at the end of what waits, so the
+                // reader never joins the bytes before it to the bytes after.
+                const bool holePending =
+                    ring.dropped && ring.dropped->load(std::memory_order_acquire) > 0;
+                stored = !holePending &&
+                         RingStoreChunk(ring.storage, *ring.head, *ring.tail, chunk.get(), n);
+                if (!stored && ring.dropped)
+                    ring.dropped->fetch_add(n, std::memory_order_release);
             }
-            if (!stored && ring.dropped)
-                ring.dropped->fetch_add(n, std::memory_order_release);
             if (!stored && !overflowReported) {
                 overflowReported = true;
                 events.Overflow();

@@ -38,7 +38,9 @@ struct RingRefs {
     std::atomic<int32_t>* head = nullptr;
     std::atomic<int32_t>* tail = nullptr;
     std::mutex* lock = nullptr;
-    // Counts the bytes of chunks that did not fit (optional).
+    // Counts the bytes of chunks that did not fit (optional). While it is
+    // above 0 every further chunk is dropped and counted too, until the
+    // reader takes the count.
     std::atomic<int64_t>* dropped = nullptr;
 };
 

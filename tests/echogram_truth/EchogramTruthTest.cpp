@@ -171,7 +171,7 @@ TEST_F(EchogramTruth, SpaceAfterAPlaybackEndedLeavesEveryListAlone)
         log += PingText(k, {10.0, 200, 50.0, 100, 5.0, 0.1});
     bool clicked = false;
     Probe pressPlay(20, [&] {
-        if (!clicked && dlg->m_PlaybackRunning == 1 && dlg->Button(Id::Play)->isEnabled()) {
+        if (!clicked && dlg->Playback().Running() && dlg->Button(Id::Play)->isEnabled()) {
             clicked = true;
             QTest::mouseClick(dlg->Button(Id::Play), Qt::LeftButton);
         }

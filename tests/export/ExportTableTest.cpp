@@ -166,6 +166,18 @@ std::vector<Case> Cases()
         cases.push_back(c);
     }
     {
+        // The gap took ping 2's first lines: what is left of it (the rest of
+        // its header, its samples) is no ping.
+        Case c;
+        c.name = "a data gap that took a ping's start passes over its remains";
+        const std::string second = Ping(Second());
+        c.log = Header() + Ping({}) + DataGapRecord(300) + second.substr(second.find("#Ping 2")) +
+                Ping(Third());
+        c.rows = {kPingRow1NoFix, kPingRow3NoFix};
+        c.samples = {"1,100,200,300", "3,100,200,300"};
+        cases.push_back(c);
+    }
+    {
         Case c;
         c.name = "a data gap in a ping cut at the end of the file: one problem, not two";
         EchoPing cut = Second();

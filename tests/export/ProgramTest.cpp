@@ -205,7 +205,7 @@ TEST(ProgramPlayback, FastestSpeedWithSpaceAndRightArrow)
     CVessaDlg& dlg = ShownWindow();
     ScriptedDialogs& dialogs = StartedDialogs();
     ChooseFromContextMenu(dlg, "Playback speed", "As fast as possible");
-    ASSERT_EQ(dlg.m_PlaybackSpeed, 0);
+    ASSERT_EQ(dlg.Playback().Speed(), 0);
 
     // During the playback: Space on the focused STOP button pauses instead
     // of pressing STOP; Space again resumes; Right arrow steps; Space runs on.
@@ -213,7 +213,7 @@ TEST(ProgramPlayback, FastestSpeedWithSpaceAndRightArrow)
     std::function<void()> drive;
     int stage = 0;
     drive = [&] {
-        if (dlg.m_PlaybackRunning != 1) {
+        if (!dlg.Playback().Running()) {
             QTimer::singleShot(5, drive);
             return;
         }
@@ -222,19 +222,19 @@ TEST(ProgramPlayback, FastestSpeedWithSpaceAndRightArrow)
         switch (stage++) {
         case 0:
             QTest::keyClick(stop, Qt::Key_Space);
-            seen.push_back(dlg.m_Paused == 1 ? "paused" : "not paused");
+            seen.push_back(dlg.Playback().Paused() ? "paused" : "not paused");
             break;
         case 1:
             QTest::keyClick(stop, Qt::Key_Space);
-            seen.push_back(dlg.m_Paused == 0 ? "resumed" : "still paused");
+            seen.push_back(!dlg.Playback().Paused() ? "resumed" : "still paused");
             break;
         case 2:
             QTest::keyClick(stop, Qt::Key_Right);
-            seen.push_back(dlg.m_StepMode == 1 ? "stepping" : "not stepping");
+            seen.push_back(dlg.Playback().Stepping() ? "stepping" : "not stepping");
             break;
         case 3:
             QTest::keyClick(stop, Qt::Key_Space);
-            seen.push_back(dlg.m_StepMode == 0 && dlg.m_Paused == 0 ? "running" : "held");
+            seen.push_back(!dlg.Playback().Stepping() && !dlg.Playback().Paused() ? "running" : "held");
             return;
         }
         QTimer::singleShot(20, drive);
@@ -246,8 +246,8 @@ TEST(ProgramPlayback, FastestSpeedWithSpaceAndRightArrow)
 
     EXPECT_EQ(seen, (std::vector<std::string>{"paused", "resumed", "stepping", "running"}));
     EXPECT_EQ(dlg.last_ping - before, 246);  // played to the end, not stopped
-    EXPECT_GT(dlg.m_LastPlaybackRedrawMs, 0);  // redrawn by time, not every fifth ping
-    dlg.m_PlaybackSpeed = 1;
+    EXPECT_GT(dlg.Playback().LastRedrawMs(), 0);  // redrawn by time, not every fifth ping
+    dlg.Playback().SetSpeed(1);
 }
 
 // "Real time" plays at the recording's own pace: six pings stamped 0.4 s
@@ -258,7 +258,7 @@ TEST(ProgramPlayback, RealTimeFollowsTheRecordingsStamps)
     CVessaDlg& dlg = ShownWindow();
     ScriptedDialogs& dialogs = StartedDialogs();
     ChooseFromContextMenu(dlg, "Playback speed", "Real time");
-    ASSERT_EQ(dlg.m_PlaybackSpeed, -1);
+    ASSERT_EQ(dlg.Playback().Speed(), -1);
 
     QTemporaryDir dir;
     std::string log = Header();
@@ -285,7 +285,7 @@ TEST(ProgramPlayback, RealTimeFollowsTheRecordingsStamps)
     // The file choice itself waits 1 s; the pings then take 2 s more.
     EXPECT_GE(clock.elapsed(), 2900);
     EXPECT_EQ(dlg.last_ping - before, 6);
-    dlg.m_PlaybackSpeed = 1;
+    dlg.Playback().SetSpeed(1);
 }
 
 }  // namespace

@@ -149,22 +149,24 @@ TEST_F(IntakeTest, PlaybackShowsTheTvgModeOnEveryFifthHeaderPing)
 TEST_F(IntakeTest, StepModeHoldsThePingUntilStepIsPressed)
 {
     dlg.m_Connected = 0;
-    dlg.m_StepMode = 1;
+    // In step mode with no step pending, as after a stepped ping.
+    dlg.Playback().Step();
+    ASSERT_TRUE(dlg.Playback().TakeStep());
     dlg.m_LastRedrawEcho = 12345;
     bool released = false;
     QTimer::singleShot(100, &dlg, [&] {
         released = true;
-        dlg.m_StepRequest = 1;
+        dlg.Playback().Step();
     });
     FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
     EXPECT_TRUE(released);
-    EXPECT_EQ(dlg.m_StepRequest, 0);
+    EXPECT_FALSE(dlg.Playback().StepPending());
     EXPECT_EQ(dlg.m_LastRedrawEcho, 0);  // the next ping redraws at once
 
     // STOP ends the wait as well.
-    QTimer::singleShot(50, &dlg, [&] { dlg.m_StopRequest = 1; });
+    QTimer::singleShot(50, &dlg, [&] { dlg.Playback().Stop(); });
     FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
-    EXPECT_EQ(dlg.m_StopRequest, 1);
+    EXPECT_TRUE(dlg.Playback().StopPending());
 }
 
 TEST_F(IntakeTest, DebugModeAppendsThePingSummary)

@@ -467,10 +467,7 @@ TEST_F(WindowDataLog, ARecordThatDoesNotFitIsCutOffAndTheLogEndsOnARecord)
 TEST_F(WindowDataLog, ReportLineIsWrittenByteForByte)
 {
     const std::string path = MakeTempFolder("report") + "r.txt";
-    dlg.m_ReportFile.reset(std::fopen(path.c_str(), "wb"));
-    ASSERT_NE(dlg.m_ReportFile, nullptr);
-    dlg.m_ReportPath = path;
-    dlg.m_ReportOpen = 1;
+    ASSERT_TRUE(dlg.Report().Open(path));
     dlg.DeviceParams.Ping = 7;
     dlg.DeviceParams.TVG_Mode = 2;
     dlg.DeviceParams.TVG_Slope = 1.5f;
@@ -481,30 +478,24 @@ TEST_F(WindowDataLog, ReportLineIsWrittenByteForByte)
     // On disk at once, before the close.
     EXPECT_EQ(ReadWholeFile(path),
               "Ping    7) TVG: 2[ 1.5] Gain:  20.0  Alt: 12000.0 MaxAmpl:   57 %\n");
-    dlg.m_ReportFile.reset();
-    dlg.m_ReportOpen = 0;
+    dlg.Report().Close();
     dlg.DeviceParams = {};
 }
 
 TEST_F(WindowDataLog, AReportWriteFailureIsReportedOnce)
 {
-    dlg.m_ReportFile.reset(std::fopen("/dev/full", "wb"));
-    ASSERT_NE(dlg.m_ReportFile, nullptr);
-    dlg.m_ReportPath = "/dev/full";
-    dlg.m_ReportOpen = 1;
+    ASSERT_TRUE(dlg.Report().Open("/dev/full"));
     for (int i = 0; i < 3; ++i)
         dlg.WriteReportLine();
     EXPECT_EQ(NewConsole(), ">> Report log write error: /dev/full: " +
                                 std::string(std::strerror(ENOSPC)) + "\r\n");
-    dlg.m_ReportFile.reset();
+    dlg.Report().Close();
 
     // The next report file is reported again, even when the system hands
     // out the same stream object for it.
-    dlg.m_ReportFile.reset(std::fopen("/dev/full", "wb"));
-    ASSERT_NE(dlg.m_ReportFile, nullptr);
+    ASSERT_TRUE(dlg.Report().Open("/dev/full"));
     dlg.WriteReportLine();
     dlg.WriteReportLine();
     EXPECT_EQ(CountOf(NewConsole(), ">> Report log write error: /dev/full: "), 2u);
-    dlg.m_ReportFile.reset();
-    dlg.m_ReportOpen = 0;
+    dlg.Report().Close();
 }

@@ -1,5 +1,6 @@
 // The data log object on its own, with a recording owner: the record a ping
-// start makes with waiting GPS sentences, and write failures reported once.
+// start makes with waiting GPS sentences, and write failures reported once;
+// the report log beside it.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "logging/DataLog.h"
+#include "logging/ReportLog.h"
 #include "support/TextLines.h"
 
 namespace {
@@ -132,4 +134,25 @@ TEST(DataLogObject, ABatchReachesTheFileInOneWriteWhenItCloses)
         log.Close();
     }
     EXPECT_EQ(ReadWholeFile(log.LogPath()), header + lines + "7\r\nx\r\n8\r\n") << "closing flushes";
+}
+
+TEST(ReportLogObject, AReopenedReportStartsEmptyAndAClosedOneTakesNoLine)
+{
+    const ScratchFolder folder;
+    const std::string path = folder.path + "/r.txt";
+    ReportLog report;
+    ASSERT_TRUE(report.Open(path));
+    EXPECT_EQ(report.Append("one\n"), 0);
+    EXPECT_EQ(ReadWholeFile(path), "one\n") << "each line is on disk at once";
+    ASSERT_TRUE(report.Open(path));
+    EXPECT_EQ(report.Append("two\n"), 0);
+    report.Close();
+    EXPECT_FALSE(report.IsOpen());
+    EXPECT_EQ(report.Append("three\n"), 0);
+    EXPECT_EQ(ReadWholeFile(path), "two\n");
+
+    // A report that cannot be created keeps its path for the message.
+    EXPECT_FALSE(report.Open(folder.path + "/missing/r.txt"));
+    EXPECT_FALSE(report.IsOpen());
+    EXPECT_EQ(report.Path(), folder.path + "/missing/r.txt");
 }

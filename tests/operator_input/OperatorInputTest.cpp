@@ -188,7 +188,7 @@ TEST_F(OperatorWindow, ASteppedPlaybackDoesNotHoldBackTheNextConnection)
     Click(Id::SelectInputFile);
     buttons.stop();
     ASSERT_TRUE(stopped);
-    ASSERT_EQ(dlg->m_StepMode, 1) << "the playback should have ended in step mode";
+    ASSERT_TRUE(dlg->Playback().Stepping()) << "the playback should have ended in step mode";
 
     PtyPair pty;
     ASSERT_TRUE(OpenPtyAsPort(1, pty));
@@ -210,7 +210,7 @@ TEST_F(OperatorWindow, ASteppedPlaybackDoesNotHoldBackTheNextConnection)
     // deadline releases it so the test fails instead of hanging.
     QTimer release;  // ends with this test
     release.setSingleShot(true);
-    QObject::connect(&release, &QTimer::timeout, [this] { dlg->m_StopRequest = 1; });
+    QObject::connect(&release, &QTimer::timeout, [this] { dlg->Playback().Stop(); });
     release.start(15000);
     const int liveFrom = dlg->last_ping;
     // A fourth ping follows, as a live stream does: the short tail of the

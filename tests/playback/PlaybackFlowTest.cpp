@@ -24,17 +24,17 @@ TEST(PlaybackFlow, StartsWithThePlaybackButtonsDisabledAndCancelChangesNothing)
     for (int id : kPlaybackButtonIds)
         EXPECT_FALSE(Enabled(dlg, id)) << id;
 
-    dlg.m_InputPath = "/some/earlier.LOG";
+    dlg.Playback().SetInputPath("/some/earlier.LOG");
     Dialogs().fileAnswers.push_back(std::nullopt);
     dlg.OnSelectInputFile();
 
     EXPECT_EQ(Dialogs().shown.back().kind, "open");
     // Both spellings of the extension show; "All" means every file.
     EXPECT_EQ(Dialogs().lastFilter, "CORVALA LOG Data (*.LOG *.log);;All (*)");
-    EXPECT_EQ(dlg.m_InputPath, "");
+    EXPECT_EQ(dlg.Playback().InputPath(), "");
     for (int id : kPlaybackButtonIds)
         EXPECT_FALSE(Enabled(dlg, id)) << id;
-    EXPECT_EQ(dlg.m_PlaybackRunning, 0);
+    EXPECT_FALSE(dlg.Playback().Running());
 }
 
 TEST(PlaybackFlow, EmptyFileEndsAtOnceInTheEndedState)
@@ -43,16 +43,16 @@ TEST(PlaybackFlow, EmptyFileEndsAtOnceInTheEndedState)
     TempFolder folder;
     const std::string path = folder.File("empty.LOG");
     WriteBytes(path, "");
-    dlg.m_PlayFileLength = 77;
+    dlg.Playback().SetPlayFileLength(77);
     dlg.m_BytesIn = 77;
 
     ChooseAndPlay(dlg, Dialogs(), path);
 
-    EXPECT_EQ(dlg.m_InputPath, path);
-    EXPECT_EQ(dlg.m_PlayFileLength, 0);
+    EXPECT_EQ(dlg.Playback().InputPath(), path);
+    EXPECT_EQ(dlg.Playback().PlayFileLength(), 0);
     EXPECT_EQ(dlg.m_BytesIn, 0);
     EXPECT_TRUE(InEndedState(dlg));
-    EXPECT_EQ(dlg.m_PlayFile, nullptr);
+    EXPECT_EQ(dlg.Playback().PlayFile(), nullptr);
     EXPECT_NE(dlg.ConsoleText().find("\r\n  Check input data log file: " + path + "\r\n\r\n"),
               std::string::npos);
 }
@@ -70,7 +70,7 @@ TEST(PlaybackFlow, ReadsAFileOfTenFullChunksAndFiveBytesCompletely)
 
     ChooseAndPlay(dlg, Dialogs(), path);
 
-    EXPECT_EQ(dlg.m_PlayFileLength, 1000005);
+    EXPECT_EQ(dlg.Playback().PlayFileLength(), 1000005);
     EXPECT_EQ(dlg.m_BytesIn, 1000005);
     // The unterminated tail was taken into the line buffer but never handed on.
     EXPECT_EQ(dlg.m_LineLen, 5);
@@ -125,7 +125,7 @@ TEST(PlaybackFlow, StopAndTheFileButtonEndARunningPlaybackWithoutADialog)
         bool playingStateSeen = false;
         size_t dialogsBeforePress = 0;
         Probe probe(5, [&] {
-            if (dlg.m_PlaybackRunning == 1 && !pressed && dlg.m_BytesIn >= 20000) {
+            if (dlg.Playback().Running() && !pressed && dlg.m_BytesIn >= 20000) {
                 // The Playing state: all five buttons work, Connect does not.
                 playingStateSeen = Enabled(dlg, Id::Step) && Enabled(dlg, Id::Replay) &&
                                    Enabled(dlg, Id::Stop) && Enabled(dlg, Id::Play) &&
@@ -142,7 +142,7 @@ TEST(PlaybackFlow, StopAndTheFileButtonEndARunningPlaybackWithoutADialog)
         EXPECT_TRUE(playingStateSeen) << c.name;
         EXPECT_EQ(OpenDialogsShown(Dialogs()), dialogsBeforePress) << c.name;
         EXPECT_LT(dlg.m_BytesIn, 100000) << c.name;
-        EXPECT_EQ(dlg.m_StopRequest, 0) << c.name;
+        EXPECT_FALSE(dlg.Playback().StopPending()) << c.name;
         EXPECT_TRUE(InEndedState(dlg)) << c.name;
     }
 }
@@ -158,7 +158,7 @@ TEST(PlaybackFlow, StopPressedWhileNothingPlaysDoesNotEndTheNextPlayback)
     ChooseAndPlay(dlg, Dialogs(), path);
 
     EXPECT_EQ(dlg.m_BytesIn, 30000);
-    EXPECT_EQ(dlg.m_StopRequest, 0);
+    EXPECT_FALSE(dlg.Playback().StopPending());
 }
 
 TEST(PlaybackFlow, PauseHoldsAtAPausePointAndPlayGoesOn)
@@ -171,7 +171,7 @@ TEST(PlaybackFlow, PauseHoldsAtAPausePointAndPlayGoesOn)
     int32_t afterWait = -2;
     bool paused = false;
     Probe probe(5, [&] {
-        if (dlg.m_PlaybackRunning != 1 || paused || dlg.m_BytesIn < 20000)
+        if (!dlg.Playback().Running() || paused || dlg.m_BytesIn < 20000)
             return;
         paused = true;
         dlg.OnPause();
@@ -187,7 +187,7 @@ TEST(PlaybackFlow, PauseHoldsAtAPausePointAndPlayGoesOn)
     ASSERT_TRUE(paused);
     EXPECT_EQ(atPause % 10000, 0);
     EXPECT_EQ(afterWait, atPause);
-    EXPECT_EQ(dlg.m_Paused, 0);
+    EXPECT_FALSE(dlg.Playback().Paused());
     EXPECT_EQ(dlg.m_BytesIn, 200000);
 }
 
@@ -207,7 +207,7 @@ TEST(PlaybackFlow, ReplayDuringAPlaybackRestartsAfterTheChunkWithCountersAtZero)
         std::vector<int32_t> seen;  // m_BytesIn at the pause points after the press
         bool pressed = false;
         Probe probe(5, [&] {
-            if (dlg.m_PlaybackRunning != 1)
+            if (!dlg.Playback().Running())
                 return;
             if (pressed) {
                 if (seen.empty() || seen.back() != dlg.m_BytesIn)
@@ -229,7 +229,7 @@ TEST(PlaybackFlow, ReplayDuringAPlaybackRestartsAfterTheChunkWithCountersAtZero)
         EXPECT_EQ(*drop, c.chunkEnd) << c.size;
         EXPECT_EQ(*(drop + 1), 10000) << c.size;
         EXPECT_EQ(dlg.m_BytesIn, static_cast<int32_t>(c.size)) << c.size;
-        EXPECT_EQ(dlg.m_ReplayRequest, 0) << c.size;
+        EXPECT_FALSE(dlg.Playback().ReplayPending()) << c.size;
         EXPECT_EQ(OpenDialogsShown(Dialogs()), dialogsBefore) << c.size;
         EXPECT_TRUE(InEndedState(dlg)) << c.size;
     }
@@ -246,13 +246,13 @@ TEST(PlaybackFlow, ReportFileBesideTheDataLogAndReplayWithoutIt)
     ChooseAndPlay(dlg, Dialogs(), path);
     SetReportWanted(dlg, false);
 
-    EXPECT_EQ(dlg.m_ReportWanted, 1);
-    EXPECT_TRUE(std::regex_match(dlg.m_ReportPath,
+    EXPECT_TRUE(dlg.Report().Wanted());
+    EXPECT_TRUE(std::regex_match(dlg.Report().Path(),
                                  std::regex(folder.Path() + "/D_ReportLog_20[0-9]{6}_[0-9]{6}\\.LOGx")))
-        << dlg.m_ReportPath;
-    EXPECT_TRUE(std::filesystem::is_regular_file(dlg.m_ReportPath));
-    EXPECT_EQ(dlg.m_ReportOpen, 0);
-    EXPECT_EQ(dlg.m_ReportFile, nullptr);
+        << dlg.Report().Path();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dlg.Report().Path()));
+    EXPECT_FALSE(dlg.Report().IsOpen());
+    EXPECT_FALSE(dlg.Report().IsOpen());
 
     // REPLAY from the Ended state: the same file again, no dialog, no report.
     const size_t dialogsBefore = OpenDialogsShown(Dialogs());
@@ -262,7 +262,7 @@ TEST(PlaybackFlow, ReportFileBesideTheDataLogAndReplayWithoutIt)
     dlg.OnReplay();
     EXPECT_EQ(OpenDialogsShown(Dialogs()), dialogsBefore);
     EXPECT_EQ(dlg.m_BytesIn, 5000);
-    EXPECT_EQ(dlg.m_ReportOpen, 0);
+    EXPECT_FALSE(dlg.Report().IsOpen());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               filesBefore);
@@ -286,8 +286,8 @@ TEST(PlaybackFlow, AReportThatCannotBeCreatedIsReportedAndThePlaybackRuns)
 
     const auto messages = Dialogs().Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Open output data report log file Error #3\n" + dlg.m_ReportPath);
-    EXPECT_EQ(dlg.m_ReportOpen, 0);
+    EXPECT_EQ(messages[0], "Open output data report log file Error #3\n" + dlg.Report().Path());
+    EXPECT_FALSE(dlg.Report().IsOpen());
     EXPECT_EQ(dlg.m_BytesIn, 3000);
     EXPECT_TRUE(InEndedState(dlg));
 }
@@ -310,9 +310,9 @@ TEST(PlaybackFlow, UnopenablePathsShowTheOpenErrorAndEndCleanly)
         ASSERT_EQ(messages.size(), 1u) << path;
         EXPECT_EQ(messages[0], "Open input data log file Error #3\n" + path);
         // The report made at the choice is closed again.
-        EXPECT_EQ(dlg.m_ReportOpen, 0) << path;
-        EXPECT_EQ(dlg.m_ReportFile, nullptr) << path;
-        EXPECT_EQ(dlg.m_PlayFile, nullptr) << path;
+        EXPECT_FALSE(dlg.Report().IsOpen()) << path;
+        EXPECT_FALSE(dlg.Report().IsOpen()) << path;
+        EXPECT_EQ(dlg.Playback().PlayFile(), nullptr) << path;
         EXPECT_TRUE(InEndedState(dlg)) << path;
     }
 }
@@ -372,7 +372,7 @@ TEST(PlaybackFlow, AFileCutShortOrRemovedWhilePlayingEndsCleanly)
         WriteBytes(path, FillerText(400000));
         bool done = false;
         Probe probe(5, [&] {
-            if (dlg.m_PlaybackRunning != 1 || done)
+            if (!dlg.Playback().Running() || done)
                 return;
             done = true;
             if (c.removeInstead)
@@ -386,7 +386,7 @@ TEST(PlaybackFlow, AFileCutShortOrRemovedWhilePlayingEndsCleanly)
 
         EXPECT_TRUE(done) << c.name;
         EXPECT_EQ(dlg.m_BytesIn, c.expectedBytes) << c.name;
-        EXPECT_EQ(dlg.m_PlayFile, nullptr) << c.name;
+        EXPECT_EQ(dlg.Playback().PlayFile(), nullptr) << c.name;
         EXPECT_TRUE(Dialogs().Messages().empty()) << c.name;
         EXPECT_TRUE(InEndedState(dlg)) << c.name;
     }
@@ -398,7 +398,7 @@ TEST(PlaybackFlow, FileButtonAndReplayRefuseWhileTheInstrumentIsConnected)
     TempFolder folder;
     const std::string path = folder.File("connected.LOG");
     WriteBytes(path, FillerText(2000));
-    dlg.m_InputPath = path;
+    dlg.Playback().SetInputPath(path);
     dlg.m_BytesIn = 0;
     dlg.m_Connected = 1;
     Dialogs().Clear();
@@ -413,33 +413,31 @@ TEST(PlaybackFlow, FileButtonAndReplayRefuseWhileTheInstrumentIsConnected)
         EXPECT_NE(m.find("Disconnect"), std::string::npos) << m;
     EXPECT_EQ(OpenDialogsShown(Dialogs()), 0u);
     EXPECT_EQ(dlg.m_BytesIn, 0);
-    EXPECT_EQ(dlg.m_InputPath, path);
+    EXPECT_EQ(dlg.Playback().InputPath(), path);
     // The refused REPLAY leaves no request behind for the next file choice.
-    EXPECT_EQ(dlg.m_ReplayRequest, 0);
-    EXPECT_EQ(dlg.m_PlaybackRunning, 0);
+    EXPECT_FALSE(dlg.Playback().ReplayPending());
+    EXPECT_FALSE(dlg.Playback().Running());
 }
 
 TEST(PlaybackFlow, FlagButtons)
 {
     CVessaDlg& dlg = Dlg();
-    dlg.m_Paused = 0;
-    dlg.m_StepMode = 0;
-    dlg.m_StepRequest = 0;
+    dlg.Playback().Reset();
 
     dlg.OnStep();
-    EXPECT_EQ(dlg.m_StepMode, 1);
-    EXPECT_EQ(dlg.m_StepRequest, 1);
+    EXPECT_TRUE(dlg.Playback().Stepping());
+    EXPECT_TRUE(dlg.Playback().StepPending());
     dlg.OnPause();
-    EXPECT_EQ(dlg.m_Paused, 1);
-    EXPECT_EQ(dlg.m_StepMode, 0);
-    EXPECT_EQ(dlg.m_StepRequest, 1);
+    EXPECT_TRUE(dlg.Playback().Paused());
+    EXPECT_FALSE(dlg.Playback().Stepping());
+    EXPECT_TRUE(dlg.Playback().StepPending());
     dlg.OnStep();
-    EXPECT_EQ(dlg.m_Paused, 0);
+    EXPECT_FALSE(dlg.Playback().Paused());
     dlg.OnPlay();
-    EXPECT_EQ(dlg.m_Paused, 0);
-    EXPECT_EQ(dlg.m_StepMode, 0);
-    EXPECT_EQ(dlg.m_StepRequest, 0);
+    EXPECT_FALSE(dlg.Playback().Paused());
+    EXPECT_FALSE(dlg.Playback().Stepping());
+    EXPECT_FALSE(dlg.Playback().StepPending());
     dlg.OnStop();
-    EXPECT_EQ(dlg.m_StopRequest, 1);
-    dlg.m_StopRequest = 0;
+    EXPECT_TRUE(dlg.Playback().StopPending());
+    dlg.Playback().DropStop();
 }

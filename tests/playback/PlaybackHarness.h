@@ -101,7 +101,7 @@ inline bool InEndedState(CVessaDlg& dlg)
 {
     return !Enabled(dlg, Id::Step) && Enabled(dlg, Id::Replay) && !Enabled(dlg, Id::Stop) &&
            !Enabled(dlg, Id::Play) && !Enabled(dlg, Id::Pause) && Enabled(dlg, Id::Connect) &&
-           Enabled(dlg, Id::Apply) && dlg.m_PlaybackRunning == 0;
+           Enabled(dlg, Id::Apply) && !dlg.Playback().Running();
 }
 
 // Calls `action` every `intervalMs` whenever the window handles events.

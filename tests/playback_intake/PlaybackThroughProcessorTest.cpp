@@ -97,8 +97,7 @@ std::vector<std::string> SplitLines(const std::string& text)
 void ResetPingStream(CVessaDlg& dlg)
 {
     dlg.m_PingState = 0;
-    dlg.m_StepMode = 0;
-    dlg.m_StepRequest = 0;
+    dlg.Playback().Reset();
     dlg.FlagGenerateTestSignal = 0;
     dlg.DeviceParams.OutputMode = 0;
 }
@@ -184,14 +183,14 @@ TEST(PlaybackThroughProcessor, StepHaltsAfterEachPingAndReleasesOnePingPerPress)
     int32_t lastSeen = -1;
     int steadyTicks = 0;
     Probe probe(10, [&] {
-        if (dlg.m_PlaybackRunning != 1)
+        if (!dlg.Playback().Running())
             return;
         if (dlg.last_ping != lastSeen) {
             lastSeen = dlg.last_ping;
             steadyTicks = 0;
             return;
         }
-        if (++steadyTicks < 20 || dlg.m_StepRequest != 0)
+        if (++steadyTicks < 20 || dlg.Playback().StepPending())
             return;
         steadyTicks = 0;
         halts.push_back(dlg.last_ping - start);
@@ -205,7 +204,7 @@ TEST(PlaybackThroughProcessor, StepHaltsAfterEachPingAndReleasesOnePingPerPress)
 
     EXPECT_EQ(halts, (std::vector<int32_t>{2, 3, 4, 5}));
     EXPECT_EQ(dlg.last_ping - start, 8);
-    EXPECT_EQ(dlg.m_StepMode, 0);
+    EXPECT_FALSE(dlg.Playback().Stepping());
 }
 
 TEST(PlaybackThroughProcessor, StopReleasesTheStepWaitAndEndsThePlayback)
@@ -222,8 +221,8 @@ TEST(PlaybackThroughProcessor, StopReleasesTheStepWaitAndEndsThePlayback)
     dlg.OnStep();
     bool stopped = false;
     Probe probe(10, [&] {
-        if (dlg.m_PlaybackRunning == 1 && !stopped && dlg.last_ping - start == 2 &&
-            dlg.m_StepRequest == 0) {
+        if (dlg.Playback().Running() && !stopped && dlg.last_ping - start == 2 &&
+            !dlg.Playback().StepPending()) {
             stopped = true;
             dlg.OnStop();
         }
@@ -277,7 +276,7 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
 
     EXPECT_TRUE(Dialogs().Messages().empty());
     EXPECT_EQ(dlg.Log().IsOpen(), 0);
-    EXPECT_EQ(dlg.m_BytesIn, dlg.m_PlayFileLength);
+    EXPECT_EQ(dlg.m_BytesIn, dlg.Playback().PlayFileLength());
     ASSERT_EQ(dlg.last_ping - playStart, static_cast<int32_t>(pings.size()));
     for (size_t i = 0; i < pings.size(); ++i) {
         const int32_t* row = dlg.Pings().Rows()[(playStart + static_cast<int32_t>(i)) % kPingRowsInUse];
@@ -298,7 +297,7 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
     EXPECT_EQ(played.EchoMaxAmplitude, liveParams.EchoMaxAmplitude);
 
     // The report: one line per ping, values of that ping's header.
-    const std::vector<std::string> report = SplitLines(ReadBytes(dlg.m_ReportPath));
+    const std::vector<std::string> report = SplitLines(ReadBytes(dlg.Report().Path()));
     ASSERT_EQ(report.size(), pings.size());
     for (size_t i = 0; i < pings.size(); ++i) {
         const PingFields& p = pings[i];
@@ -310,7 +309,7 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
         EXPECT_EQ(report[i], expected) << "report line " << i;
     }
     EXPECT_EQ(report[0], "Ping   41) TVG: 0[ 1.0] Gain:  10.0  Alt:  3250.0 MaxAmpl:    0 %");
-    const std::string reportBytes = ReadBytes(dlg.m_ReportPath);
+    const std::string reportBytes = ReadBytes(dlg.Report().Path());
     EXPECT_EQ(reportBytes.find('\r'), std::string::npos);
     EXPECT_EQ(reportBytes.back(), '\n');
 }

@@ -1,7 +1,8 @@
 // A gap in the instrument's stream while a ping arrives (the backlog guard
 // empties the ring in the middle of a sample line): the data log records
 // the gap between the lines around it, the ping under way is never
-// completed, and the next ping goes through whole.
+// completed, what is left of a ping whose start went into the gap is no
+// ping, and the next ping goes through whole.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ protected:
         dlg.m_LineReady = 0;
         dlg.m_GapPending = 0;
         dlg.m_GapBytes = 0;
+        dlg.m_GapResume = {};
         dlg.m_PingState = 0;
         dlg.m_HeaderState = 0;
         dlg.m_GpsPort = 0;
@@ -51,6 +53,7 @@ protected:
         dlg.m_Connected = 0;
         dlg.m_GapPending = 0;
         dlg.m_GapBytes = 0;
+        dlg.m_GapResume = {};
         dlg.Link().Device().ResetQueue(true);
         ::unlink(logPath.c_str());
     }
@@ -102,6 +105,27 @@ TEST_F(DataGap, TheGapIsRecordedAndThePingUnderWayIsDropped)
     EXPECT_EQ(log.compare(gap - 5, 5, "111\r\n"), 0);
     EXPECT_EQ(log.compare(gap + record.size(), 5, "113\r\n"), 0);
     EXPECT_EQ(ParseDataGapRecord(record), 2 + static_cast<int64_t>(flood.size()) + 3);
+}
+
+TEST_F(DataGap, WhatIsLeftOfAPingWhoseStartWentIntoTheGapIsNoPing)
+{
+    Deliver(Ping(3, 30));
+    const int32_t wholePingSlots = dlg.m_LastPingSamples;
+    const int32_t pingsBefore = dlg.last_ping;
+    // The gap ends in the middle of a line of ping 4's header: its range,
+    // samples and end follow, then a whole ping 5.
+    const std::string flood(600001, '7');
+    Deliver(flood);
+    const std::string fourth = Ping(4, 20);
+    const std::string remains = fourth.substr(fourth.find("#Range"));
+    Deliver("ID 4\r\n" + remains + Ping(5, 30));
+
+    EXPECT_EQ(dlg.last_ping, pingsBefore + 1) << "only ping 5 completes";
+    EXPECT_EQ(dlg.m_LastPingSamples, wholePingSlots);
+    EXPECT_EQ(dlg.DeviceParams.DeviceID, 5);
+    // The data log keeps what arrived, as it arrived.
+    dlg.Log().Close();
+    EXPECT_NE(ReadWholeFile(logPath).find(remains + "#DeviceID 5"), std::string::npos);
 }
 
 TEST(DataGapRecord, ReadsOnlyWellFormedRecords)

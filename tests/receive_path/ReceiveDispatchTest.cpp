@@ -28,7 +28,7 @@ protected:
         dlg->m_LineReady = 0;
         dlg->m_GapPending = 0;
         dlg->m_GapBytes = 0;
-        dlg->m_PlaybackRunning = 0;
+        dlg->Playback().SetRunning(false);
         dlg->m_GpsPort = 0;
         dlg->m_GpsLinePos = 0;
         dlg->Log().ResetGpsBlock();
@@ -209,12 +209,12 @@ TEST_F(ReceiveDispatchTest, ANotificationInsideProcessLineKeepsThePartialLine)
 
 TEST_F(ReceiveDispatchTest, WhilePlaybackRunsInstrumentBytesWait)
 {
-    dlg->m_PlaybackRunning = 1;
+    dlg->Playback().SetRunning(true);
     Feed(dlg->Link().Device(), "line\n");
     dlg->OnDataArrived(5);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(dlg->Link().Device().QueueUsed(), 5);
-    dlg->m_PlaybackRunning = 0;
+    dlg->Playback().SetRunning(false);
     dlg->OnDataArrived(5);
     EXPECT_EQ(lines, std::vector<std::string>{"line\n"});
 }

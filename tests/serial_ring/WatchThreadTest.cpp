@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(pty.Open());
         ASSERT_TRUE(watch.CreateWake());
         running = 1;
-        ASSERT_TRUE(watch.Start(pty.slave, RingRefs{storage.get(), &head, &tail, &lock}, running,
+        ASSERT_TRUE(watch.Start(pty.slave, RingRefs{storage.get(), &head, &tail, &lock, &dropped}, running,
                                 events));
     }
     void TearDown() override { Stop(); }
@@ -54,6 +54,7 @@ protected:
     std::unique_ptr<unsigned char[]> storage{new unsigned char[kQueueSize]()};
     std::atomic<int32_t> head{0}, tail{0}, running{0};
     std::mutex lock;
+    std::atomic<int64_t> dropped{0};
     CountingEvents events;
     WatchThread watch;
 };
@@ -130,6 +131,37 @@ TEST_F(WatchThreadTest, AFullRingDropsChunksAndReportsTheOverflowOnce)
     while (Take(byte))
         taken.push_back(byte);
     EXPECT_TRUE(taken == sent);
+}
+
+TEST_F(WatchThreadTest, AfterADropNothingIsStoredUntilTheReaderTakesTheCount)
+{
+    // A full ring drops the next chunk.
+    const auto sent = Pattern(999999);
+    ASSERT_TRUE(pty.WriteAll(sent.data(), sent.size()));
+    ASSERT_TRUE(WaitFor([&] { return Used() == 999999; }));
+    const unsigned char lost[3] = {'a', 'b', 'c'};
+    ASSERT_TRUE(pty.WriteAll(lost, 1));
+    ASSERT_TRUE(WaitFor([&] { return dropped.load() == 1; }));
+
+    // The reader takes every byte before the hole; bytes that come meanwhile
+    // do not join them, though they would fit now.
+    std::vector<unsigned char> taken;
+    unsigned char byte = 0;
+    while (Take(byte))
+        taken.push_back(byte);
+    EXPECT_TRUE(taken == sent);
+    ASSERT_TRUE(pty.WriteAll(lost + 1, 2));
+    ASSERT_TRUE(WaitFor([&] { return dropped.load() == 3; }));
+    EXPECT_EQ(Used(), 0);
+
+    // Once the count is taken, what comes is stored again.
+    EXPECT_EQ(dropped.exchange(0), 3);
+    const unsigned char after = 'z';
+    ASSERT_TRUE(pty.WriteAll(&after, 1));
+    ASSERT_TRUE(WaitFor([&] { return Used() == 1; }));
+    ASSERT_TRUE(Take(byte));
+    EXPECT_EQ(byte, 'z');
+    EXPECT_EQ(dropped.load(), 0);
 }
 
 TEST_F(WatchThreadTest, NotificationsWaitForTheReadersAcknowledgement)

@@ -18,17 +18,15 @@ inline void ResetIntakeState(CVessaDlg& dlg)
     dlg.m_DbtSeen = 0;
     dlg.FlagGenerateTestSignal = 0;
     dlg.FlagShowDebugButtons = 0;
-    dlg.m_StepMode = 0;
-    dlg.m_StepRequest = 0;
-    dlg.m_StopRequest = 0;
-    dlg.m_Paused = 0;
+    dlg.Playback().Reset();
     dlg.m_BytesIn = 0;
-    dlg.m_PlayFileLength = 0;
+    dlg.Playback().SetPlayFileLength(0);
     dlg.Log().SetActive(false);
-    dlg.m_ReportOpen = 0;
+    dlg.Report().Close();
     dlg.m_Connected = 0;
     dlg.m_LineLen = 0;
     dlg.m_LineReady = 0;
     dlg.m_GapPending = 0;
     dlg.m_GapBytes = 0;
+    dlg.m_GapResume = {};
 }

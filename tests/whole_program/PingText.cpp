@@ -9,14 +9,18 @@ std::vector<PingText> ParsePings(const std::string& text)
 {
     std::vector<PingText> pings;
     bool inData = false;
+    // After a gap record nothing belongs to a ping until the next one starts:
+    // what follows is the rest of a ping whose start went into the gap.
+    bool afterGap = false;
     for (std::string line : SplitLines(text)) {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
             line.pop_back();
         if (line.rfind("#DeviceID", 0) == 0) {
             pings.emplace_back();
             inData = false;
+            afterGap = false;
         }
-        if (pings.empty())
+        if (pings.empty() || (afterGap && line.rfind("#DataGap", 0) != 0))
             continue;
         PingText& p = pings.back();
         // Bytes discarded: a gap inside the ping spoils it; after its end
@@ -25,6 +29,7 @@ std::vector<PingText> ParsePings(const std::string& text)
             if (!p.complete)
                 p.gap = true;
             inData = false;
+            afterGap = true;
             continue;
         }
         if (line == "##DataStart") {

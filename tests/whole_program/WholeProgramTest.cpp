@@ -223,13 +223,13 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
     const int before = dlg.last_ping;
     dlg.Button(Id::SelectInputFile)->click();
     static_cast<QCheckBox*>(dlg.Control(Id::CreateLogFile))->setChecked(false);
-    EXPECT_EQ(dlg.m_ReportOpen, 0);
+    EXPECT_FALSE(dlg.Report().IsOpen());
     // Every complete ping of the log plays; pings the instrument cut short
     // (a command arriving mid-ping, the Disconnect) do not count.
     const auto completeInLog =
         std::count_if(logged.begin(), logged.end(), [](const PingText& p) { return p.complete; });
     EXPECT_GE(dlg.last_ping - before, static_cast<int>(completeInLog));
-    const std::vector<std::string> report = SplitLines(ReadWholeFile(dlg.m_ReportPath));
+    const std::vector<std::string> report = SplitLines(ReadWholeFile(dlg.Report().Path()));
     std::vector<std::string> expected;
     for (const PingText& l : logged) {
         const PingText* s = FindPing(sent, l.number);
@@ -465,7 +465,7 @@ TEST(WholeProgram, SampleLogInExamplesPlaysBack)
             expected.push_back(ExpectedReportLine(p));
     }
     EXPECT_EQ(dlg.last_ping - before, complete);
-    EXPECT_EQ(SplitLines(ReadWholeFile(dlg.m_ReportPath)), expected);
+    EXPECT_EQ(SplitLines(ReadWholeFile(dlg.Report().Path())), expected);
     EXPECT_EQ(dlg.DeviceParams.NSamples, 500);
     EXPECT_NE(dlg.ControlText(Id::GpsPanel).find("$GPRMC,"), std::string::npos);
     EXPECT_GT(DrawnPixels(dlg), 10000);

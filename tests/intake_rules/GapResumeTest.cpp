@@ -1,0 +1,45 @@
+// Where pings start again after a gap: at the next "#Device" line, or at the
+// next "#Range" line in a stream that has shown no "#Device" line; NMEA
+// sentences are never passed over.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "intake/DataGap.h"
+
+TEST(GapResume, PassesOverACutPingsRemainsUpToTheNextPingStart)
+{
+    struct Case {
+        const char* name;
+        bool deviceLinesSeen;
+        std::vector<std::string> lines;  // after the gap
+        std::vector<bool> skipped;
+    };
+    const Case cases[] = {
+        {"a stream of #Device pings resumes at #Device, not at #Range",
+         true,
+         {"#Ping 7", "#Range,m 10.0", "##DataStart", "100", "##DataEnd", "#DeviceID 1", "#Range,m 10.0"},
+         {true, true, true, true, true, false, false}},
+        {"a stream without #Device lines resumes at #Range",
+         false,
+         {"#Ping 7", "100", "#Range,m 10.0", "##DataStart"},
+         {true, true, false, false}},
+        {"NMEA sentences go on while the ping's remains are passed over",
+         true,
+         {"101", "$GPGGA,1", "102", "#DeviceID 1"},
+         {true, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        GapResume resume;
+        if (c.deviceLinesSeen)
+            resume.NotePingStartLine();
+        for (const std::string& line : c.lines)
+            EXPECT_FALSE(resume.Skip(line)) << c.name << ": before any gap, " << line;
+        resume.Start();
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(resume.Skip(c.lines[i]), c.skipped[i]) << c.name << ": " << c.lines[i];
+        EXPECT_FALSE(resume.Awaiting()) << c.name;
+    }
+}

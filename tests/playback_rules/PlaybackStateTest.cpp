@@ -1,0 +1,66 @@
+// The playback state object alone: requests taken once, the recording's own
+// pace starting afresh with each playback, and file lengths past 2 GB.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "playback/PlaybackSpeed.h"
+#include "playback/PlaybackState.h"
+
+TEST(PlaybackState, EachRequestIsTakenOnce)
+{
+    PlaybackState state;
+    state.Stop();
+    state.Replay();
+    state.Step();
+    EXPECT_TRUE(state.TakeStop());
+    EXPECT_FALSE(state.TakeStop());
+    EXPECT_FALSE(state.StopPending());
+    EXPECT_TRUE(state.TakeReplay());
+    EXPECT_FALSE(state.TakeReplay());
+    EXPECT_TRUE(state.TakeStep());
+    EXPECT_FALSE(state.TakeStep());
+    // Taking the step leaves step mode on: the next ping halts again.
+    EXPECT_TRUE(state.Stepping());
+
+    // A pause is lifted without leaving step mode.
+    state.Pause();
+    state.Step();
+    state.Pause();
+    state.ClearPause();
+    EXPECT_FALSE(state.Paused());
+    EXPECT_TRUE(state.StepPending());
+    state.Reset();
+    EXPECT_FALSE(state.Stepping() || state.StepPending() || state.Paused() ||
+                 state.StopPending() || state.ReplayPending());
+}
+
+TEST(PlaybackState, TheRecordingsPaceStartsAfreshWithEachPlayback)
+{
+    PlaybackState state;
+    state.SetSpeed(kRealTimePace);
+    state.SetRunning(true);
+    EXPECT_EQ(state.PingWait(50, 100.0), 50);    // no ping before it
+    EXPECT_EQ(state.PingWait(50, 101.5), 1500);  // the stamps' difference
+    state.SetRunning(false);
+
+    // The next file's first ping does not wait for the gap to the last
+    // ping of the one before.
+    state.SetRunning(true);
+    EXPECT_EQ(state.PingWait(50, 105.0), 50);
+    EXPECT_EQ(state.PingWait(50, -1.0), 50);  // a ping without a stamp
+
+    state.SetSpeed(5);
+    EXPECT_EQ(state.PingWait(50, 200.0), 10);
+}
+
+TEST(PlaybackState, AFileLongerThan2GBShowsTheLargestLength)
+{
+    PlaybackState state;
+    state.SetPlayFileLength(int64_t{5} << 30);
+    EXPECT_EQ(state.PlayFileLength(), std::numeric_limits<int32_t>::max());
+    state.SetPlayFileLength(1000005);
+    EXPECT_EQ(state.PlayFileLength(), 1000005);
+}
