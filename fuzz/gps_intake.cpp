@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     dlg.m_GpsPort = 1;
     dlg.Log().ResetGpsBlock();
-    dlg.m_GpsLinePos = 0;
+    dlg.GpsStream().ResetLine();
     dlg.Link().Gps().ResetQueue(false);
 
     for (size_t at = 0; at < size; at += chunk) {
@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();  // bytes left in the ring that nothing takes
             dlg.TakeGpsBytes();
         }
-        if (dlg.m_GpsLinePos < 0 || dlg.m_GpsLinePos >= kLineLimit)
+        if (dlg.GpsStream().LinePosition() < 0 || dlg.GpsStream().LinePosition() >= kLineLimit)
             std::abort();
         if (dlg.Log().GpsLogLen() < 0 || dlg.Log().GpsLogLen() >= DataLog::kGpsBlockSize)
             std::abort();
     }
     // The panel shows nine lines, each cut to its shown length and CR LF.
-    for (const std::string& line : dlg.m_GpsPanelLines) {
-        if (line.size() > kGpsShownChars + 2)
+    for (int32_t i = 0; i < kGpsPanelLines; ++i) {
+        if (dlg.GpsStream().PanelLine(i).size() > kGpsShownChars + 2)
             std::abort();
     }
     dlg.m_GpsPort = 0;

@@ -18,6 +18,7 @@
 
 #include "intake/DataGap.h"
 #include "intake/DeviceParams.h"
+#include "intake/GpsIntake.h"
 #include "intake/LineBytes.h"
 #include "display/EchogramView.h"
 #include "intake/PingStore.h"
@@ -151,6 +152,8 @@ public:
     // which is dropped (and the gap recorded).
     bool DropLineAfterGap();
     int TakeGpsBytes();
+    // The GPS sentences: their line assembly and the GPS panel's lines.
+    GpsIntake& GpsStream() { return m_GpsIntake; }
     void ProcessLine();
     int ParseHeaderLine(const char* line);
     void ShowGpsLine(const char* line);
@@ -252,8 +255,6 @@ public:
     char m_LineBuf[kLineLimit] = {};
     int32_t m_LineLen = 0;
     int32_t m_LineReady = 0;
-    int32_t m_GpsLinePos = 0;
-    char m_GpsLineBuf[kLineLimit + 1] = {};
     int32_t NSInBuff = 0;
     int32_t m_LastPingSamples = 0;
     int32_t m_PingState = 0;
@@ -274,7 +275,6 @@ public:
     int32_t MaxAm = 0;
     float AltLoc = 0.0f;
     int32_t m_GpsPort = 0;
-    std::string m_GpsPanelLines[9];
     std::string m_ReadoutLines[9];
 
     // ---- Further state of the subsystems -------------------------------------
@@ -344,5 +344,6 @@ private:
     PingStore m_Pings;
     DataLog m_Log{*this};
     ReportLog m_Report;
+    GpsIntake m_GpsIntake;
     PlaybackState m_Playback;
 };

@@ -176,7 +176,7 @@ void ResetIntake(CVessaDlg& dlg)
     dlg.m_GapPending = 0;
     dlg.m_GapBytes = 0;
     dlg.m_GapResume = {};
-    dlg.m_GpsLinePos = 0;
+    dlg.GpsStream().ResetLine();
     dlg.Log().ResetGpsBlock();
 }
 

@@ -61,7 +61,7 @@ void CVessaDlg::OnDataArrived(int /*portId*/)
     // with it; the ring stores again once the count is taken.
     if (m_Link.Gps().TakeDroppedBytes() > 0) {
         m_Link.Gps().DiscardAllQueued(gpsEnded);
-        m_GpsLinePos = 0;
+        m_GpsIntake.ResetLine();
     }
     DiscardBacklog(*this, m_Link.Gps(), m_Link.Gps().QueueUsed(), kGpsBacklogFormat, gpsEnded);
 

@@ -170,7 +170,7 @@ private:
         dlg->m_PingState = 0;
         dlg->m_HeaderState = 0;
         dlg->m_DbtSeen = 0;
-        dlg->m_GpsLinePos = 0;
+        dlg->GpsStream().ResetLine();
         dlg->Log().ResetGpsBlock();
         dlg->m_GpsPort = 2;
         dlg->DeviceParams = {};

@@ -30,7 +30,7 @@ protected:
         dlg->m_GapBytes = 0;
         dlg->Playback().SetRunning(false);
         dlg->m_GpsPort = 0;
-        dlg->m_GpsLinePos = 0;
+        dlg->GpsStream().ResetLine();
         dlg->Log().ResetGpsBlock();
         dlg->m_LineHandoffContext = this;
         dlg->m_LineHandoffProbe = [](void* context, const char* line, int32_t length) {
@@ -236,7 +236,7 @@ TEST_F(ReceiveDispatchTest, ALongSentenceShowsCutAndIsLoggedWhole)
     ASSERT_EQ(gga.size(), 70u);
     Feed(dlg->Link().Gps(), gga);
     dlg->OnDataArrived(2);
-    EXPECT_EQ(dlg->m_GpsPanelLines[8], gga.substr(0, 37) + "\r\n");
+    EXPECT_EQ(dlg->GpsStream().PanelLine(8), gga.substr(0, 37) + "\r\n");
     EXPECT_EQ(std::string(dlg->Log().GpsBlockStorage().substr(0, static_cast<size_t>(dlg->Log().GpsLogLen()))), gga);
     EXPECT_EQ(dlg->Log().GpsLogState(), 1);
     const std::string panel = dlg->ControlText(Id::GpsPanel);
@@ -260,7 +260,7 @@ TEST_F(ReceiveDispatchTest, TenSentencesLeaveTheLastNineOldestFirst)
     EXPECT_EQ(dlg->Link().Gps().QueueUsed(), 0);
     std::string expected;
     for (int i = 1; i < 10; ++i) {
-        EXPECT_EQ(dlg->m_GpsPanelLines[i - 1], sentences[static_cast<size_t>(i)]);
+        EXPECT_EQ(dlg->GpsStream().PanelLine(i - 1), sentences[static_cast<size_t>(i)]);
         expected += sentences[static_cast<size_t>(i)];
     }
     EXPECT_EQ(dlg->ControlText(Id::GpsPanel), expected);
@@ -273,7 +273,7 @@ TEST_F(ReceiveDispatchTest, FewerThanSixtyBytesAfterALineWaitForTheNextCall)
     Feed(dlg->Link().Gps(), first + std::string(59, 'n'));
     EXPECT_EQ(dlg->TakeGpsBytes(), static_cast<int>(first.size() + 59));
     EXPECT_EQ(dlg->Link().Gps().QueueUsed(), 59);
-    EXPECT_EQ(dlg->m_GpsPanelLines[8], first);
+    EXPECT_EQ(dlg->GpsStream().PanelLine(8), first);
 }
 
 TEST_F(ReceiveDispatchTest, GpsBytesWaitWhileTheLogWritesTheBlock)
@@ -305,15 +305,15 @@ TEST_F(ReceiveDispatchTest, AGpsLineOfAThousandBytesWithoutLineFeedIsDropped)
     dlg->m_GpsPort = 2;
     Feed(dlg->Link().Gps(), std::string(1000, 'w') + "$GPGLL,2*00\r\n");
     dlg->TakeGpsBytes();
-    EXPECT_EQ(dlg->m_GpsPanelLines[8], "$GPGLL,2*00\r\n");
+    EXPECT_EQ(dlg->GpsStream().PanelLine(8), "$GPGLL,2*00\r\n");
 }
 
 TEST_F(ReceiveDispatchTest, ClearingThePanelLeavesNineEmptyLines)
 {
     dlg->ShowGpsLine("$GPGLL,3*00\r\n");
     dlg->ClearGpsPanel();
-    for (const std::string& line : dlg->m_GpsPanelLines)
-        EXPECT_EQ(line, "\n");
+    for (int32_t i = 0; i < kGpsPanelLines; ++i)
+        EXPECT_EQ(dlg->GpsStream().PanelLine(i), "\n");
     EXPECT_EQ(dlg->ControlText(Id::GpsPanel), std::string(9, '\n'));
 }
 
