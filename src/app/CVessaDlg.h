@@ -151,6 +151,8 @@ public:
     // With each assembled line: true when it is the fragment after a gap,
     // which is dropped (and the gap recorded).
     bool DropLineAfterGap();
+    // The gap under way in the instrument's stream and where pings resume.
+    StreamGap& Gap() { return m_Gap; }
     int TakeGpsBytes();
     // The GPS sentences: their line assembly and the GPS panel's lines.
     GpsIntake& GpsStream() { return m_GpsIntake; }
@@ -292,12 +294,6 @@ public:
     // ProcessLine's waits leaves the line buffer to the outer call (2 then,
     // so the outer call posts a fresh notification when it ends).
     int32_t m_AssemblingLines = 0;
-    // 1 from a gap in the instrument's stream until the line after it; the
-    // bytes lost so far.
-    int32_t m_GapPending = 0;
-    int64_t m_GapBytes = 0;
-    // Passes over what follows a gap up to the next ping start.
-    GapResume m_GapResume;
     // Called with each assembled line just before ProcessLine takes it (tests
     // and benchmarks watch the handoff through it); null normally.
     void (*m_LineHandoffProbe)(void* context, const char* line, int32_t length) = nullptr;
@@ -345,5 +341,6 @@ private:
     DataLog m_Log{*this};
     ReportLog m_Report;
     GpsIntake m_GpsIntake;
+    StreamGap m_Gap;
     PlaybackState m_Playback;
 };

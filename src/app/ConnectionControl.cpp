@@ -173,9 +173,7 @@ void ResetIntake(CVessaDlg& dlg)
     std::memset(dlg.m_LineBuf, 0, sizeof dlg.m_LineBuf);
     dlg.m_LineReady = 0;
     dlg.m_LineLen = 0;
-    dlg.m_GapPending = 0;
-    dlg.m_GapBytes = 0;
-    dlg.m_GapResume = {};
+    dlg.Gap() = {};
     dlg.GpsStream().ResetLine();
     dlg.Log().ResetGpsBlock();
 }

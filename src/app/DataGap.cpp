@@ -15,14 +15,14 @@
 
 void CVessaDlg::NoteDeviceGap(int64_t bytes, bool lineCut)
 {
-    // The partial line gathered before the gap goes with it.
-    m_GapBytes += std::max<int64_t>(bytes, 0) + std::max<int32_t>(m_LineLen, 0);
+    // The partial line gathered before the gap goes with it. Where the lost
+    // bytes ended a line, the next line starts clean and the gap is recorded
+    // at once; otherwise with the line after it.
+    const bool recordNow =
+        m_Gap.Note(std::max<int64_t>(bytes, 0) + std::max<int32_t>(m_LineLen, 0), lineCut);
     m_LineLen = 0;
     AbandonPing();
-    // Where the lost bytes ended a line, the next line starts clean and the
-    // gap is recorded at once; otherwise with the line after it.
-    m_GapPending = 1;
-    if (!lineCut)
+    if (recordNow)
         WriteGapRecord();
 }
 
@@ -38,15 +38,15 @@ void CVessaDlg::AbandonPing()
     m_PingState = 0;
     m_HeaderState = 0;
     NSInBuff = 0;
-    m_GapResume.Start();
+    m_Gap.Resume().Start();
 }
 
 bool CVessaDlg::DropLineAfterGap()
 {
-    if (m_GapPending == 0)
+    if (!m_Gap.Pending())
         return false;
     // This line lost its start in the gap; the next one starts clean.
-    m_GapBytes += std::max<int32_t>(m_LineLen, 0);
+    m_Gap.AddDroppedLine(m_LineLen);
     m_LineReady = 0;
     WriteGapRecord();
     return true;
@@ -54,9 +54,7 @@ bool CVessaDlg::DropLineAfterGap()
 
 void CVessaDlg::WriteGapRecord()
 {
-    const int64_t bytes = m_GapBytes;
-    m_GapPending = 0;
-    m_GapBytes = 0;
+    const int64_t bytes = m_Gap.Close();
     if (m_Log.IsActive() && m_Log.IsOpen() && LiveIntake()) {
         const std::string record = DataGapRecord(bytes);
         m_Log.WriteRawRecord(record.data(), static_cast<int32_t>(record.size()), m_GpsPort != 0);

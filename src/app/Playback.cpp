@@ -169,7 +169,7 @@ bool CVessaDlg::RunPlayback()
         m_Playback.SetPlayFileLength(length);
         m_BytesIn = 0;
         m_LineLen = 0;
-        m_GapResume = {};
+        m_Gap.Resume() = {};
         std::vector<char> chunk(kChunkBytes);
 
         for (;;) {

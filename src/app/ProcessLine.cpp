@@ -186,7 +186,7 @@ void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
 
     if (marks.device) {
         dlg.SetProgressRange(100);
-        dlg.m_GapResume.NotePingStartLine();
+        dlg.Gap().Resume().NotePingStartLine();
     }
     // A ping's row starts empty at the ping's own scale, so nothing of the
     // ping that used the row before shows below the new data; at its end the
@@ -274,9 +274,9 @@ void CVessaDlg::ProcessLine()
     }
 
     // After a gap the remains of the ping it cut are passed over.
-    if (m_GapResume.Awaiting() &&
+    if (m_Gap.Resume().Awaiting() &&
         RouteLine(text, DeviceParams.OutputMode, m_DbtSeen) == LineRoute::Echosounder &&
-        m_GapResume.Skip(text))
+        m_Gap.Resume().Skip(text))
         return;
 
     const bool taken = ParseHeaderLine(line) != 0;

@@ -33,3 +33,37 @@ private:
     bool m_Awaiting = false;
     bool m_PingStartLines = false;
 };
+
+// A gap in the instrument's stream from the discard to its record: the bytes
+// lost so far and whether the line after it is still to come; and where the
+// pings start again.
+class StreamGap {
+public:
+    // Bytes lost (the partial line before them included). `lineCut`: they
+    // did not end with a LF, so the next line lost its start and is dropped
+    // with them. True when the record is due at once.
+    bool Note(int64_t bytes, bool lineCut)
+    {
+        m_GapBytes += bytes > 0 ? bytes : 0;
+        m_GapPending = 1;
+        return !lineCut;
+    }
+    // A gap whose record is still to be written.
+    bool Pending() const { return m_GapPending != 0; }
+    // The line after a cut gap joins it.
+    void AddDroppedLine(int32_t length) { m_GapBytes += length > 0 ? length : 0; }
+    // The bytes for the record; the gap is closed.
+    int64_t Close()
+    {
+        const int64_t bytes = m_GapBytes;
+        m_GapPending = 0;
+        m_GapBytes = 0;
+        return bytes;
+    }
+    GapResume& Resume() { return m_Resume; }
+
+private:
+    int32_t m_GapPending = 0;
+    int64_t m_GapBytes = 0;
+    GapResume m_Resume;
+};

@@ -165,8 +165,7 @@ private:
         dlg->Link().Gps().ResetQueue(true);
         dlg->m_LineLen = 0;
         dlg->m_LineReady = 0;
-        dlg->m_GapPending = 0;
-        dlg->m_GapBytes = 0;
+        dlg->Gap() = {};
         dlg->m_PingState = 0;
         dlg->m_HeaderState = 0;
         dlg->m_DbtSeen = 0;

@@ -34,9 +34,7 @@ protected:
         dlg.Link().Device().ResetQueue(true);
         dlg.m_LineLen = 0;
         dlg.m_LineReady = 0;
-        dlg.m_GapPending = 0;
-        dlg.m_GapBytes = 0;
-        dlg.m_GapResume = {};
+        dlg.Gap() = {};
         dlg.m_PingState = 0;
         dlg.m_HeaderState = 0;
         dlg.m_GpsPort = 0;
@@ -51,9 +49,7 @@ protected:
     {
         dlg.Log().Close();
         dlg.m_Connected = 0;
-        dlg.m_GapPending = 0;
-        dlg.m_GapBytes = 0;
-        dlg.m_GapResume = {};
+        dlg.Gap() = {};
         dlg.Link().Device().ResetQueue(true);
         ::unlink(logPath.c_str());
     }

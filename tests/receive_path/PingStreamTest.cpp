@@ -46,8 +46,7 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesThePingStore)
         settings.setValue("Ports/COM5", QString::fromStdString(pty.slavePath));
     }
     dlg.m_LineLen = 0;
-    dlg.m_GapPending = 0;
-    dlg.m_GapBytes = 0;
+    dlg.Gap() = {};
     dlg.m_LineReady = 0;
     dlg.m_PingState = 0;
     dlg.DeviceParams.OutputMode = 0;

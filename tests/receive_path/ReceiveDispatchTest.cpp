@@ -26,8 +26,7 @@ protected:
         dlg->Link().Gps().ResetQueue(true);
         dlg->m_LineLen = 0;
         dlg->m_LineReady = 0;
-        dlg->m_GapPending = 0;
-        dlg->m_GapBytes = 0;
+        dlg->Gap() = {};
         dlg->Playback().SetRunning(false);
         dlg->m_GpsPort = 0;
         dlg->GpsStream().ResetLine();

@@ -26,7 +26,5 @@ inline void ResetIntakeState(CVessaDlg& dlg)
     dlg.m_Connected = 0;
     dlg.m_LineLen = 0;
     dlg.m_LineReady = 0;
-    dlg.m_GapPending = 0;
-    dlg.m_GapBytes = 0;
-    dlg.m_GapResume = {};
+    dlg.Gap() = {};
 }
