@@ -22,6 +22,7 @@
 #include "intake/LineBytes.h"
 #include "display/EchogramView.h"
 #include "intake/PingStore.h"
+#include "intake/ReadoutText.h"
 #include "logging/DataLog.h"
 #include "logging/ReportLog.h"
 #include "nmeaout/NmeaOutSettings.h"
@@ -277,7 +278,6 @@ public:
     int32_t MaxAm = 0;
     float AltLoc = 0.0f;
     int32_t m_GpsPort = 0;
-    std::string m_ReadoutLines[9];
 
     // ---- Further state of the subsystems -------------------------------------
     // intake/
@@ -287,8 +287,6 @@ public:
     int64_t m_LastRedrawEcho = 0;
     int64_t m_LastRedrawNmea = 0;
     int64_t m_LastRedrawSimple = 0;
-    // The nine readout lines joined; kept so a ping reuses its storage.
-    std::string m_ReadoutPanelText;
     // intake/ receive dispatch and GPS
     // 1 while AssembleDeviceLines runs: a notification dispatched inside
     // ProcessLine's waits leaves the line buffer to the outer call (2 then,
@@ -342,5 +340,6 @@ private:
     ReportLog m_Report;
     GpsIntake m_GpsIntake;
     StreamGap m_Gap;
+    SensorReadout m_Readout;
     PlaybackState m_Playback;
 };

@@ -6,14 +6,11 @@
 
 void CVessaDlg::ShowReadoutLabels()
 {
-    SetReadoutLabels(m_ReadoutLines);
-    JoinReadoutLines(m_ReadoutLines, m_ReadoutPanelText);
-    SetControlText(Id::SensorsPanel, m_ReadoutPanelText);
+    SetControlText(Id::SensorsPanel, m_Readout.Labels());
 }
 
 void CVessaDlg::UpdateSensorReadout()
 {
-    FormatReadoutLines(DeviceParams, {m_BytesIn, m_Playback.PlayFileLength(), m_Connected}, m_ReadoutLines);
-    JoinReadoutLines(m_ReadoutLines, m_ReadoutPanelText);
-    SetControlText(Id::SensorsPanel, m_ReadoutPanelText);
+    SetControlText(Id::SensorsPanel,
+                   m_Readout.Update(DeviceParams, {m_BytesIn, m_Playback.PlayFileLength(), m_Connected}));
 }

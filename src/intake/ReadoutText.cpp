@@ -66,3 +66,18 @@ void JoinReadoutLines(const ReadoutLines& lines, std::string& out)
     for (const std::string& line : lines)
         out += line;
 }
+
+const std::string& SensorReadout::Labels()
+{
+    SetReadoutLabels(m_ReadoutLines);
+    JoinReadoutLines(m_ReadoutLines, m_ReadoutPanelText);
+    return m_ReadoutPanelText;
+}
+
+const std::string& SensorReadout::Update(const DeviceParamsRecord& params,
+                                         const ReadoutCounters& counters)
+{
+    FormatReadoutLines(params, counters, m_ReadoutLines);
+    JoinReadoutLines(m_ReadoutLines, m_ReadoutPanelText);
+    return m_ReadoutPanelText;
+}

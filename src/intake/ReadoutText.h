@@ -30,3 +30,16 @@ void FormatReadoutLines(const DeviceParamsRecord& params, const ReadoutCounters&
 
 // The panel text: the nine lines joined without separators, into `out`.
 void JoinReadoutLines(const ReadoutLines& lines, std::string& out);
+
+// The panel's lines and text, kept so that a ping reuses their storage.
+class SensorReadout {
+public:
+    // The panel text before the first ping: the bare labels.
+    const std::string& Labels();
+    // The panel text for the latest ping.
+    const std::string& Update(const DeviceParamsRecord& params, const ReadoutCounters& counters);
+
+private:
+    ReadoutLines m_ReadoutLines;
+    std::string m_ReadoutPanelText;
+};
