@@ -39,7 +39,6 @@ constexpr const char* kMessageTitle = kMessageBoxTitle;
 constexpr const char* kConnectedRefusal =
     "The instrument is connected.\nDisconnect it before playing a data log file.";
 
-
 int64_t CurrentLength(std::FILE* file)
 {
     struct stat st {};
