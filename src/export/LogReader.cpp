@@ -308,6 +308,10 @@ void Reader::Route(std::string_view line, int64_t offset, bool hash)
         m_PendingOffset = offset;
         break;
     case LineRoute::SimpleAltimeterPing:
+        // A plain line that is no number is no reading (text, or bytes that
+        // are no data at all); the program would show it as 0 m.
+        if (!IsAltitudeReading(line))
+            break;
         p.Altitude_mm = static_cast<float>(SimpleAltimeterMetres(line) * 1000.0);
         std::fill(row, row + kPingHistorySlots, 0);
         p.Range_mm = SanitisedRange(p.Range_mm);

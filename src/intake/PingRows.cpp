@@ -55,6 +55,35 @@ void WriteSimpleAltimeterMarker(int32_t* row, int32_t slot)
     std::copy(std::begin(kMarker), std::end(kMarker), row + slot);
 }
 
+bool IsAltitudeReading(std::string_view line)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
+    size_t i = 0;
+    while (i < line.size() && blank(line[i]))
+        ++i;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+'))
+        ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < line.size(); ++i) {
+        if (line[i] >= '0' && line[i] <= '9')
+            ++digits;
+        else if (line[i] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    while (i < line.size() && blank(line[i]))
+        ++i;
+    if (i < line.size() && (line[i] == 'm' || line[i] == 'M'))
+        ++i;
+    while (i < line.size() && blank(line[i]))
+        ++i;
+    return i == line.size();
+}
+
 float SimpleAltimeterMetres(std::string_view line)
 {
     float v = 0.0f;

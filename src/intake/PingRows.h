@@ -55,6 +55,11 @@ void WriteNmeaAltimeterRow(int32_t* row, int32_t slot);
 // the row is cleared separately.
 void WriteSimpleAltimeterMarker(int32_t* row, int32_t slot);
 
+// Whether a line is one altitude reading as the simple altimeter sends it:
+// a number (sign and decimals allowed), perhaps with the unit "m", and
+// blanks and the line end around it.
+bool IsAltitudeReading(std::string_view line);
+
 // Altitude in metres of a simple altimeter line (terminator included): its
 // leading number when the line is 1 to 11 characters long, else 0; kept
 // within 0..100 m.

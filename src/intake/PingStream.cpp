@@ -63,8 +63,11 @@ bool IsInstrumentReply(std::string_view line, const EchoStreamState& before,
         if (Contains(line, marker))
             return false;
     }
+    // An answer says something in words; a bare number outside a ping is a
+    // sample of a ping whose start was missed (joined mid-ping, or after a
+    // gap), and the console would fill with thousands of them.
     for (char c : line) {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0')
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
             return true;
     }
     return false;

@@ -52,6 +52,7 @@ inline bool StoresSample(const EchoStreamState& state)
 // Whether a line of the instrument's stream is an answer of its own (the
 // "#info" reply, "#OK range 4000") rather than part of a ping: outside a
 // ping and its header before and after the line, not a header key or sensor
-// sentence (`taken`), not a marker or time stamp, not blank.
+// sentence (`taken`), not a marker or time stamp, with at least one letter
+// (a bare number is a sample of a ping whose start was missed).
 bool IsInstrumentReply(std::string_view line, const EchoStreamState& before,
                        const EchoStreamState& after, bool taken);

@@ -305,6 +305,18 @@ std::vector<Case> Cases()
         cases.push_back(c);
     }
     {
+        // Plain lines that are no number are no readings: bytes that are no
+        // data make no empty rows.
+        Case c;
+        c.name = "simple altimeter: lines that are no number are passed over";
+        c.log = Header() + "12.5\r\n7\x93q\xfe\r\nx1\r\n3 m\r\n\x01\x02\r\n";
+        c.simple = 1;
+        const std::string stamps = "2024-01-02T03:00:00.00,2024-01-02T02:00:00.00Z";
+        c.rows = {"1,simple," + stamps + ",,,,12.5,0,0,0,10,,0,0,0,0,0",
+                  "2,simple," + stamps + ",,,,3,0,0,0,10,,0,0,0,0,0"};
+        cases.push_back(c);
+    }
+    {
         Case c;
         c.name = "header only: converted, no rows";
         c.log = Header();

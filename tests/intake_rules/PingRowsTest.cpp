@@ -72,6 +72,18 @@ TEST(PingRows, SimpleAltimeterLine)
         EXPECT_EQ(SimpleAltimeterMetres(line), metres) << line;
 }
 
+TEST(PingRows, AltitudeReadingIsANumberAlone)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"12.5\r\n", true},   {" -2\r\n", true},  {"150", true},      {"3 m\r\n", true},
+        {"7.25M\n", true},     {".5\r\n", true},   {"\r\n", false},    {"-\r\n", false},
+        {"7\x93q\r\n", false}, {"12.5.3\r\n", false}, {"3 mm\r\n", false}, {"x1\r\n", false},
+        {"1 2\r\n", false},
+    };
+    for (const auto& [line, reading] : cases)
+        EXPECT_EQ(IsAltitudeReading(line), reading) << line;
+}
+
 TEST(PingRows, SampleLine)
 {
     const std::pair<std::string, int32_t> cases[] = {

@@ -203,11 +203,12 @@ TEST_F(IntakeTest, LiveRedrawsAtMostOncePerTwoSeconds)
 }
 
 // Lines the instrument sends of its own show in the console, marked apart
-// from the commands sent; the lines of a ping never do.
+// from the commands sent; the lines of a ping never do, nor the samples of a
+// ping whose start was missed.
 TEST_F(IntakeTest, TheInstrumentsOwnAnswersShowInTheConsole)
 {
     const std::string before = dlg.ConsoleText();
-    FeedAll({"#OK range 4000", "", "Pelagrix ID1234 v2.1"});
+    FeedAll({"12", "-7", "1023", "##DataEnd", "#OK range 4000", "", "Pelagrix ID1234 v2.1"});
     FeedAll({"#DeviceID 1234", "#TimeLocal  20240102 03:04:05.06", "#Ping 7", "#Range,m 10",
              "#Unknown header line", "##DataStart", "5", "##DataEnd"});
     const std::string shown = dlg.ConsoleText().substr(before.size());
