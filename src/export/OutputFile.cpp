@@ -1,5 +1,7 @@
 #include "export/OutputFile.h"
 
+#include "export/TemporaryOutputs.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -37,14 +39,18 @@ OutputFile::OutputFile(std::string path, WriteBytes write)
     }
     if (m_Fd < 0 && m_Error.empty())
         Fail(EEXIST);
+    if (m_Fd >= 0)
+        RegisterTemporaryOutput(m_Temporary.c_str());
     m_Buffer.reserve(kFlushBytes + 64 * 1024);
 }
 
 OutputFile::~OutputFile()
 {
     Close();
-    if (!m_Published && !m_Temporary.empty())
+    if (!m_Published && !m_Temporary.empty()) {
         ::unlink(m_Temporary.c_str());
+        UnregisterTemporaryOutput(m_Temporary.c_str());
+    }
 }
 
 void OutputFile::Fail(int error)
@@ -105,13 +111,19 @@ bool OutputFile::Publish()
         return false;
     }
     m_Published = true;
+    UnregisterTemporaryOutput(m_Temporary.c_str());
     return true;
 }
 
 void OutputFile::Withdraw()
 {
-    if (m_Published)
+    if (m_Published) {
         ::unlink(m_Path.c_str());
+    } else if (!m_Temporary.empty()) {
+        Close();
+        ::unlink(m_Temporary.c_str());
+        UnregisterTemporaryOutput(m_Temporary.c_str());
+    }
     m_Published = false;
     m_Temporary.clear();
 }

@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "LogText.h"
@@ -20,6 +23,7 @@
 #include "export/LogEvidence.h"
 #include "export/OutputFile.h"
 #include "export/OutputPlan.h"
+#include "export/TemporaryOutputs.h"
 #include "platform/TerminalText.h"
 
 using namespace logtext;
@@ -152,6 +156,49 @@ TEST(OutputFileRules, PublishReplacesALinkAndWithdrawRemoves)
     EXPECT_EQ(ReadFile(d + "/target"), "keep");
     out.Withdraw();
     EXPECT_FALSE(Exists(d + "/a.csv"));
+}
+
+// A run ended by a signal leaves no temporary file; a signal the run was
+// started with ignored stays ignored. An output withdrawn before it was
+// published leaves nothing either.
+TEST(OutputFileRules, NoTemporaryFileOutlivesASignalOrAWithdrawal)
+{
+    struct Case {
+        int signal;
+        bool ignoredAtStart;
+    };
+    for (const Case& c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGXFSZ, false},
+                          Case{SIGHUP, true}}) {
+        QTemporaryDir dir;
+        const std::string d = dir.path().toStdString();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(c.signal, c.ignoredAtStart ? SIG_IGN : SIG_DFL);
+            OutputFile out(d + "/a.csv");
+            out.Buffer() = "half";
+            out.Flush();
+            RemoveTemporaryOutputsOnSignals();
+            std::raise(c.signal);
+            ::_exit(3);  // only where the signal is ignored
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const int files = static_cast<int>(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
+        if (c.ignoredAtStart) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << c.signal;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.signal;
+            EXPECT_EQ(files, 0) << c.signal;
+        }
+    }
+
+    QTemporaryDir dir;
+    OutputFile out(dir.path().toStdString() + "/a.csv");
+    out.Buffer() = "never published";
+    out.Flush();
+    out.Withdraw();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(OutputPlanRules, LaterInputsWithTheSameOutputsAreRefused)

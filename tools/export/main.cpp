@@ -20,6 +20,7 @@
 #include "display/Palette.h"
 #include "export/ExportJob.h"
 #include "export/OutputPlan.h"
+#include "export/TemporaryOutputs.h"
 #include "platform/TerminalText.h"
 #include "platform/Version.h"
 
@@ -82,6 +83,8 @@ int main(int argc, char* argv[])
     // The arguments as bytes, before Qt sees any of them: Qt gets only the
     // program name, so it neither decodes nor takes away a file name.
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // Ctrl-C, a kill or a hang-up leaves no half-written temporary file.
+    RemoveTemporaryOutputsOnSignals();
     const ExportArguments a = ParseExportArguments(args);
     if (!a.error.empty())
         return Usage(a.error);
