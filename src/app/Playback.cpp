@@ -30,14 +30,14 @@ namespace {
 constexpr size_t kChunkBytes = 100000;
 constexpr int64_t kPausePointBytes = 10000;
 
+constexpr const char* kMessageTitle = kMessageBoxTitle;
+constexpr const char* kConnectedRefusal =
+    "The instrument is connected.\nDisconnect it before playing a data log file.";
+
 int32_t Clamped32(int64_t value)
 {
     return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
 }
-
-constexpr const char* kMessageTitle = kMessageBoxTitle;
-constexpr const char* kConnectedRefusal =
-    "The instrument is connected.\nDisconnect it before playing a data log file.";
 
 int64_t CurrentLength(std::FILE* file)
 {

@@ -274,9 +274,7 @@ void CVessaDlg::ProcessLine()
     }
 
     // After a gap the remains of the ping it cut are passed over.
-    if (m_Gap.Resume().Awaiting() &&
-        RouteLine(text, DeviceParams.OutputMode, m_DbtSeen) == LineRoute::Echosounder &&
-        m_Gap.Resume().Skip(text))
+    if (m_Gap.Resume().PassesOver(text, DeviceParams.OutputMode, m_DbtSeen))
         return;
 
     const bool taken = ParseHeaderLine(line) != 0;

@@ -251,9 +251,7 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
     }
     // After a gap, as in playback, the remains of the ping it cut are passed
     // over up to the next ping start.
-    if (m_Resume.Awaiting() && !m_InHeaderBlock &&
-        RouteLine(line, m_Params.OutputMode, m_DbtSeen) == LineRoute::Echosounder &&
-        m_Resume.Skip(line))
+    if (!m_InHeaderBlock && m_Resume.PassesOver(line, m_Params.OutputMode, m_DbtSeen))
         return;
     if (!marked && !m_InHeaderBlock) {
         Route(line, offset, false);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "intake/PingStream.h"
+
 std::string DataGapRecord(int64_t bytes);
 // The byte count of a gap record (the line may keep its CR LF); nothing when
 // the line is not one.
@@ -28,6 +30,13 @@ public:
     bool Awaiting() const { return m_Awaiting; }
     // True when the line is part of the cut ping; a ping start ends the wait.
     bool Skip(std::string_view line);
+    // Skip for a line the output mode routes to the echosounder stream; the
+    // route is only looked up while a gap waits.
+    bool PassesOver(std::string_view line, int32_t outputMode, int32_t dbtSeen)
+    {
+        return m_Awaiting && RouteLine(line, outputMode, dbtSeen) == LineRoute::Echosounder &&
+               Skip(line);
+    }
 
 private:
     bool m_Awaiting = false;
