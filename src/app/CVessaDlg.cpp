@@ -62,12 +62,10 @@ void CVessaDlg::StartUp()
     AltLoc = 0.0f;
     MaxAm = 0;
     m_QuitRequest = 0;
-    m_RereadPending = 0;
     m_Connected = 0;
     m_Log.SetActive(false);
-    m_EchoCommands = 1;
+    m_Commands.Reset();
     m_Echogram.Reset();
-    m_SendAllParams = 0;
     ResetPlaybackState();
     FlagShowDebugButtons = 0;
     FlagGenerateTestSignal = 0;

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "device/DeviceCommands.h"
 #include "intake/DataGap.h"
 #include "intake/DeviceParams.h"
 #include "intake/GpsIntake.h"
@@ -134,6 +135,8 @@ public:
     void OnRereadParameters();
     void ApplyParameters();
     void ShowDeviceParams();
+    // Command echo, send-all and re-read requests, the captured reply.
+    DeviceCommands& Commands() { return m_Commands; }
 
     // ---- intake/: receive dispatch, ping stream, GPS, readout, generator ---
     // True while lines come from the instrument (connected, or the connect
@@ -243,10 +246,6 @@ public:
     void ShowNmeaOutputDialog();
 
     // ---- Fields, in declaration order ----------------------------------------
-    char m_ReplyBuf[110000];
-    int32_t m_ReplyLen = 0;
-    char m_ReplyLine[10000];
-    int32_t m_ReplyLinePos = 0;
     DeviceParamsRecord DeviceParams;
     int32_t m_ProgressPos = 0;
     int32_t m_ProgressMax = 0;
@@ -254,7 +253,6 @@ public:
     int32_t m_DeviceBacklog = 0;
     int32_t m_Connected = 0;
     int32_t last_ping = 0;
-    int32_t m_RereadPending = 0;
     char m_LineBuf[kLineLimit] = {};
     int32_t m_LineLen = 0;
     int32_t m_LineReady = 0;
@@ -263,8 +261,6 @@ public:
     int32_t m_PingState = 0;
     int32_t m_HeaderState = 0;
     int32_t m_BytesIn = 0;
-    int32_t m_EchoCommands = 1;
-    int32_t m_SendAllParams = 0;
     // 0: nobody is leaving; above 0: the operator is leaving the program,
     // waiting loops stop. A counter: the close box adds 1 and the Exit it
     // triggers adds 1.
@@ -335,6 +331,7 @@ private:
     bool m_SendingTypedCommand = false;
     std::unique_ptr<OperatorDialogs> m_Dialogs;
     SerialLink m_Link;
+    DeviceCommands m_Commands;
     PingStore m_Pings;
     DataLog m_Log{*this};
     ReportLog m_Report;

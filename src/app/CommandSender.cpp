@@ -16,13 +16,13 @@ int CVessaDlg::SendCommand(const char* command)
 {
     // The echo leaves out the command's carriage return, which the pane
     // would show as a glyph inside the brackets.
-    if (m_EchoCommands == 1) {
+    if (m_Commands.EchoCommands()) {
         std::string shown(command);
         shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
         ConsoleAppend("\r\n>> Send Command: [" + shown + "]");
     }
     ProgressStep();
-    std::memset(m_ReplyBuf, 0, 20000);
+    m_Commands.ClearReplyHead();
     // The instrument reads commands slowly: 10 ms after every byte. A port
     // that is not open writes nothing and is not reported.
     for (const char* p = command; *p; ++p) {
@@ -44,15 +44,17 @@ int CVessaDlg::SendFormatted(const std::string& text)
 
 int CVessaDlg::SendWithWake(const char* command)
 {
-    m_EchoCommands = 0;
-    SendCommand(kAttentionSequence);
-    m_EchoCommands = 1;
+    {
+        CommandEchoOff quiet(m_Commands);
+        SendCommand(kAttentionSequence);
+    }
     PumpingDelay(200);
     const int result = SendCommand(command);
     PumpingDelay(300);
-    m_EchoCommands = 0;
-    SendCommand(kResumeSequence);
-    m_EchoCommands = 1;
+    {
+        CommandEchoOff quiet(m_Commands);
+        SendCommand(kResumeSequence);
+    }
     return result;
 }
 
@@ -79,6 +81,6 @@ void CVessaDlg::OnRereadParameters()
 {
     // The ping stream shows the instrument's parameters from its next
     // complete header and enables the button again.
-    m_RereadPending = 1;
+    m_Commands.SetRereadPending(true);
     Button(Id::Reread)->setEnabled(false);
 }

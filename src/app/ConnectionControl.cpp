@@ -36,8 +36,7 @@ constexpr const char* kMessageTitle = kMessageBoxTitle;
 // button stays disabled until the sequence has ended.
 void BeginPress(CVessaDlg& dlg)
 {
-    dlg.m_ReplyLen = 0;
-    dlg.m_ReplyLinePos = 0;
+    dlg.Commands().ClearReplyDisplay();
     dlg.m_Connected = 0;
     dlg.m_DbtSeen = 0;
     dlg.Dialogs().SetBusyCursor(true);
@@ -85,7 +84,7 @@ void PrepareConnect(CVessaDlg& dlg)
     dlg.Log().SetActive(false);
     dlg.m_BytesIn = 0;
     dlg.Playback().SetPlayFileLength(0);
-    dlg.m_EchoCommands = 1;
+    dlg.Commands().SetEchoCommands(true);
     dlg.m_QuitRequest = 0;
 }
 
@@ -183,7 +182,7 @@ void ResetIntake(CVessaDlg& dlg)
 // disconnect cannot run inside the apply and leave a half-finished connect.
 void SendAllParameters(CVessaDlg& dlg)
 {
-    dlg.m_SendAllParams = 1;
+    dlg.Commands().SetSendAllParams(true);
     dlg.ApplyParameters();
 }
 
@@ -196,15 +195,17 @@ void FinishConnect(CVessaDlg& dlg)
     // complete ping header after the apply has arrived. Asked for only now:
     // a header still in flight during the apply would otherwise overwrite the
     // operator's choices before they are sent.
-    dlg.m_RereadPending = 1;
+    dlg.Commands().SetRereadPending(true);
 
     // Instrument bytes still waiting (a backlog under 100,000 bytes) are
     // copied into the reply buffer. They also stay for the intake: the data
     // log has been open since before the apply, and taking them out of the
     // stream would cut a hole into the ping they belong to.
     const int32_t waiting = dlg.Link().Device().QueueUsed();
-    if (waiting >= 1 && waiting < 100000)
-        dlg.m_ReplyBuf[dlg.Link().Device().CopyQueued(dlg.m_ReplyBuf, waiting)] = '\0';
+    if (waiting >= 1 && waiting < 100000) {
+        DeviceCommands& commands = dlg.Commands();
+        commands.EndReply(dlg.Link().Device().CopyQueued(commands.ReplyBuffer(), waiting));
+    }
     dlg.Link().Gps().ResetQueue(true);
 
     EndPress(dlg);

@@ -65,15 +65,15 @@ void CVessaDlg::OnDataArrived(int /*portId*/)
     }
     DiscardBacklog(*this, m_Link.Gps(), m_Link.Gps().QueueUsed(), kGpsBacklogFormat, gpsEnded);
 
-    m_EchoCommands = 0;
+    m_Commands.SetEchoCommands(false);
     {
         // What this notification brings goes to the data log in one write.
         DataLog::Batch batch(m_Log);
         AssembleDeviceLines();
     }
-    m_EchoCommands = 0;
+    m_Commands.SetEchoCommands(false);
     TakeGpsBytes();
-    m_EchoCommands = 1;
+    m_Commands.SetEchoCommands(true);
 }
 
 void CVessaDlg::AssembleDeviceLines()

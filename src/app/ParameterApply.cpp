@@ -8,9 +8,10 @@
 
 void CVessaDlg::ApplyParameters()
 {
-    m_EchoCommands = 0;
-    SendCommand(kAttentionSequence);
-    m_EchoCommands = 1;
+    {
+        CommandEchoOff quiet(m_Commands);
+        SendCommand(kAttentionSequence);
+    }
     PumpingDelay(500);
 
     SetProgressRange(20);
@@ -21,7 +22,7 @@ void CVessaDlg::ApplyParameters()
     for (int row = 0; row < static_cast<int>(kApplyListIds.size()); ++row) {
         const std::string text = ControlText(kApplyListIds[row]);
         const std::optional<std::string> command =
-            ApplyRow(row, text, DeviceParams, m_SendAllParams == 1);
+            ApplyRow(row, text, DeviceParams, m_Commands.SendAllParams());
         if (command) {
             SendFormatted(*command);
             PumpingDelay(200);
@@ -32,12 +33,13 @@ void CVessaDlg::ApplyParameters()
     ApplyAltimeterGeometry(DeviceParams);
     PumpingDelay(300);
 
-    m_EchoCommands = 0;
-    SendCommand(kResumeSequence);
-    m_EchoCommands = 1;
+    {
+        CommandEchoOff quiet(m_Commands);
+        SendCommand(kResumeSequence);
+    }
 
     if (m_ProgressMax >= 0)
         SetProgressFull();
     ConsoleAppend("\r\n");
-    m_SendAllParams = 0;
+    m_Commands.SetSendAllParams(false);
 }

@@ -223,11 +223,11 @@ void EchosounderLine(CVessaDlg& dlg, std::string_view line)
 
     // The parameter controls show the header of the first complete ping
     // after a re-read request.
-    if (dlg.m_RereadPending == 1 && dlg.m_HeaderState == 2) {
+    if (dlg.Commands().RereadPending() && dlg.m_HeaderState == 2) {
         dlg.ShowDeviceParams();
         dlg.EnableParameterControls(true);
         dlg.m_HeaderState = 0;
-        dlg.m_RereadPending = 0;
+        dlg.Commands().SetRereadPending(false);
     }
 
     if (dlg.m_PingState == 2) {

@@ -144,7 +144,7 @@ TEST_F(StartUp, ControlStatesAndFields)
     EXPECT_EQ(dlg.m_ProgressMax, 20);
     EXPECT_EQ(dlg.ControlText(Id::DeviceLabel), " Device: Pelagrix");
     EXPECT_EQ(dlg.ControlText(Id::Connect), "Connect");
-    EXPECT_EQ(dlg.m_EchoCommands, 1);
+    EXPECT_TRUE(dlg.Commands().EchoCommands());
     EXPECT_EQ(dlg.Echogram().PaletteChoice(), 1);
     EXPECT_EQ(dlg.FLAG_DEBUG, 0);
     EXPECT_EQ(dlg.m_Connected, 0);

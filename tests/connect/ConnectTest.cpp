@@ -84,7 +84,7 @@ TEST(Connection, ConnectAnswerShowAndDisconnect)
         EXPECT_FALSE(dlg.Control(id)->isEnabled()) << id;
     EXPECT_EQ(dlg.m_Connected, 1);
     EXPECT_EQ(dlg.m_GpsPort, 2);
-    EXPECT_EQ(dlg.m_SendAllParams, 0);
+    EXPECT_FALSE(dlg.Commands().SendAllParams());
     EXPECT_EQ(dialogs.busyDepth, 0);
     {
         QSettings store = UserSettings();
@@ -104,7 +104,7 @@ TEST(Connection, ConnectAnswerShowAndDisconnect)
     };
     for (const auto& [id, text] : shown)
         EXPECT_EQ(dlg.ControlText(id), text) << id;
-    EXPECT_EQ(dlg.m_RereadPending, 0);
+    EXPECT_FALSE(dlg.Commands().RereadPending());
 
     // The shown values parse back to the instrument's: Apply sends no
     // parameter command.

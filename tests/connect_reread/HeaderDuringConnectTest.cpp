@@ -55,12 +55,12 @@ TEST(ConnectReread, HeaderDuringTheApplyKeepsTheOperatorsChoices)
     ASSERT_TRUE(answered);
     EXPECT_NE(received.find("#range 20000\r"), std::string::npos) << received;
     EXPECT_NE(received.find("#output 5\r"), std::string::npos) << received;
-    EXPECT_EQ(dlg.m_RereadPending, 1);
+    EXPECT_TRUE(dlg.Commands().RereadPending());
 
     // The bytes waiting at the end of the connect (fewer than the intake
     // cuts into lines) are copied into the reply buffer and stay for the
     // intake, so the data log loses none of them.
-    const std::string reply(dlg.m_ReplyBuf);
+    const std::string reply = dlg.Commands().ReplyText();
     EXPECT_EQ(dlg.Link().Device().QueueUsed(), static_cast<int32_t>(reply.size()));
     ASSERT_GE(reply.size(), 13u);
     EXPECT_EQ(reply.substr(reply.size() - 13), "#DeviceID 3\r\n");
@@ -68,7 +68,7 @@ TEST(ConnectReread, HeaderDuringTheApplyKeepsTheOperatorsChoices)
 
     // The first header after the apply shows the instrument's values.
     WriteAll(instrument.master, HeaderPing(20, 5));
-    EXPECT_TRUE(WaitUntil([&] { return dlg.m_RereadPending == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return !dlg.Commands().RereadPending(); }));
     EXPECT_EQ(dlg.ControlText(Id::Range), "20");
     EXPECT_EQ(dlg.ControlText(Id::OutputMode), "Echosounder Fixed 500 Samples");
 

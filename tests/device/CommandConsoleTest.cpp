@@ -59,7 +59,7 @@ TEST_F(CommandPath, SendCommandWrapsTheChosenCommandAndEchoesOnlyIt)
     dlg->OnSendCommand();
     EXPECT_EQ(ReadAvailable(master), std::string(kAttention) + "#go\r" + kResume);
     EXPECT_EQ(ConsoleSince(before), "\r\n>> Send Command: [#go]\r\n");
-    EXPECT_EQ(dlg->m_EchoCommands, 1);
+    EXPECT_TRUE(dlg->Commands().EchoCommands());
 }
 
 TEST_F(CommandPath, TypedTextSendsEveryKeywordItContains)
@@ -82,18 +82,18 @@ TEST_F(CommandPath, TextWithoutKeywordWritesNothing)
 TEST_F(CommandPath, SilentSendShowsNothing)
 {
     const std::string before = dlg->ConsoleText();
-    dlg->m_EchoCommands = 0;
+    dlg->Commands().SetEchoCommands(false);
     EXPECT_EQ(dlg->SendCommand("#help\r"), 1);
-    dlg->m_EchoCommands = 1;
+    dlg->Commands().SetEchoCommands(true);
     EXPECT_EQ(ReadAvailable(master), "#help\r");
     EXPECT_EQ(ConsoleSince(before), "");
 }
 
 TEST_F(CommandPath, FormattedCommandsAreCutAt99Characters)
 {
-    dlg->m_EchoCommands = 0;
+    dlg->Commands().SetEchoCommands(false);
     dlg->SendFormatted(std::string(120, 'x'));
-    dlg->m_EchoCommands = 1;
+    dlg->Commands().SetEchoCommands(true);
     EXPECT_EQ(ReadAvailable(master), std::string(99, 'x'));
 }
 
@@ -101,7 +101,7 @@ TEST_F(CommandPath, ApplyAfterConnectSendsAllThenOnlyWhatChanged)
 {
     SetParameterTexts(*dlg);
     dlg->DeviceParams = {};
-    dlg->m_SendAllParams = 1;
+    dlg->Commands().SetSendAllParams(true);
     const std::string before = dlg->ConsoleText();
     dlg->ApplyParameters();
     const std::string all = std::string(kAttention) +
@@ -110,7 +110,7 @@ TEST_F(CommandPath, ApplyAfterConnectSendsAllThenOnlyWhatChanged)
                             "#tvgslope 1.00\r#output 2\r" +
                             kResume;
     EXPECT_EQ(ReadAvailable(master), all);
-    EXPECT_EQ(dlg->m_SendAllParams, 0);
+    EXPECT_FALSE(dlg->Commands().SendAllParams());
     // Every parameter command is echoed, the two sequences are not.
     const std::string echoed = ConsoleSince(before);
     EXPECT_EQ(CountOf(echoed, ">> Send Command: ["), 10u);
@@ -128,7 +128,7 @@ TEST_F(CommandPath, ApplyAfterConnectSendsAllThenOnlyWhatChanged)
 TEST_F(CommandPath, ApplySendsChangedValuesInTheirFormats)
 {
     SetParameterTexts(*dlg);
-    dlg->m_SendAllParams = 1;
+    dlg->Commands().SetSendAllParams(true);
     dlg->ApplyParameters();
     ReadAvailable(master);
 
@@ -151,12 +151,12 @@ TEST_F(CommandPath, ApplySendsChangedValuesInTheirFormats)
 TEST_F(CommandPath, RereadDisablesItsButtonUntilAHeaderArrives)
 {
     dlg->Button(Id::Reread)->setEnabled(true);
-    dlg->m_RereadPending = 0;
+    dlg->Commands().SetRereadPending(false);
     dlg->OnRereadParameters();
-    EXPECT_EQ(dlg->m_RereadPending, 1);
+    EXPECT_TRUE(dlg->Commands().RereadPending());
     EXPECT_FALSE(dlg->Button(Id::Reread)->isEnabled());
     EXPECT_EQ(ReadAvailable(master), "") << "re-reading sends no command";
-    dlg->m_RereadPending = 0;
+    dlg->Commands().SetRereadPending(false);
 }
 
 TEST(DeviceParamsDisplay, ShowsTheRecordInTheParameterLists)

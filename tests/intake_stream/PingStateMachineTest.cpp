@@ -107,12 +107,12 @@ TEST_F(IntakeTest, AFullLengthLineIsReadUpTo999Bytes)
 TEST_F(IntakeTest, RereadRequestShowsTheFirstCompleteHeader)
 {
     dlg.EnableParameterControls(false);
-    dlg.m_RereadPending = 1;
+    dlg.Commands().SetRereadPending(true);
     FeedAll({"#DeviceID 17", "#Range,m 10"});
-    EXPECT_EQ(dlg.m_RereadPending, 1);
+    EXPECT_TRUE(dlg.Commands().RereadPending());
     EXPECT_EQ(dlg.m_HeaderState, 1);
     Feed("##DataStart\r\n");
-    EXPECT_EQ(dlg.m_RereadPending, 0);
+    EXPECT_FALSE(dlg.Commands().RereadPending());
     EXPECT_EQ(dlg.m_HeaderState, 0);
     EXPECT_TRUE(dlg.Control(Id::Apply)->isEnabled());
     EXPECT_EQ(dlg.m_ProgressMax, 20);

@@ -69,7 +69,7 @@ TEST_F(ReceiveDispatchTest, OneLineIsHandedOverAndTheShortRestWaits)
     EXPECT_EQ(dlg->Link().Device().QueueUsed(), 2);
     EXPECT_EQ(dlg->m_LineLen, 0);
     EXPECT_EQ(dlg->m_LineReady, 0) << "ProcessLine took the line";
-    EXPECT_EQ(dlg->m_EchoCommands, 1);
+    EXPECT_TRUE(dlg->Commands().EchoCommands());
 
     Feed(dlg->Link().Device(), "\n");
     dlg->OnDataArrived(5);

@@ -14,7 +14,7 @@ inline void ResetIntakeState(CVessaDlg& dlg)
     dlg.m_HeaderState = 0;
     dlg.NSInBuff = 0;
     dlg.m_LastPingSamples = 0;
-    dlg.m_RereadPending = 0;
+    dlg.Commands().SetRereadPending(false);
     dlg.m_DbtSeen = 0;
     dlg.FlagGenerateTestSignal = 0;
     dlg.FlagShowDebugButtons = 0;
