@@ -176,6 +176,7 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     QAction* exportLog = menu.addAction("Export data log...");
     QAction* depthMap = menu.addAction("Export depth map...");
     QAction* nmea = menu.addAction("&NMEA output...");
+    QAction* alarm = menu.addAction("&Depth alarm...");
     menu.addSeparator();
     AddPlaybackSpeedMenu(menu);
     QAction* chosen = menu.exec(e->globalPos());
@@ -189,6 +190,8 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
         ExportDepthMap();
     else if (chosen == nmea)
         ShowNmeaOutputDialog();
+    else if (chosen == alarm)
+        ShowDepthAlarmDialog();
 }
 
 void CVessaDlg::ShowAboutBox()

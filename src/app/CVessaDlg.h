@@ -18,6 +18,7 @@
 
 #include "device/DeviceCommands.h"
 #include "intake/DataGap.h"
+#include "intake/DepthAlarm.h"
 #include "intake/DeviceParams.h"
 #include "intake/GpsIntake.h"
 #include "intake/LineBytes.h"
@@ -245,6 +246,15 @@ public:
     void ForwardGpsNmea(const char* line);
     void ShowNmeaOutputDialog();
 
+    // ---- depth alarm: limits on the reported altitude, live only ------------
+    void LoadAlarmSettings(QSettings& store);
+    void ShowDepthAlarmDialog();
+    // After each completed live ping.
+    void CheckDepthAlarm();
+    // Ends a spell (disconnect) and takes the red strip away.
+    void EndDepthAlarm();
+    const DepthAlarm& Alarm() const { return m_Alarm; }
+
     // ---- Fields, in declaration order ----------------------------------------
     DeviceParamsRecord DeviceParams;
     int32_t m_ProgressPos = 0;
@@ -339,4 +349,8 @@ private:
     StreamGap m_Gap;
     SensorReadout m_Readout;
     PlaybackState m_Playback;
+    DepthAlarm m_Alarm;
+
+    // The alarm's text onto the echogram's status strip when it changed.
+    void ShowDepthAlarm();
 };

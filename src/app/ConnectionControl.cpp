@@ -61,6 +61,7 @@ void Disconnect(CVessaDlg& dlg)
     dlg.repaint();
     dlg.Link().CloseBoth();
     dlg.Log().Close();
+    dlg.EndDepthAlarm();
     dlg.ConsoleAppend("\r\n>> Serial Port disconnected.\r\n");
     dlg.SetControlText(kDownloadButtonId, "START Download");
     dlg.Control(Id::DataFolder)->setEnabled(true);

@@ -73,6 +73,7 @@ int32_t PlayedPingDelay(CVessaDlg& dlg, int32_t normalMs)
 void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
     dlg.SendPingNmea();
+    dlg.CheckDepthAlarm();
     RedrawWhenDue(dlg, clock);
     // Only played pings are paced; live bytes never wait here.
     if (!dlg.LiveIntake())
@@ -144,6 +145,7 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     dlg.last_ping = NextPingCount(dlg.last_ping);
     dlg.m_PingState = 0;
     dlg.SendPingNmea();
+    dlg.CheckDepthAlarm();
 
     // Live: at most once per two seconds; playback: every fifth ping at the
     // normal pace, at most every 100 ms faster.

@@ -54,6 +54,11 @@ std::optional<std::string> QtOperatorDialogs::ChooseFolder(const std::string& ca
     return chooser.Path();
 }
 
+void QtOperatorDialogs::Bell()
+{
+    QApplication::beep();
+}
+
 void QtOperatorDialogs::About()
 {
     AboutBox box(m_Parent);

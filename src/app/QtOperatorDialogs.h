@@ -27,6 +27,7 @@ public:
                                             const std::string& start,
                                             const FolderCheck& confirm) override;
     void About() override;
+    void Bell() override;
     void SetBusyCursor(bool busy) override;
     std::optional<std::string> SaveFileName(const std::string& caption, const std::string& filter,
                                             const std::string& path) override;

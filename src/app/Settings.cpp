@@ -54,6 +54,7 @@ void CVessaDlg::LoadSettings()
         list->setEditText(list->itemText(index));
     }
     ReportUnusablePortMap(store);
+    LoadAlarmSettings(store);
     LoadNmeaOutSettings();
 }
 

@@ -18,6 +18,7 @@ const QColor kKeyColour(204, 204, 204);
 constexpr uint32_t kGridGrey = PackRgb(100, 100, 100);
 const QColor kShadowColour(100, 100, 100);
 const QColor kLabelColour(200, 200, 0);
+const QColor kAlarmRed(200, 0, 0);
 
 void DrawStatusLine(QImage& layer, const QFont& font, const std::string& text)
 {
@@ -158,11 +159,31 @@ void EchogramView::Compose(QPainter& painter, const DeviceParamsRecord& params)
     const PixelBuffer base = LayerView(m_Layers[2]);
     base.Fill(PackRgb(0, 0, 0));
     DrawFrameAndAxes(params);
+    DrawAlarmStrip(params);
     const uint32_t key = LayerColour(m_KeyColour);
     CopyKeyed(LayerView(m_Layers[0]), base, key);
     CopyKeyed(LayerView(m_Layers[1]), base, key);
     // The base never holds the key colour, so it arrives whole.
     painter.drawImage(QPoint(0, 0), m_Layers[2]);
+}
+
+void EchogramView::DrawAlarmStrip(const DeviceParamsRecord& params)
+{
+    if (m_AlarmText.empty())
+        return;
+    QImage& layer = m_Layers[1];
+    // Where the status line lies, across the whole width; no smoothing, so
+    // no blended pixel can take the key colour.
+    const QRect strip(0, layer.height() - 24, layer.width(), 21);
+    QFont font = m_StatusFont;
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    QPainter painter(&layer);
+    painter.fillRect(strip, kAlarmRed);
+    painter.setFont(font);
+    painter.setPen(QColor(255, 255, 255));
+    painter.drawText(strip.adjusted(40, 1, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     ToQt(m_AlarmText + "     " + StatusLineText(params)));
 }
 
 void EchogramView::DrawShadowText(QPainter& painter, const std::string& text, int left, int top,

@@ -50,6 +50,11 @@ public:
     // The composed display: base, echogram and frame.
     void Compose(QPainter& painter, const DeviceParamsRecord& params);
 
+    // The depth alarm's text; while it is not empty the status strip is red
+    // and reads it before the status line. Drawn at every composition.
+    void SetAlarmText(const std::string& text) { m_AlarmText = text; }
+    const std::string& AlarmText() const { return m_AlarmText; }
+
     const QImage& Layer(int i) const { return m_Layers[i]; }
     QColor KeyColour() const { return m_KeyColour; }
     int32_t PaletteChoice() const { return m_PaletteChoice; }
@@ -61,6 +66,8 @@ public:
 
 private:
     void CreateLayers();
+    // The red status strip of a depth alarm, over the status line, on layer 1.
+    void DrawAlarmStrip(const DeviceParamsRecord& params);
     // Draws one label with its shadow through an open painter on layer 1.
     void DrawShadowText(QPainter& painter, const std::string& text, int left, int top, int width,
                         int height);
@@ -80,6 +87,7 @@ private:
     int32_t m_LinearScale = 0;
     QFont m_StatusFont;
     QFont m_LabelFont;
+    std::string m_AlarmText;
     // The echogram's columns between redraws; made on the first redraw.
     std::unique_ptr<EchogramColumnCache> m_EchogramColumns;
 };

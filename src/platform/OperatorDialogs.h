@@ -69,4 +69,6 @@ public:
         return true;
     }
     virtual void EndProgress() {}
+    // The bell, once (an alarm that is to be heard).
+    virtual void Bell() {}
 };

@@ -37,6 +37,7 @@ public:
     // Records every percentage shown; cancels once one reaches cancelAtPercent.
     bool ShowProgress(const std::string& title, const std::string& text, int percent) override;
     void EndProgress() override { progressOpen = false; }
+    void Bell() override { ++bells; }
 
     // Answers, used in order; an empty queue answers No / cancel.
     std::deque<bool> yesNoAnswers;
@@ -50,6 +51,7 @@ public:
     std::vector<Shown> shown;
     std::string lastFilter;
     int busyDepth = 0;
+    int bells = 0;
 
     // The texts of the message boxes shown so far.
     std::vector<std::string> Messages() const;

@@ -1,0 +1,18 @@
+#pragma once
+// The shared window connected to an instrument on a pseudo-terminal, and
+// pings written to it as the instrument sends them.
+
+#include <string>
+
+#include "support/Pty.h"
+
+class CVessaDlg;
+
+// The window connected (once) to an instrument on COM1; the device line's
+// master side stays open for the test binary's lifetime.
+PtyPair& ConnectedInstrument();
+// An echosounder ping of three samples at 20 m range reporting `altitude`
+// metres.
+std::string EchoPingAt(double altitude);
+// Writes the pings and waits until the window has processed `count` more.
+void SendPings(const std::string& text, int count);
