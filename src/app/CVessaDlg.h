@@ -246,6 +246,11 @@ public:
     void ForwardGpsNmea(const char* line);
     void ShowNmeaOutputDialog();
 
+    // ---- top bar lamp: the log written, the playback's state -----------------
+    void UpdateStatusLamp();
+    // The lamp's text while it shows, else empty.
+    std::string StatusLampShown() const;
+
     // ---- depth alarm: limits on the reported altitude, live only ------------
     void LoadAlarmSettings(QSettings& store);
     void ShowDepthAlarmDialog();
@@ -326,10 +331,12 @@ protected:
 
 private:
     void CreateControls();
+    void CreateStatusLamp();
     void ConnectHandlers();
 
     std::map<int, QWidget*> m_Controls;
     QPlainTextEdit* m_Console = nullptr;
+    QLabel* m_Lamp = nullptr;
     // Set while the program itself changes the console pane, so the change
     // notification only reacts to the operator's edits.
     bool m_ConsoleProgramEdit = false;

@@ -134,6 +134,7 @@ void CVessaDlg::CreateControls()
     // The debug controls lie on top of the GPS and Sensors panels.
     for (int id : kDebugControlIds)
         Control(id)->raise();
+    CreateStatusLamp();
 }
 
 void CVessaDlg::ConnectHandlers()

@@ -26,6 +26,20 @@ const char* PlaybackSpeedName(int32_t speed)
     }
 }
 
+const char* PlaybackSpeedShort(int32_t speed)
+{
+    switch (speed) {
+    case kNormalPace:
+        return "1x";
+    case kFastestPace:
+        return "max";
+    case kRealTimePace:
+        return "real time";
+    default:
+        return PlaybackSpeedName(speed);
+    }
+}
+
 int32_t PacedDelay(int32_t normalMs, int32_t speed)
 {
     if (speed == kFastestPace)

@@ -19,6 +19,8 @@ int32_t RealTimeDelay(double previousSecondsOfDay, double secondsOfDay, int32_t 
 
 // The menu text of a speed.
 const char* PlaybackSpeedName(int32_t speed);
+// The speed in a few letters for the status lamp: "1x", "5x", "max", "real time".
+const char* PlaybackSpeedShort(int32_t speed);
 
 // The wait after a played ping: `normalMs` at the normal pace (and for an
 // unknown speed), divided by the factor, 0 when as fast as possible.

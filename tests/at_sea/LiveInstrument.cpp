@@ -1,5 +1,8 @@
 #include "at_sea/LiveInstrument.h"
 
+#include <QPushButton>
+#include <QTest>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,19 +23,28 @@ const std::string kFiller(72, '\n');
 PtyPair& ConnectedInstrument()
 {
     static PtyPair device;
-    static bool connected = false;
-    if (connected)
-        return device;
     CVessaDlg& dlg = StartedMainWindow();
-    EXPECT_TRUE(OpenPtyAsPort(1, device));
+    if (dlg.m_Connected == 1)
+        return device;
+    if (device.master < 0) {
+        EXPECT_TRUE(OpenPtyAsPort(1, device));
+    }
     dlg.SetControlText(Id::DevicePort, "COM1");
     dlg.SetControlText(Id::DeviceSpeed, "115200 (default)");
     dlg.SetControlText(Id::GpsPort, "None");
     dlg.OnConnect();
     EXPECT_EQ(dlg.m_Connected, 1);
     ReadAvailable(device.master);  // the connect's commands
-    connected = dlg.m_Connected == 1;
     return device;
+}
+
+void DisconnectInstrument()
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    if (dlg.m_Connected != 1)
+        return;
+    QTest::mouseClick(dlg.Button(Id::Connect), Qt::LeftButton);
+    EXPECT_EQ(dlg.m_Connected, 0);
 }
 
 std::string EchoPingAt(double altitude)

@@ -8,9 +8,11 @@
 
 class CVessaDlg;
 
-// The window connected (once) to an instrument on COM1; the device line's
-// master side stays open for the test binary's lifetime.
+// The window connected to an instrument on COM1 (connecting when it is not);
+// the device line's master side stays open for the test binary's lifetime.
 PtyPair& ConnectedInstrument();
+// Disconnects with the Connect button when connected (playback needs it).
+void DisconnectInstrument();
 // An echosounder ping of three samples at 20 m range reporting `altitude`
 // metres.
 std::string EchoPingAt(double altitude);
