@@ -177,6 +177,9 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     QAction* depthMap = menu.addAction("Export depth map...");
     QAction* nmea = menu.addAction("&NMEA output...");
     QAction* alarm = menu.addAction("&Depth alarm...");
+    QAction* figure = menu.addAction("Depth &figure");
+    figure->setCheckable(true);
+    figure->setChecked(m_Echogram.DepthFigureShown());
     menu.addSeparator();
     AddPlaybackSpeedMenu(menu);
     QAction* chosen = menu.exec(e->globalPos());
@@ -192,6 +195,8 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
         ShowNmeaOutputDialog();
     else if (chosen == alarm)
         ShowDepthAlarmDialog();
+    else if (chosen == figure)
+        ToggleDepthFigure();
 }
 
 void CVessaDlg::ShowAboutBox()

@@ -251,6 +251,14 @@ public:
     // The lamp's text while it shows, else empty.
     std::string StatusLampShown() const;
 
+    // ---- the large depth figure on the echogram -------------------------------
+    void LoadDepthFigureSetting(QSettings& store);
+    void SetDepthFigureShown(bool shown);
+    // The context menu's switch; stored at once.
+    void ToggleDepthFigure();
+    // After each ping: a repaint when the figure's text changed.
+    void UpdateDepthFigure();
+
     // ---- depth alarm: limits on the reported altitude, live only ------------
     void LoadAlarmSettings(QSettings& store);
     void ShowDepthAlarmDialog();
@@ -357,6 +365,8 @@ private:
     SensorReadout m_Readout;
     PlaybackState m_Playback;
     DepthAlarm m_Alarm;
+    // Steady-clock milliseconds of the last repaint the depth figure asked for.
+    int64_t m_LastFigureRepaintMs = 0;
 
     // The alarm's text onto the echogram's status strip when it changed.
     void ShowDepthAlarm();

@@ -31,6 +31,7 @@ void CVessaDlg::RenderEchogram()
 void CVessaDlg::PaintDisplay(QPainter& painter)
 {
     m_Echogram.Apply(DisplayChoices());
+    m_Echogram.SetDepthFigure(m_Echogram.DepthFigureShown(), last_ping != 0);
     m_Echogram.Compose(painter, DeviceParams);
 }
 

@@ -74,6 +74,7 @@ void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
     dlg.SendPingNmea();
     dlg.CheckDepthAlarm();
+    dlg.UpdateDepthFigure();
     RedrawWhenDue(dlg, clock);
     // Only played pings are paced; live bytes never wait here.
     if (!dlg.LiveIntake())
@@ -146,6 +147,7 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     dlg.m_PingState = 0;
     dlg.SendPingNmea();
     dlg.CheckDepthAlarm();
+    dlg.UpdateDepthFigure();
 
     // Live: at most once per two seconds; playback: every fifth ping at the
     // normal pace, at most every 100 ms faster.

@@ -55,6 +55,7 @@ void CVessaDlg::LoadSettings()
     }
     ReportUnusablePortMap(store);
     LoadAlarmSettings(store);
+    LoadDepthFigureSetting(store);
     LoadNmeaOutSettings();
 }
 

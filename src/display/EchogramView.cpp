@@ -1,6 +1,9 @@
 #include "display/EchogramView.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "display/AmplitudeScale.h"
 #include "display/EchogramColumnCache.h"
@@ -19,6 +22,22 @@ constexpr uint32_t kGridGrey = PackRgb(100, 100, 100);
 const QColor kShadowColour(100, 100, 100);
 const QColor kLabelColour(200, 200, 0);
 const QColor kAlarmRed(200, 0, 0);
+const QColor kFigureBox(12, 12, 12);
+const QColor kFigureDepth(255, 255, 255);
+const QColor kFigureTemperature(190, 190, 190);
+
+// A blended pixel that happens to be the key colour is moved off it, so the
+// picture keeps it instead of showing the layer beneath.
+void MoveOffKeyColour(QImage& layer, const QRect& rect)
+{
+    const uint32_t key = LayerColour(kKeyColour);
+    const PixelBuffer view = LayerView(layer);
+    const QRect area = rect.intersected(layer.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (view.Row(y)[x] == key)
+                view.Row(y)[x] = key + 0x010101u;
+}
 
 void DrawStatusLine(QImage& layer, const QFont& font, const std::string& text)
 {
@@ -42,13 +61,7 @@ void DrawStatusLine(QImage& layer, const QFont& font, const std::string& text)
     // the key colour.
     const QRect drawn = painter.boundingRect(box, flags, ToQt(text));
     painter.end();
-    const uint32_t key = LayerColour(kKeyColour);
-    const PixelBuffer view = LayerView(layer);
-    const QRect area = drawn.intersected(drawn.translated(-1, -1)).intersected(layer.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (view.Row(y)[x] == key)
-                view.Row(y)[x] = key + 0x010101u;
+    MoveOffKeyColour(layer, drawn.intersected(drawn.translated(-1, -1)));
 }
 
 }  // namespace
@@ -160,6 +173,7 @@ void EchogramView::Compose(QPainter& painter, const DeviceParamsRecord& params)
     base.Fill(PackRgb(0, 0, 0));
     DrawFrameAndAxes(params);
     DrawAlarmStrip(params);
+    DrawDepthFigure(params);
     const uint32_t key = LayerColour(m_KeyColour);
     CopyKeyed(LayerView(m_Layers[0]), base, key);
     CopyKeyed(LayerView(m_Layers[1]), base, key);
@@ -184,6 +198,48 @@ void EchogramView::DrawAlarmStrip(const DeviceParamsRecord& params)
     painter.setPen(QColor(255, 255, 255));
     painter.drawText(strip.adjusted(40, 1, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      ToQt(m_AlarmText + "     " + StatusLineText(params)));
+}
+
+DepthFigureText EchogramView::DepthFigureFor(const DeviceParamsRecord& params) const
+{
+    return DepthFigure(params, DepthRangeMetres(m_Settings.rangeText, params.Range_mm), m_AnyPing);
+}
+
+void EchogramView::DrawDepthFigure(const DeviceParamsRecord& params)
+{
+    if (!m_DepthFigureShown) {
+        m_DepthFigureDrawn = {};
+        return;
+    }
+    m_DepthFigureDrawn = DepthFigureFor(params);
+    QFont big = m_StatusFont;
+    big.setPixelSize(46);
+    big.setBold(true);
+    big.setStretch(QFont::Unstretched);
+    big.setStyleStrategy(QFont::PreferAntialias);
+    QFont small = big;
+    small.setPixelSize(20);
+    const QString depth = ToQt(m_DepthFigureDrawn.depth);
+    const QString temperature = ToQt(m_DepthFigureDrawn.temperature);
+    const QFontMetrics bigMetrics(big);
+    const QFontMetrics smallMetrics(small);
+    const int width = std::max(bigMetrics.horizontalAdvance(depth),
+                               smallMetrics.horizontalAdvance(temperature)) + 16;
+    const int height = bigMetrics.height() + (temperature.isEmpty() ? 0 : smallMetrics.height()) + 6;
+    // Inside the echogram's frame, at its oldest pings, clear of the labels.
+    const QRect box(46, 36, width, height);
+    QImage& layer = m_Layers[1];
+    QPainter painter(&layer);
+    painter.fillRect(box, kFigureBox);
+    painter.setPen(kFigureDepth);
+    painter.setFont(big);
+    painter.drawText(box.adjusted(8, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, depth);
+    painter.setPen(kFigureTemperature);
+    painter.setFont(small);
+    painter.drawText(box.adjusted(8, 2 + bigMetrics.height(), 0, 0),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, temperature);
+    painter.end();
+    MoveOffKeyColour(layer, box);
 }
 
 void EchogramView::DrawShadowText(QPainter& painter, const std::string& text, int left, int top,

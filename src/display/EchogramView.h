@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "display/DepthFigure.h"
 #include "display/DisplaySettings.h"
 #include "display/Palette.h"
 #include "intake/DeviceParams.h"
@@ -55,6 +56,19 @@ public:
     void SetAlarmText(const std::string& text) { m_AlarmText = text; }
     const std::string& AlarmText() const { return m_AlarmText; }
 
+    // The large depth figure in the echogram's top left corner; `anyPing`
+    // false shows "--" (nothing measured yet). Drawn at every composition.
+    void SetDepthFigure(bool shown, bool anyPing)
+    {
+        m_DepthFigureShown = shown;
+        m_AnyPing = anyPing;
+    }
+    bool DepthFigureShown() const { return m_DepthFigureShown; }
+    // The figure's texts at the last composition (empty when not shown).
+    const DepthFigureText& DepthFigureDrawn() const { return m_DepthFigureDrawn; }
+    // The figure's texts the next composition would draw.
+    DepthFigureText DepthFigureFor(const DeviceParamsRecord& params) const;
+
     const QImage& Layer(int i) const { return m_Layers[i]; }
     QColor KeyColour() const { return m_KeyColour; }
     int32_t PaletteChoice() const { return m_PaletteChoice; }
@@ -68,6 +82,7 @@ private:
     void CreateLayers();
     // The red status strip of a depth alarm, over the status line, on layer 1.
     void DrawAlarmStrip(const DeviceParamsRecord& params);
+    void DrawDepthFigure(const DeviceParamsRecord& params);
     // Draws one label with its shadow through an open painter on layer 1.
     void DrawShadowText(QPainter& painter, const std::string& text, int left, int top, int width,
                         int height);
@@ -88,6 +103,9 @@ private:
     QFont m_StatusFont;
     QFont m_LabelFont;
     std::string m_AlarmText;
+    bool m_DepthFigureShown = false;
+    bool m_AnyPing = false;
+    DepthFigureText m_DepthFigureDrawn;
     // The echogram's columns between redraws; made on the first redraw.
     std::unique_ptr<EchogramColumnCache> m_EchogramColumns;
 };

@@ -1,0 +1,58 @@
+// The window's side of the large depth figure: switched from the context
+// menu, stored in the settings file (section "Display", key "DepthFigure"),
+// and repainted when a ping changes its text, at most four times a second.
+
+#include <QSettings>
+
+#include <chrono>
+
+#include "app/CVessaDlg.h"
+#include "platform/UserSettings.h"
+
+namespace {
+
+constexpr const char* kDepthFigureKey = "Display/DepthFigure";
+constexpr int64_t kFigureRepaintMs = 250;
+
+int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+void CVessaDlg::LoadDepthFigureSetting(QSettings& store)
+{
+    SetDepthFigureShown(store.value(QString::fromLatin1(kDepthFigureKey), false).toBool());
+}
+
+void CVessaDlg::SetDepthFigureShown(bool shown)
+{
+    m_Echogram.SetDepthFigure(shown, last_ping != 0);
+    RequestDisplayRepaint();
+}
+
+void CVessaDlg::ToggleDepthFigure()
+{
+    const bool shown = !m_Echogram.DepthFigureShown();
+    SetDepthFigureShown(shown);
+    QSettings store = UserSettings();
+    store.setValue(QString::fromLatin1(kDepthFigureKey), shown);
+    store.sync();
+}
+
+void CVessaDlg::UpdateDepthFigure()
+{
+    if (!m_Echogram.DepthFigureShown())
+        return;
+    m_Echogram.SetDepthFigure(true, last_ping != 0);
+    if (m_Echogram.DepthFigureFor(DeviceParams) == m_Echogram.DepthFigureDrawn())
+        return;
+    const int64_t now = SteadyMs();
+    if (now - m_LastFigureRepaintMs < kFigureRepaintMs)
+        return;
+    m_LastFigureRepaintMs = now;
+    RequestDisplayRepaint();
+}

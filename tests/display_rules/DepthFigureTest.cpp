@@ -1,0 +1,42 @@
+// The depth figure's texts: decimals by the display range, no bottom, no ping.
+
+#include <gtest/gtest.h>
+
+#include "display/DepthFigure.h"
+
+namespace {
+
+DeviceParamsRecord Ping(float altitudeMm, int32_t rangeMm, int32_t deadzoneMm, float temperature)
+{
+    DeviceParamsRecord p{};
+    p.Altitude_mm = altitudeMm;
+    p.Range_mm = rangeMm;
+    p.Deadzone_mm = deadzoneMm;
+    p.Temperature = temperature;
+    p.OutputMode = 5;
+    return p;
+}
+
+TEST(DepthFigure, TextsPerPing)
+{
+    struct Case {
+        DeviceParamsRecord params;
+        float displayRangeM;
+        bool anyPing;
+        DepthFigureText expected;
+    };
+    const Case cases[] = {
+        {Ping(8234.f, 20000, 300, 9.46f), 20.f, true, {"8.23 m", "9.5\xB0" "C"}},
+        {Ping(8234.f, 20000, 300, 9.46f), 40.f, true, {"8.2 m", "9.5\xB0" "C"}},
+        {Ping(300.f, 20000, 300, 4.0f), 20.f, true, {"no bottom", "4.0\xB0" "C"}},
+        {Ping(25000.f, 20000, 300, 4.0f), 40.f, true, {"no bottom", "4.0\xB0" "C"}},
+        {Ping(0.f, 0, 0, 0.f), 20.f, false, {"-- m", ""}},
+    };
+    for (const Case& c : cases) {
+        const DepthFigureText got = DepthFigure(c.params, c.displayRangeM, c.anyPing);
+        EXPECT_EQ(got.depth, c.expected.depth);
+        EXPECT_EQ(got.temperature, c.expected.temperature);
+    }
+}
+
+}  // namespace
