@@ -180,6 +180,9 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     QAction* figure = menu.addAction("Depth &figure");
     figure->setCheckable(true);
     figure->setChecked(m_Echogram.DepthFigureShown());
+    QAction* night = menu.addAction("Ni&ght");
+    night->setCheckable(true);
+    night->setChecked(m_Night);
     menu.addSeparator();
     AddPlaybackSpeedMenu(menu);
     QAction* chosen = menu.exec(e->globalPos());
@@ -197,6 +200,8 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
         ShowDepthAlarmDialog();
     else if (chosen == figure)
         ToggleDepthFigure();
+    else if (chosen == night)
+        ToggleNightMode();
 }
 
 void CVessaDlg::ShowAboutBox()

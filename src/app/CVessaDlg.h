@@ -259,6 +259,15 @@ public:
     // After each ping: a repaint when the figure's text changed.
     void UpdateDepthFigure();
 
+    // ---- night colours ------------------------------------------------------------
+    void LoadNightSetting(QSettings& store);
+    void SetNightMode(bool night);
+    // The context menu's switch; stored at once.
+    void ToggleNightMode();
+    bool NightMode() const { return m_Night; }
+    // The display as the screen shows it: dimmed and reddened at night.
+    void PaintDisplayOnScreen(QPainter& painter);
+
     // ---- depth alarm: limits on the reported altitude, live only ------------
     void LoadAlarmSettings(QSettings& store);
     void ShowDepthAlarmDialog();
@@ -367,6 +376,7 @@ private:
     DepthAlarm m_Alarm;
     // Steady-clock milliseconds of the last repaint the depth figure asked for.
     int64_t m_LastFigureRepaintMs = 0;
+    bool m_Night = false;
 
     // The alarm's text onto the echogram's status strip when it changed.
     void ShowDepthAlarm();

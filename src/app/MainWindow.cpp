@@ -183,7 +183,7 @@ void CVessaDlg::ConnectHandlers()
     m_Console->installEventFilter(this);
 
     static_cast<PaintHookWidget*>(Control(Id::Display))->SetPainter([this](QPainter& painter) {
-        PaintDisplay(painter);
+        PaintDisplayOnScreen(painter);
     });
 }
 

@@ -56,6 +56,7 @@ void CVessaDlg::LoadSettings()
     ReportUnusablePortMap(store);
     LoadAlarmSettings(store);
     LoadDepthFigureSetting(store);
+    LoadNightSetting(store);
     LoadNmeaOutSettings();
 }
 

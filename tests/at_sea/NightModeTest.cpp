@@ -1,0 +1,100 @@
+// Night colours on the running window: switched from the context menu and
+// stored, a dark palette for the controls and the console, the echogram
+// dimmed and reddened on the screen but saved in day colours, and back.
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/UserSettings.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestPaths.h"
+#include "ui/ControlTable.h"
+
+namespace {
+
+void ToggleNightFromMenu(CVessaDlg& dlg)
+{
+    bool menuSeen = false;
+    std::function<void()> pick = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            QTimer::singleShot(20, pick);
+            return;
+        }
+        menuSeen = true;
+        QTest::keyClick(menu, Qt::Key_G);
+    };
+    QTimer::singleShot(0, pick);
+    QWidget* display = dlg.Control(Id::Display);
+    const QPoint at(300, 300);
+    QTest::mouseClick(display, Qt::RightButton, {}, at);
+    if (!menuSeen) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, display->mapToGlobal(at));
+        QApplication::sendEvent(display, &request);
+    }
+    ASSERT_TRUE(menuSeen);
+}
+
+// The brightest channel sum over the display as the screen shows it and as
+// it is composed for a saved image.
+struct Brightness {
+    int screen = 0;
+    int composed = 0;
+};
+
+Brightness DisplayBrightness(CVessaDlg& dlg)
+{
+    const QImage screen = dlg.Control(Id::Display)->grab().toImage();
+    const QImage composed = dlg.ComposedDisplay();
+    Brightness b;
+    for (int y = 0; y < composed.height(); y += 3)
+        for (int x = 0; x < composed.width(); x += 3) {
+            const QColor s = screen.pixelColor(x, y);
+            const QColor c = composed.pixelColor(x, y);
+            b.screen = std::max(b.screen, s.red() + s.green() + s.blue());
+            b.composed = std::max(b.composed, c.red() + c.green() + c.blue());
+        }
+    return b;
+}
+
+TEST(NightModeWindow, DarkWindowDimDisplayStoredAndBack)
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    ASSERT_TRUE(ShowFocused(dlg));
+    if (dlg.NightMode())
+        ToggleNightFromMenu(dlg);
+    const int dayWindow = dlg.palette().color(QPalette::Window).lightness();
+
+    ToggleNightFromMenu(dlg);
+    EXPECT_TRUE(dlg.NightMode());
+    EXPECT_TRUE(UserSettings().value("Display/Night").toBool());
+    EXPECT_LT(dlg.palette().color(QPalette::Window).lightness(), 40);
+    auto* console = dlg.findChild<QPlainTextEdit*>();
+    ASSERT_NE(console, nullptr);
+    EXPECT_LT(console->palette().color(QPalette::Base).lightness(), 40);
+    const QColor text = console->palette().color(QPalette::Text);
+    EXPECT_GT(text.red(), 2 * text.green());
+
+    const Brightness night = DisplayBrightness(dlg);
+    EXPECT_GT(night.composed, 400);  // the yellow labels, the colour bar
+    EXPECT_LT(night.screen, night.composed / 2);
+    dlg.grab().save(QString::fromStdString(BuildDir() + "/night.png"));
+
+    ToggleNightFromMenu(dlg);
+    EXPECT_FALSE(dlg.NightMode());
+    EXPECT_FALSE(UserSettings().value("Display/Night").toBool());
+    EXPECT_EQ(dlg.palette().color(QPalette::Window).lightness(), dayWindow);
+    const Brightness day = DisplayBrightness(dlg);
+    EXPECT_EQ(day.screen, day.composed);
+}
+
+}  // namespace
