@@ -259,6 +259,12 @@ public:
     // After each ping: a repaint when the figure's text changed.
     void UpdateDepthFigure();
 
+    // ---- pointer readout over the echogram ----------------------------------
+    // Reads the echogram at display pixel `at` into the box beside it.
+    void ShowPointerReadout(const QPoint& at);
+    // The box's text while it shows, else empty.
+    std::string PointerReadoutShown() const;
+
     // ---- night colours ------------------------------------------------------------
     void LoadNightSetting(QSettings& store);
     void SetNightMode(bool night);
@@ -349,11 +355,15 @@ protected:
 private:
     void CreateControls();
     void CreateStatusLamp();
+    void CreatePointerBox();
+    // Pointer moves and leaves on the echogram; never consumes the event.
+    bool HandleDisplayPointer(QEvent* e);
     void ConnectHandlers();
 
     std::map<int, QWidget*> m_Controls;
     QPlainTextEdit* m_Console = nullptr;
     QLabel* m_Lamp = nullptr;
+    QLabel* m_PointerBox = nullptr;
     // Set while the program itself changes the console pane, so the change
     // notification only reacts to the operator's edits.
     bool m_ConsoleProgramEdit = false;

@@ -185,6 +185,7 @@ void CVessaDlg::ConnectHandlers()
     static_cast<PaintHookWidget*>(Control(Id::Display))->SetPainter([this](QPainter& painter) {
         PaintDisplayOnScreen(painter);
     });
+    CreatePointerBox();
 }
 
 bool CVessaDlg::eventFilter(QObject* watched, QEvent* e)
@@ -192,6 +193,8 @@ bool CVessaDlg::eventFilter(QObject* watched, QEvent* e)
     // The console pane is repainted completely when it receives the focus.
     if (watched == m_Console && e->type() == QEvent::FocusIn)
         m_Console->viewport()->update();
+    if (watched == Control(Id::Display))
+        HandleDisplayPointer(e);
     return QDialog::eventFilter(watched, e);
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string_view>
 
@@ -70,6 +71,32 @@ int32_t PlayedPingDelay(CVessaDlg& dlg, int32_t normalMs)
     return dlg.Playback().PingWait(normalMs, stamp ? SecondsOfDay(*stamp) : -1.0);
 }
 
+// The local time of day now, in seconds.
+double LocalSecondsOfDayNow()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const double fraction =
+        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+// Which ping the current row holds, for the pointer readout: live pings at
+// the time they arrived, played ones at their recorded stamp.
+void NotePingInfo(CVessaDlg& dlg)
+{
+    PingStore::PingInfo info;
+    info.counter = dlg.last_ping;
+    info.number = dlg.DeviceParams.Ping;
+    if (dlg.LiveIntake())
+        info.secondsOfDay = LocalSecondsOfDayNow();
+    else if (const std::optional<RecordTime> stamp = ParseRecordTime(dlg.DeviceParams.TimeLocal))
+        info.secondsOfDay = SecondsOfDay(*stamp);
+    dlg.Pings().SetPingInfo(PingRow(dlg.last_ping), info);
+}
+
 void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
     dlg.SendPingNmea();
@@ -92,6 +119,7 @@ void NmeaAltimeterPing(CVessaDlg& dlg)
     dlg.Pings().MarkRowWritten(PingRow(dlg.last_ping));
     dlg.Pings().SetRowScale(PingRow(dlg.last_ping), AltimeterRowScale(p.Range_mm, p.NSamples));
     p.Ping = NextPingCount(p.Ping);
+    NotePingInfo(dlg);
     dlg.last_ping = NextPingCount(dlg.last_ping);
     dlg.UpdateSensorReadout();
     FinishAltimeterPing(dlg, dlg.m_LastRedrawNmea);
@@ -123,8 +151,9 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
         row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
     dlg.Pings().MarkRowWritten(PingRow(dlg.last_ping));
     dlg.Pings().SetRowScale(PingRow(dlg.last_ping), AltimeterRowScale(p.Range_mm, p.NSamples));
-    dlg.last_ping = NextPingCount(dlg.last_ping);
     p.Ping = NextPingCount(p.Ping);
+    NotePingInfo(dlg);
+    dlg.last_ping = NextPingCount(dlg.last_ping);
     dlg.UpdateSensorReadout();
     FinishAltimeterPing(dlg, dlg.m_LastRedrawSimple);
 }
@@ -143,6 +172,7 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     if (dlg.FlagShowDebugButtons == 1)
         AppendDebugText(dlg);
     dlg.UpdateSensorReadout();
+    NotePingInfo(dlg);
     dlg.last_ping = NextPingCount(dlg.last_ping);
     dlg.m_PingState = 0;
     dlg.SendPingNmea();

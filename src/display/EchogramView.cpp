@@ -200,6 +200,33 @@ void EchogramView::DrawAlarmStrip(const DeviceParamsRecord& params)
                      ToQt(m_AlarmText + "     " + StatusLineText(params)));
 }
 
+std::optional<PointerReadout> EchogramView::ReadoutAt(int x, int y, const PingStore& pings,
+                                                     int32_t lastPing,
+                                                     const DeviceParamsRecord& params) const
+{
+    const int32_t counter = PingCounterAtColumn(x, lastPing, m_Width);
+    const double depth = DepthAtPixelRow(y, m_Height, DepthRangeMetres(m_Settings.rangeText, params.Range_mm));
+    if (counter < 0 || depth < 0.0)
+        return std::nullopt;
+    const int32_t row = EchogramRowOf(lastPing, x, m_Width);
+    const PingStore::PingInfo info = pings.InfoOf(row);
+    // A row that holds another ping (a reset store, a ping still under way)
+    // reads nothing.
+    if (info.counter != counter)
+        return std::nullopt;
+    const int64_t samples = SamplesShown(m_Settings.rangeText, params.Resolution, params.NSamples,
+                                         params.Range_mm);
+    PointerReadout readout;
+    readout.pingNumber = info.number;
+    readout.secondsOfDay = info.secondsOfDay;
+    readout.depthM = depth;
+    const std::optional<int32_t> slot =
+        SlotAtPixelRow(y, depth, pings.RowScales()[row], SlotsPerPixelRow(samples, m_Height));
+    if (slot)
+        readout.sample = pings.Rows()[row][*slot];
+    return readout;
+}
+
 DepthFigureText EchogramView::DepthFigureFor(const DeviceParamsRecord& params) const
 {
     return DepthFigure(params, DepthRangeMetres(m_Settings.rangeText, params.Range_mm), m_AnyPing);

@@ -13,10 +13,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "display/DepthFigure.h"
 #include "display/DisplaySettings.h"
+#include "display/PointerReadout.h"
 #include "display/Palette.h"
 #include "intake/DeviceParams.h"
 
@@ -68,6 +70,11 @@ public:
     const DepthFigureText& DepthFigureDrawn() const { return m_DepthFigureDrawn; }
     // The figure's texts the next composition would draw.
     DepthFigureText DepthFigureFor(const DeviceParamsRecord& params) const;
+
+    // What the pointer at display pixel (x, y) reads; nothing outside the
+    // echogram or over a column without a ping.
+    std::optional<PointerReadout> ReadoutAt(int x, int y, const PingStore& pings, int32_t lastPing,
+                                            const DeviceParamsRecord& params) const;
 
     const QImage& Layer(int i) const { return m_Layers[i]; }
     QColor KeyColour() const { return m_KeyColour; }

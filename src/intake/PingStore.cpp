@@ -6,7 +6,8 @@
 PingStore::PingStore()
     : m_Rows(static_cast<Row*>(std::calloc(kPingHistoryRows, sizeof(Row)))),
       m_RowVersions(std::make_unique<uint64_t[]>(kPingHistoryRows)),
-      m_RowScales(std::make_unique<RowScale[]>(kPingHistoryRows))
+      m_RowScales(std::make_unique<RowScale[]>(kPingHistoryRows)),
+      m_PingInfo(std::make_unique<PingInfo[]>(kPingHistoryRows))
 {
     if (!m_Rows)
         throw std::bad_alloc();
@@ -35,6 +36,19 @@ void PingStore::ResetRowScales()
 {
     std::fill(m_RowScales.get(), m_RowScales.get() + kPingHistoryRows, RowScale{});
     MarkAllWritten();
+}
+
+void PingStore::SetPingInfo(int32_t row, const PingInfo& info)
+{
+    if (row >= 0 && row < kPingHistoryRows)
+        m_PingInfo[row] = info;
+}
+
+PingStore::PingInfo PingStore::InfoOf(int32_t row) const
+{
+    if (row < 0 || row >= kPingHistoryRows)
+        return {};
+    return m_PingInfo[row];
 }
 
 void PingStore::NotePlaybackStart(int32_t pingCounter)

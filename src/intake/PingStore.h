@@ -35,6 +35,18 @@ public:
     // Every row back to the display's scale (a pattern drawn over all rows).
     void ResetRowScales();
 
+    // Which ping a row holds: the session's ping counter, the instrument's
+    // ping number and the local time of day of the ping (seconds, below 0
+    // when unknown). Set when the ping is complete; counter -1: none yet.
+    struct PingInfo {
+        int32_t counter = -1;
+        int32_t number = 0;
+        double secondsOfDay = -1.0;
+    };
+    void SetPingInfo(int32_t row, const PingInfo& info);
+    // The row's info; a default one for a row out of range.
+    PingInfo InfoOf(int32_t row) const;
+
     // The ping counters at which a played file began, newest last (the few
     // newest kept): the echogram separates played pings from the ones
     // before them there.
@@ -50,6 +62,7 @@ private:
     std::unique_ptr<Row[], Free> m_Rows;
     std::unique_ptr<uint64_t[]> m_RowVersions;
     std::unique_ptr<RowScale[]> m_RowScales;
+    std::unique_ptr<PingInfo[]> m_PingInfo;
     uint64_t m_LastVersion = 0;
     std::vector<int32_t> m_PlaybackStarts;
 };

@@ -344,9 +344,16 @@ TEST_F(WindowDataLog, StampsFollowTheStandardTimeBiasWithoutDaylightSaving)
 TEST_F(WindowDataLog, UtcStampIsTheCurrentTime)
 {
     OpenLogIn("now");
-    const time_t before = ::time(nullptr);
+    // The clock the stamps read: time() is the coarse clock, which can still
+    // show the second before while the fine one has turned.
+    const auto now = [] {
+        timespec ts{};
+        ::clock_gettime(CLOCK_REALTIME, &ts);
+        return ts.tv_sec;
+    };
+    const time_t before = now();
     const std::string body = LogAndReadBody({"#DeviceID 1\r\n"});
-    const time_t after = ::time(nullptr);
+    const time_t after = now();
     const std::vector<std::string> lines = SplitLines(body);
     ASSERT_GE(lines.size(), 3u);
     tm t{};

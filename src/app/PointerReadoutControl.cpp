@@ -1,0 +1,71 @@
+// The pointer readout: over the echogram a small box follows the pointer with
+// the ping under it, its local time, the depth on the axis and the ping's
+// sample there; it hides when the pointer leaves or points at no ping.
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "app/CVessaDlg.h"
+#include "platform/Text.h"
+#include "ui/ControlTable.h"
+
+namespace {
+
+constexpr int kBoxOffset = 14;
+
+}  // namespace
+
+void CVessaDlg::CreatePointerBox()
+{
+    QWidget* display = Control(Id::Display);
+    m_PointerBox = new QLabel(display);
+    m_PointerBox->setObjectName(QStringLiteral("pointerReadout"));
+    m_PointerBox->setStyleSheet(QStringLiteral(
+        "background-color: rgba(0, 0, 0, 210); color: rgb(235, 235, 235); padding: 2px 5px;"));
+    m_PointerBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_PointerBox->hide();
+    display->setMouseTracking(true);
+    display->installEventFilter(this);
+}
+
+bool CVessaDlg::HandleDisplayPointer(QEvent* e)
+{
+    if (e->type() == QEvent::Leave) {
+        m_PointerBox->hide();
+        return false;
+    }
+    if (e->type() != QEvent::MouseMove)
+        return false;
+    ShowPointerReadout(static_cast<QMouseEvent*>(e)->position().toPoint());
+    return false;
+}
+
+void CVessaDlg::ShowPointerReadout(const QPoint& at)
+{
+    const std::optional<PointerReadout> readout =
+        m_Echogram.ReadoutAt(at.x(), at.y(), m_Pings, last_ping, DeviceParams);
+    if (!readout) {
+        m_PointerBox->hide();
+        return;
+    }
+    m_PointerBox->setText(ToQt(PointerReadoutText(*readout)));
+    m_PointerBox->adjustSize();
+    // Beside the pointer, turned to the other side near the right and bottom
+    // edges so it stays inside the display.
+    QWidget* display = Control(Id::Display);
+    int x = at.x() + kBoxOffset;
+    int y = at.y() + kBoxOffset;
+    if (x + m_PointerBox->width() > display->width())
+        x = at.x() - kBoxOffset - m_PointerBox->width();
+    if (y + m_PointerBox->height() > display->height())
+        y = at.y() - kBoxOffset - m_PointerBox->height();
+    m_PointerBox->move(x, y);
+    m_PointerBox->show();
+    m_PointerBox->raise();
+}
+
+std::string CVessaDlg::PointerReadoutShown() const
+{
+    return m_PointerBox->isHidden() ? std::string() : FromQt(m_PointerBox->text());
+}

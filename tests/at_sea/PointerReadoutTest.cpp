@@ -1,0 +1,73 @@
+// The pointer readout on the running window: the mouse over the newest
+// column of a live and of a played ping reads its number, time, the depth on
+// the axis and the sample there; off the pings the box hides.
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "at_sea/LiveInstrument.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestPaths.h"
+#include "ui/ControlTable.h"
+
+#include "../playback/PlaybackHarness.h"
+
+namespace {
+
+// 100 samples of 200 mm (20 m), sample k reading 10 k: the amplitude under
+// the pointer names its slot. The row's first slot holds the "##DataStart"
+// line's value, so sample k is drawn, and read, at depth (k + 1) x 200 mm.
+std::string RampPing(int number, const std::string& stamp)
+{
+    std::string text = stamp.empty() ? "" : "#TimeLocal  " + stamp + "\r\n";
+    text += "#DeviceID 12\r\n#Ping " + std::to_string(number) +
+            "\r\n#Range,m 20\r\n#OutputMode 5\r\n#NSamples 100\r\n#Resolution 200\r\n"
+            "#Altitude 12.0\r\n##DataStart\r\n";
+    for (int k = 0; k < 100; ++k)
+        text += std::to_string(10 * k) + "\r\n";
+    return text + "##DataEnd\r\n";
+}
+
+constexpr int kNewestColumn = kDisplayWidth - 151;
+// 10 m on the 20 m axis: (488 - 60) / 2 rows below the top at 30.
+constexpr int kTenMetres = 30 + 214;
+
+std::string ReadoutAt(CVessaDlg& dlg, int x, int y)
+{
+    QTest::mouseMove(dlg.Control(Id::Display), QPoint(x, y));
+    QCoreApplication::processEvents();
+    return dlg.PointerReadoutShown();
+}
+
+TEST(PointerReadoutWindow, LiveAndPlayedPings)
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    ASSERT_TRUE(ShowFocused(dlg));
+    TypeIntoList(dlg, Id::DisplayRange, "Auto Range");
+
+    ConnectedInstrument();
+    SendPings(RampPing(77, ""), 1);
+    std::string shown = ReadoutAt(dlg, kNewestColumn, kTenMetres);
+    EXPECT_EQ(shown.rfind("Ping 77  ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("  10.00 m  amplitude 490"), std::string::npos) << shown;
+    dlg.grab().save(QString::fromStdString(BuildDir() + "/pointer-readout.png"));
+    // Off the echogram (the colour bar), the box hides.
+    EXPECT_EQ(ReadoutAt(dlg, kDisplayWidth - 40, kTenMetres), "");
+
+    DisconnectInstrument();
+    TempFolder folder;
+    WriteBytes(folder.File("ramp.log"), RampPing(5, "20261213 14:03:21.00") +
+                                            RampPing(6, "20261213 14:03:22.00"));
+    StartedDialogs().fileAnswers.push_back(folder.File("ramp.log"));
+    QTest::mouseClick(dlg.Button(Id::SelectInputFile), Qt::LeftButton);
+    ASSERT_TRUE(InEndedState(dlg));
+    shown = ReadoutAt(dlg, kNewestColumn, 30 + 107);
+    EXPECT_EQ(shown, "Ping 6  14:03:22  5.00 m  amplitude 240");
+    shown = ReadoutAt(dlg, kNewestColumn - 1, kTenMetres);
+    EXPECT_EQ(shown, "Ping 5  14:03:21  10.00 m  amplitude 490");
+}
+
+}  // namespace
