@@ -4,7 +4,8 @@
 // new ping since the last redraw, the other columns kept), and from nothing
 // kept (every row new, as after a change of mode, scale or range); and, in
 // the same run, the rule written out plainly (the scale formula for every
-// slot, no table, no shortcut) as the baseline.
+// slot, no table, no shortcut) as the baseline; and scrolling while looking
+// back.
 //
 // Arguments of each case: mean mode (0/1), linear scale (0/1).
 
@@ -122,6 +123,27 @@ void BM_RenderEchogram(benchmark::State& state)
     Label(state, everyRowNew ? ", every row new" : ", one new ping");
 }
 
+// Looking back: each redraw moves the view by the third argument's pings
+// (1: an arrow key, 10: a wheel notch), back and forth, as the operator
+// scrolls. The kept columns hold every row, so this is to cost no more than
+// a redraw with one new ping.
+void BM_LookBackScroll(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    setup.Modes(state);
+    setup.dlg.RenderEchogram();
+    const int32_t step = static_cast<int32_t>(state.range(2));
+    int32_t direction = 1;
+    for (auto _ : state) {
+        setup.dlg.ScrollEchogram(direction * step);
+        if (setup.dlg.ShownEnd() <= setup.dlg.last_ping - 300 || !setup.dlg.LookingBack())
+            direction = -direction;
+        benchmark::ClobberMemory();
+    }
+    setup.dlg.BackToLive();
+    Label(state, step == 1 ? ", arrow steps" : ", wheel notches");
+}
+
 void BM_ReferenceRenderer(benchmark::State& state)
 {
     Setup& setup = Shared();
@@ -169,6 +191,11 @@ void BM_ColumnLoops(benchmark::State& state)
 BENCHMARK(BM_ColumnLoops)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderEchogram)
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LookBackScroll)
+    ->ArgsProduct({{0, 1}, {0, 1}, {1, 10}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -183,6 +183,8 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     QAction* night = menu.addAction("Ni&ght");
     night->setCheckable(true);
     night->setChecked(m_Night);
+    QAction* live = menu.addAction("&Back to live");
+    live->setEnabled(m_LookBack.Active());
     menu.addSeparator();
     AddPlaybackSpeedMenu(menu);
     QAction* chosen = menu.exec(e->globalPos());
@@ -202,6 +204,8 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
         ToggleDepthFigure();
     else if (chosen == night)
         ToggleNightMode();
+    else if (chosen == live)
+        BackToLive();
 }
 
 void CVessaDlg::ShowAboutBox()

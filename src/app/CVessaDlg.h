@@ -23,6 +23,7 @@
 #include "intake/GpsIntake.h"
 #include "intake/LineBytes.h"
 #include "display/EchogramView.h"
+#include "display/LookBack.h"
 #include "intake/PingStore.h"
 #include "intake/ReadoutText.h"
 #include "logging/DataLog.h"
@@ -259,6 +260,16 @@ public:
     // After each ping: a repaint when the figure's text changed.
     void UpdateDepthFigure();
 
+    // ---- looking back through the echogram --------------------------------------
+    // The counter after the newest ping the echogram shows (last_ping when live).
+    int32_t ShownEnd() const;
+    // `pings` older (negative: newer); back at the newest is live again.
+    void ScrollEchogram(int32_t pings);
+    void BackToLive();
+    bool LookingBack() const { return m_LookBack.Active(); }
+    // "Looking back 312 pings (End: back to live)", empty when live.
+    std::string LookBackText() const;
+
     // ---- pointer readout over the echogram ----------------------------------
     // Reads the echogram at display pixel `at` into the box beside it.
     void ShowPointerReadout(const QPoint& at);
@@ -358,6 +369,10 @@ private:
     void CreatePointerBox();
     // Pointer moves and leaves on the echogram; never consumes the event.
     bool HandleDisplayPointer(QEvent* e);
+    // Wheel, drag and keys on the echogram; true when the event was used.
+    bool HandleLookBackInput(QEvent* e);
+    // Back to live after a minute without input (the lamp's timer asks).
+    void ExpireLookBack();
     void ConnectHandlers();
 
     std::map<int, QWidget*> m_Controls;
@@ -387,6 +402,9 @@ private:
     // Steady-clock milliseconds of the last repaint the depth figure asked for.
     int64_t m_LastFigureRepaintMs = 0;
     bool m_Night = false;
+    LookBack m_LookBack{kDisplayWidth};
+    // Where the left button last was in a drag on the echogram.
+    int m_DragX = 0;
 
     // The alarm's text onto the echogram's status strip when it changed.
     void ShowDepthAlarm();

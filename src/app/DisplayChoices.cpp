@@ -25,7 +25,8 @@ void CVessaDlg::BuildPalette()
 void CVessaDlg::RenderEchogram()
 {
     m_Echogram.Apply(DisplayChoices());
-    m_Echogram.RenderEchogram(m_Pings, last_ping, DeviceParams);
+    m_Echogram.SetLookBackText(LookBackText());
+    m_Echogram.RenderEchogram(m_Pings, ShownEnd(), DeviceParams);
 }
 
 void CVessaDlg::PaintDisplay(QPainter& painter)

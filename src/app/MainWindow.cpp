@@ -193,8 +193,11 @@ bool CVessaDlg::eventFilter(QObject* watched, QEvent* e)
     // The console pane is repainted completely when it receives the focus.
     if (watched == m_Console && e->type() == QEvent::FocusIn)
         m_Console->viewport()->update();
-    if (watched == Control(Id::Display))
+    if (watched == Control(Id::Display)) {
+        if (HandleLookBackInput(e))
+            return true;
         HandleDisplayPointer(e);
+    }
     return QDialog::eventFilter(watched, e);
 }
 

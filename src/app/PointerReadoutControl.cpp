@@ -44,7 +44,7 @@ bool CVessaDlg::HandleDisplayPointer(QEvent* e)
 void CVessaDlg::ShowPointerReadout(const QPoint& at)
 {
     const std::optional<PointerReadout> readout =
-        m_Echogram.ReadoutAt(at.x(), at.y(), m_Pings, last_ping, DeviceParams);
+        m_Echogram.ReadoutAt(at.x(), at.y(), m_Pings, ShownEnd(), DeviceParams);
     if (!readout) {
         m_PointerBox->hide();
         return;

@@ -29,7 +29,10 @@ void CVessaDlg::CreateStatusLamp()
     m_Lamp->setStyleSheet(QStringLiteral("color: #c00000"));
     m_Lamp->hide();
     auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &CVessaDlg::UpdateStatusLamp);
+    connect(timer, &QTimer::timeout, this, [this] {
+        UpdateStatusLamp();
+        ExpireLookBack();
+    });
     timer->start(kLampIntervalMs);
 }
 

@@ -22,6 +22,7 @@ constexpr uint32_t kGridGrey = PackRgb(100, 100, 100);
 const QColor kShadowColour(100, 100, 100);
 const QColor kLabelColour(200, 200, 0);
 const QColor kAlarmRed(200, 0, 0);
+const QColor kLookBackBlue(20, 60, 150);
 const QColor kFigureBox(12, 12, 12);
 const QColor kFigureDepth(255, 255, 255);
 const QColor kFigureTemperature(190, 190, 190);
@@ -183,7 +184,8 @@ void EchogramView::Compose(QPainter& painter, const DeviceParamsRecord& params)
 
 void EchogramView::DrawAlarmStrip(const DeviceParamsRecord& params)
 {
-    if (m_AlarmText.empty())
+    const bool alarm = !m_AlarmText.empty();
+    if (!alarm && m_LookBackText.empty())
         return;
     QImage& layer = m_Layers[1];
     // Where the status line lies, across the whole width; no smoothing, so
@@ -193,11 +195,11 @@ void EchogramView::DrawAlarmStrip(const DeviceParamsRecord& params)
     font.setBold(true);
     font.setStyleStrategy(QFont::NoAntialias);
     QPainter painter(&layer);
-    painter.fillRect(strip, kAlarmRed);
+    painter.fillRect(strip, alarm ? kAlarmRed : kLookBackBlue);
     painter.setFont(font);
     painter.setPen(QColor(255, 255, 255));
     painter.drawText(strip.adjusted(40, 1, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     ToQt(m_AlarmText + "     " + StatusLineText(params)));
+                     ToQt((alarm ? m_AlarmText : m_LookBackText) + "     " + StatusLineText(params)));
 }
 
 std::optional<PointerReadout> EchogramView::ReadoutAt(int x, int y, const PingStore& pings,

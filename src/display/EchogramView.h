@@ -56,6 +56,10 @@ public:
     // The depth alarm's text; while it is not empty the status strip is red
     // and reads it before the status line. Drawn at every composition.
     void SetAlarmText(const std::string& text) { m_AlarmText = text; }
+    // While looking back, the status strip is blue and says so ("Looking back
+    // 312 pings"); an alarm takes the strip first.
+    void SetLookBackText(const std::string& text) { m_LookBackText = text; }
+    const std::string& LookBackText() const { return m_LookBackText; }
     const std::string& AlarmText() const { return m_AlarmText; }
 
     // The large depth figure in the echogram's top left corner; `anyPing`
@@ -87,7 +91,8 @@ public:
 
 private:
     void CreateLayers();
-    // The red status strip of a depth alarm, over the status line, on layer 1.
+    // The red status strip of a depth alarm, or the blue one of looking back,
+    // over the status line, on layer 1.
     void DrawAlarmStrip(const DeviceParamsRecord& params);
     void DrawDepthFigure(const DeviceParamsRecord& params);
     // Draws one label with its shadow through an open painter on layer 1.
@@ -110,6 +115,7 @@ private:
     QFont m_StatusFont;
     QFont m_LabelFont;
     std::string m_AlarmText;
+    std::string m_LookBackText;
     bool m_DepthFigureShown = false;
     bool m_AnyPing = false;
     DepthFigureText m_DepthFigureDrawn;

@@ -9,10 +9,26 @@
 #include "platform/DialogPlacement.h"
 #include "platform/Version.h"
 
+namespace {
+
+// The keys of the main window, one per line.
+constexpr const char* kKeyList =
+    "Keys\n"
+    "F1  this box\n"
+    "Space  pause or resume a playback\n"
+    "Right  step a playback one ping\n"
+    "Wheel, drag, Left  look back through the echogram\n"
+    "Right  towards the newest ping while looking back\n"
+    "End  back to live";
+constexpr int kKeyListHeight = 62;
+
+}  // namespace
+
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("About Pelagrix Control Program");
-    const PixelRect size = DialogRectToPixels(0, 0, 203, 70);
+    // The box as it always was, with the list of keys below it.
+    const PixelRect size = DialogRectToPixels(0, 0, 203, 70 + kKeyListHeight);
     setFixedSize(size.width, size.height);
 
     auto* icon = new QLabel(this);
@@ -32,4 +48,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     ok->setDefault(true);
     PlaceInDialogUnits(ok, 146, 49, 50, 14);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* keys = new QLabel(QString::fromLatin1(kKeyList), this);
+    keys->setObjectName(QStringLiteral("keyList"));
+    keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceInDialogUnits(keys, 14, 70, 182, kKeyListHeight - 4);
 }

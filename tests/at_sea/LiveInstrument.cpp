@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -56,10 +57,34 @@ std::string EchoPingAt(double altitude)
            "\r\n#Temperature 9.5\r\n##DataStart\r\n10\r\n20\r\n30\r\n##DataEnd\r\n";
 }
 
+std::string RampPing(int number, const std::string& stamp)
+{
+    std::string text = stamp.empty() ? "" : "#TimeLocal  " + stamp + "\r\n";
+    text += "#DeviceID 12\r\n#Ping " + std::to_string(number) +
+            "\r\n#Range,m 20\r\n#OutputMode 5\r\n#NSamples 100\r\n#Resolution 200\r\n"
+            "#Altitude 12.0\r\n##DataStart\r\n";
+    for (int k = 0; k < 100; ++k)
+        text += std::to_string(10 * k) + "\r\n";
+    return text + "##DataEnd\r\n";
+}
+
 void SendPings(const std::string& text, int count)
 {
     CVessaDlg& dlg = StartedMainWindow();
     const int target = dlg.last_ping + count;
-    WriteAll(ConnectedInstrument().master, text + kFiller);
+    // The pseudo-terminal takes a few kilobytes at a time: write what fits,
+    // let the window read, and go on.
+    const std::string bytes = text + kFiller;
+    const int master = ConnectedInstrument().master;
+    size_t done = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(master, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }, std::chrono::seconds(30))) << done << " of " << bytes.size();
     ASSERT_TRUE(WaitUntil([&] { return dlg.last_ping >= target; })) << dlg.last_ping;
 }

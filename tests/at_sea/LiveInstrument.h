@@ -16,5 +16,10 @@ void DisconnectInstrument();
 // An echosounder ping of three samples at 20 m range reporting `altitude`
 // metres.
 std::string EchoPingAt(double altitude);
+// Ping `number` of 100 samples of 200 mm (20 m), sample k reading 10 k, so the
+// amplitude at a depth names its slot; after a "#TimeLocal" line with
+// `stamp` when one is given. The row's first slot holds the "##DataStart"
+// line's value, so sample k is drawn, and read, at depth (k + 1) x 200 mm.
+std::string RampPing(int number, const std::string& stamp = "");
 // Writes the pings and waits until the window has processed `count` more.
 void SendPings(const std::string& text, int count);

@@ -17,20 +17,6 @@
 
 namespace {
 
-// 100 samples of 200 mm (20 m), sample k reading 10 k: the amplitude under
-// the pointer names its slot. The row's first slot holds the "##DataStart"
-// line's value, so sample k is drawn, and read, at depth (k + 1) x 200 mm.
-std::string RampPing(int number, const std::string& stamp)
-{
-    std::string text = stamp.empty() ? "" : "#TimeLocal  " + stamp + "\r\n";
-    text += "#DeviceID 12\r\n#Ping " + std::to_string(number) +
-            "\r\n#Range,m 20\r\n#OutputMode 5\r\n#NSamples 100\r\n#Resolution 200\r\n"
-            "#Altitude 12.0\r\n##DataStart\r\n";
-    for (int k = 0; k < 100; ++k)
-        text += std::to_string(10 * k) + "\r\n";
-    return text + "##DataEnd\r\n";
-}
-
 constexpr int kNewestColumn = kDisplayWidth - 151;
 // 10 m on the 20 m axis: (488 - 60) / 2 rows below the top at 30.
 constexpr int kTenMetres = 30 + 214;

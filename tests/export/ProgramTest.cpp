@@ -97,7 +97,7 @@ TEST(ProgramExport, MenuEntriesAfterTheAboutEntryAndTheSavedImage)
 
     dialogs.saveAnswers.push_back(dir.path().toStdString() + "/shot");
     const QStringList entries = ChooseFromContextMenu(dlg, "Save echogram image...");
-    ASSERT_GE(entries.size(), 9);
+    ASSERT_GE(entries.size(), 10);
     EXPECT_EQ(entries[0], "&About Pelagrix program...");
     EXPECT_EQ(entries[1], "Save echogram image...");
     EXPECT_EQ(entries[2], "Export data log...");
@@ -106,7 +106,8 @@ TEST(ProgramExport, MenuEntriesAfterTheAboutEntryAndTheSavedImage)
     EXPECT_EQ(entries[5], "&Depth alarm...");
     EXPECT_EQ(entries[6], "Depth &figure");
     EXPECT_EQ(entries[7], "Ni&ght");
-    EXPECT_EQ(entries[8], "Playback speed");
+    EXPECT_EQ(entries[8], "&Back to live");
+    EXPECT_EQ(entries[9], "Playback speed");
 
     // The dialog proposed a name in the data folder; ".png" was added.
     ASSERT_FALSE(dialogs.shown.empty());

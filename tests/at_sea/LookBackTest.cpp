@@ -1,0 +1,118 @@
+// Looking back on the running window: the wheel, the arrows and a drag on the
+// echogram scroll through the stored pings while new ones keep arriving, the
+// status strip says so, the pointer reads the pings shown, and End or the
+// context menu's "Back to live" return.
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "at_sea/LiveInstrument.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestPaths.h"
+#include "ui/ControlTable.h"
+
+namespace {
+
+const QPoint kOnEchogram(300, 200);
+
+void Wheel(QWidget* display, int delta)
+{
+    QWheelEvent wheel(QPointF(kOnEchogram), QPointF(display->mapToGlobal(kOnEchogram)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(display, &wheel);
+}
+
+QRgb StripPixel(CVessaDlg& dlg)
+{
+    const QImage shown = dlg.ComposedDisplay();
+    return shown.pixel(10, shown.height() - 14);
+}
+
+const QRgb kBlue = qRgb(20, 60, 150);
+
+TEST(LookBackWindow, WheelArrowsDragAndBackToLive)
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    ASSERT_TRUE(ShowFocused(dlg));
+    TypeIntoList(dlg, Id::DisplayRange, "Auto Range");
+    ConnectedInstrument();
+
+    // More pings than the screen shows, numbered from 1000 on.
+    const int32_t first = dlg.last_ping;
+    int number = 1000;
+    while (dlg.last_ping < first + 700) {
+        std::string chunk;
+        for (int i = 0; i < 100; ++i)
+            chunk += RampPing(number++);
+        SendPings(chunk, 100);
+    }
+    const auto numberShownNewest = [&] { return 1000 + (dlg.ShownEnd() - 1 - first); };
+    const int32_t newest = dlg.last_ping;
+    QWidget* display = dlg.Control(Id::Display);
+    QTest::mouseClick(display, Qt::LeftButton, {}, kOnEchogram);
+    ASSERT_TRUE(display->hasFocus());
+    EXPECT_FALSE(dlg.LookingBack());
+
+    Wheel(display, 120);
+    EXPECT_TRUE(dlg.LookingBack());
+    EXPECT_EQ(dlg.ShownEnd(), newest - 10);
+    QTest::keyClick(display, Qt::Key_Left);
+    EXPECT_EQ(dlg.ShownEnd(), newest - 11);
+    QTest::keyClick(display, Qt::Key_Right);
+    EXPECT_EQ(dlg.ShownEnd(), newest - 10);
+    QTest::mousePress(display, Qt::LeftButton, {}, kOnEchogram);
+    QTest::mouseMove(display, kOnEchogram + QPoint(30, 0));
+    QTest::mouseRelease(display, Qt::LeftButton, {}, kOnEchogram + QPoint(30, 0));
+    EXPECT_EQ(dlg.ShownEnd(), newest - 40);
+
+    // New pings are taken and logged; the view stays on the same pings.
+    SendPings(RampPing(number) + RampPing(number + 1), 2);
+    EXPECT_EQ(dlg.ShownEnd(), newest - 40);
+    dlg.RenderEchogram();
+    EXPECT_EQ(dlg.LookBackText(), "Looking back 42 pings (End: back to live)");
+    EXPECT_EQ(StripPixel(dlg), kBlue);
+    const std::string readout = [&] {
+        QTest::mouseMove(display, QPoint(kDisplayWidth - 151, 244));
+        return dlg.PointerReadoutShown();
+    }();
+    EXPECT_EQ(readout.rfind("Ping " + std::to_string(numberShownNewest()) + "  ", 0), 0u) << readout;
+    dlg.grab().save(QString::fromStdString(BuildDir() + "/looking-back.png"));
+
+    QTest::keyClick(display, Qt::Key_End);
+    EXPECT_FALSE(dlg.LookingBack());
+    EXPECT_EQ(dlg.ShownEnd(), dlg.last_ping);
+    EXPECT_NE(StripPixel(dlg), kBlue);
+
+    // The context menu's way back.
+    Wheel(display, 240);
+    EXPECT_EQ(dlg.ShownEnd(), dlg.last_ping - 20);
+    bool menuSeen = false;
+    std::function<void()> pick = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            QTimer::singleShot(20, pick);
+            return;
+        }
+        menuSeen = true;
+        QTest::keyClick(menu, Qt::Key_B);
+    };
+    QTimer::singleShot(0, pick);
+    QTest::mouseClick(display, Qt::RightButton, {}, kOnEchogram);
+    if (!menuSeen) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, kOnEchogram, display->mapToGlobal(kOnEchogram));
+        QApplication::sendEvent(display, &request);
+    }
+    EXPECT_TRUE(menuSeen);
+    EXPECT_FALSE(dlg.LookingBack());
+}
+
+}  // namespace
