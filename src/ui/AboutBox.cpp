@@ -13,14 +13,12 @@ namespace {
 
 // The keys of the main window, one per line.
 constexpr const char* kKeyList =
-    "Keys\n"
+    "Keys:\n"
     "F1  this box\n"
-    "Space  pause or resume a playback\n"
-    "Right  step a playback one ping\n"
-    "Wheel, drag, Left  look back through the echogram\n"
-    "Right  towards the newest ping while looking back\n"
+    "Space, Right  pause, step a playback\n"
+    "Wheel, drag, Left, Right  look back\n"
     "End  back to live";
-constexpr int kKeyListHeight = 62;
+constexpr int kKeyListHeight = 48;
 
 }  // namespace
 
