@@ -183,6 +183,7 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     QAction* night = menu.addAction("Ni&ght");
     night->setCheckable(true);
     night->setChecked(m_Night);
+    QAction* mark = menu.addAction("Event &mark\tF2");
     QAction* live = menu.addAction("&Back to live");
     live->setEnabled(m_LookBack.Active());
     menu.addSeparator();
@@ -206,6 +207,8 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
         ToggleNightMode();
     else if (chosen == live)
         BackToLive();
+    else if (chosen == mark)
+        PlaceEventMark();
 }
 
 void CVessaDlg::ShowAboutBox()

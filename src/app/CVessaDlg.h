@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,9 @@
 #include "display/LookBack.h"
 #include "intake/PingStore.h"
 #include "intake/ReadoutText.h"
+#include "export/NmeaFix.h"
 #include "logging/DataLog.h"
+#include "logging/EventMarks.h"
 #include "logging/ReportLog.h"
 #include "nmeaout/NmeaOutSettings.h"
 #include "platform/FileHandle.h"
@@ -260,6 +263,17 @@ public:
     // After each ping: a repaint when the figure's text changed.
     void UpdateDepthFigure();
 
+    // ---- event marks ------------------------------------------------------------
+    // F2 and the context menu: the newest ping gets the next mark.
+    void PlaceEventMark();
+    const EventMarkLog& Events() const { return m_Events; }
+    // Each GPS sentence shown: its fix is the position of a mark placed soon.
+    void NoteGpsPosition(const char* line);
+    // A played log's marks, from the events file beside it.
+    void LoadPlayedEventMarks(const std::string& playedPath);
+    // After each played ping: its mark, when it has one.
+    void ShowPlayedEventMark(int32_t counter, int32_t pingNumber);
+
     // ---- looking back through the echogram --------------------------------------
     // The counter after the newest ping the echogram shows (last_ping when live).
     int32_t ShownEnd() const;
@@ -367,6 +381,9 @@ private:
     void CreateControls();
     void CreateStatusLamp();
     void CreatePointerBox();
+    void InstallEventMarkKey();
+    // The small window that takes a mark's note; never blocks the intake.
+    void AskEventNote(int number);
     // Pointer moves and leaves on the echogram; never consumes the event.
     bool HandleDisplayPointer(QEvent* e);
     // Wheel, drag and keys on the echogram; true when the event was used.
@@ -403,6 +420,12 @@ private:
     int64_t m_LastFigureRepaintMs = 0;
     bool m_Night = false;
     LookBack m_LookBack{kDisplayWidth};
+    EventMarkLog m_Events;
+    // Ping number -> mark number of the log being played.
+    std::map<int32_t, int> m_PlayedMarks;
+    // The newest GPS fix and when it came (steady milliseconds).
+    std::optional<GpsFix> m_LastFix;
+    int64_t m_LastFixMs = 0;
     // Where the left button last was in a drag on the echogram.
     int m_DragX = 0;
 

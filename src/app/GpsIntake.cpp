@@ -23,6 +23,7 @@ int CVessaDlg::TakeGpsBytes()
 void CVessaDlg::ShowGpsLine(const char* line)
 {
     ForwardGpsNmea(line);
+    NoteGpsPosition(line);
     SetControlText(Id::GpsPanel, m_GpsIntake.ShowLine(line));
 }
 

@@ -186,6 +186,7 @@ void CVessaDlg::ConnectHandlers()
         PaintDisplayOnScreen(painter);
     });
     CreatePointerBox();
+    InstallEventMarkKey();
 }
 
 bool CVessaDlg::eventFilter(QObject* watched, QEvent* e)

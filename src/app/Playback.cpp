@@ -156,6 +156,7 @@ bool CVessaDlg::RunPlayback()
     }
     playFile.reset(input.file);
     ConsoleAppend(">> Playback started: " + m_Playback.InputPath() + "\r\n");
+    LoadPlayedEventMarks(m_Playback.InputPath());
     {
         // The played file is closed whichever way the loop is left.
         const struct PlayFileCloser {

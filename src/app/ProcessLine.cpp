@@ -95,6 +95,7 @@ void NotePingInfo(CVessaDlg& dlg)
     else if (const std::optional<RecordTime> stamp = ParseRecordTime(dlg.DeviceParams.TimeLocal))
         info.secondsOfDay = SecondsOfDay(*stamp);
     dlg.Pings().SetPingInfo(PingRow(dlg.last_ping), info);
+    dlg.ShowPlayedEventMark(dlg.last_ping, info.number);
 }
 
 void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)

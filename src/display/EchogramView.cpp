@@ -23,6 +23,7 @@ const QColor kShadowColour(100, 100, 100);
 const QColor kLabelColour(200, 200, 0);
 const QColor kAlarmRed(200, 0, 0);
 const QColor kLookBackBlue(20, 60, 150);
+const QColor kMarkColour(230, 40, 230);
 const QColor kFigureBox(12, 12, 12);
 const QColor kFigureDepth(255, 255, 255);
 const QColor kFigureTemperature(190, 190, 190);
@@ -135,6 +136,7 @@ void EchogramView::RenderEchogram(const PingStore& pings, int32_t lastPing,
     CreateLayers();
     if (!m_PaletteBuilt)
         BuildPalette();
+    m_RenderedEnd = lastPing;
     QImage& layer = m_Layers[0];
     LayerView(layer).Fill(LayerColour(m_KeyColour));
 
@@ -174,6 +176,7 @@ void EchogramView::Compose(QPainter& painter, const DeviceParamsRecord& params)
     base.Fill(PackRgb(0, 0, 0));
     DrawFrameAndAxes(params);
     DrawAlarmStrip(params);
+    DrawEventMarks();
     DrawDepthFigure(params);
     const uint32_t key = LayerColour(m_KeyColour);
     CopyKeyed(LayerView(m_Layers[0]), base, key);
@@ -227,6 +230,36 @@ std::optional<PointerReadout> EchogramView::ReadoutAt(int x, int y, const PingSt
     if (slot)
         readout.sample = pings.Rows()[row][*slot];
     return readout;
+}
+
+void EchogramView::DrawEventMarks()
+{
+    m_EventMarkColumns.clear();
+    if (m_EventMarks.empty())
+        return;
+    QImage& layer = m_Layers[1];
+    QPainter painter(&layer);
+    QFont font = m_LabelFont;
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    for (const MarkAt& mark : m_EventMarks) {
+        const int x = EchogramColumnOf(mark.counter, m_RenderedEnd, m_Width);
+        if (x < 0)
+            continue;
+        m_EventMarkColumns.push_back(x);
+        painter.setPen(kMarkColour);
+        painter.drawLine(x, kEchogramTop, x, m_Height - kEchogramBottomMargin - 1);
+        const QString label = QString::number(mark.number);
+        QRect box(x + 2, kEchogramTop + 2, metrics.horizontalAdvance(label) + 6, metrics.height() + 2);
+        // Near the newest pings the number goes left of its line.
+        if (box.right() >= m_Width - kEchogramRightMargin)
+            box.moveRight(x - 2);
+        painter.fillRect(box, kMarkColour);
+        painter.setPen(QColor(255, 255, 255));
+        painter.drawText(box, Qt::AlignCenter, label);
+    }
 }
 
 DepthFigureText EchogramView::DepthFigureFor(const DeviceParamsRecord& params) const

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display/DepthFigure.h"
 #include "display/DisplaySettings.h"
@@ -75,6 +76,13 @@ public:
     // The figure's texts the next composition would draw.
     DepthFigureText DepthFigureFor(const DeviceParamsRecord& params) const;
 
+    // Event marks: a numbered vertical line at the column of ping `counter`,
+    // drawn at every composition over the pings of the last redraw.
+    void AddEventMark(int32_t counter, int number) { m_EventMarks.push_back({counter, number}); }
+    void ClearEventMarks() { m_EventMarks.clear(); }
+    // Columns of the marks drawn at the last composition (tests look).
+    const std::vector<int>& EventMarkColumns() const { return m_EventMarkColumns; }
+
     // What the pointer at display pixel (x, y) reads; nothing outside the
     // echogram or over a column without a ping.
     std::optional<PointerReadout> ReadoutAt(int x, int y, const PingStore& pings, int32_t lastPing,
@@ -95,6 +103,7 @@ private:
     // over the status line, on layer 1.
     void DrawAlarmStrip(const DeviceParamsRecord& params);
     void DrawDepthFigure(const DeviceParamsRecord& params);
+    void DrawEventMarks();
     // Draws one label with its shadow through an open painter on layer 1.
     void DrawShadowText(QPainter& painter, const std::string& text, int left, int top, int width,
                         int height);
@@ -116,6 +125,14 @@ private:
     QFont m_LabelFont;
     std::string m_AlarmText;
     std::string m_LookBackText;
+    // The counter after the newest ping of the last redraw.
+    int32_t m_RenderedEnd = 0;
+    struct MarkAt {
+        int32_t counter;
+        int number;
+    };
+    std::vector<MarkAt> m_EventMarks;
+    std::vector<int> m_EventMarkColumns;
     bool m_DepthFigureShown = false;
     bool m_AnyPing = false;
     DepthFigureText m_DepthFigureDrawn;

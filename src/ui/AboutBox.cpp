@@ -14,7 +14,7 @@ namespace {
 // The keys of the main window, one per line.
 constexpr const char* kKeyList =
     "Keys:\n"
-    "F1  this box\n"
+    "F1  this box,  F2  event mark\n"
     "Space, Right  pause, step a playback\n"
     "Wheel, drag, Left, Right  look back\n"
     "End  back to live";

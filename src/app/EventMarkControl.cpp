@@ -1,0 +1,154 @@
+// Event marks: F2 or the context menu marks the newest ping with the next
+// number: a line on the echogram, a console line and a row in the events file
+// beside the data log (while one is written). A small window then takes a
+// note for the mark without holding up the intake. A played log shows the
+// marks of its own events file at their pings.
+
+#include <QFile>
+#include <QInputDialog>
+#include <QShortcut>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "app/CVessaDlg.h"
+#include "export/NmeaFix.h"
+#include "intake/BottomRule.h"
+#include "intake/PingRows.h"
+#include "platform/TerminalText.h"
+
+namespace {
+
+// A position older than this is not the boat's position at the mark.
+constexpr int64_t kFixFreshMs = 2000;
+
+int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string TimeText(const std::tm& t)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+}  // namespace
+
+void CVessaDlg::InstallEventMarkKey()
+{
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    f2->setContext(Qt::WindowShortcut);
+    connect(f2, &QShortcut::activated, this, &CVessaDlg::PlaceEventMark);
+}
+
+void CVessaDlg::NoteGpsPosition(const char* line)
+{
+    if (const std::optional<GpsFix> fix = DecodeGpsFix(line)) {
+        m_LastFix = *fix;
+        m_LastFixMs = SteadyMs();
+    }
+}
+
+void CVessaDlg::PlaceEventMark()
+{
+    if (last_ping == 0) {
+        ConsoleAppend(">> Event mark: no ping to mark yet.\r\n");
+        return;
+    }
+    // Live with a data log: the marks go into its events file; otherwise
+    // they are shown only.
+    const bool stored = LiveIntake() && m_Log.IsOpen();
+    const std::string path = stored ? EventsPathFor(m_Log.LogPath()) : std::string();
+    if (m_Events.Path() != path)
+        m_Events.Begin(stored ? m_Log.LogPath() : std::string());
+
+    const int32_t counter = last_ping - 1;
+    EventMark mark;
+    mark.number = m_Events.NextNumber();
+    mark.ping = m_Pings.InfoOf(PingRow(counter)).number;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{}, utc{};
+    localtime_r(&now, &local);
+    gmtime_r(&now, &utc);
+    mark.localTime = TimeText(local);
+    mark.utcTime = TimeText(utc);
+    if (m_LastFix && SteadyMs() - m_LastFixMs <= kFixFreshMs) {
+        mark.latitude = m_LastFix->latitude;
+        mark.longitude = m_LastFix->longitude;
+    }
+    if (IsBottomDetected(DeviceParams))
+        mark.altitudeM = DeviceParams.Altitude_mm / 1000.0;
+
+    std::string problem;
+    const bool written = m_Events.Add(mark, problem);
+    m_Echogram.AddEventMark(counter, mark.number);
+    RenderEchogram();
+    RequestDisplayRepaint();
+
+    char altitude[48] = "no bottom";
+    if (mark.altitudeM)
+        std::snprintf(altitude, sizeof altitude, "%.2f m", *mark.altitudeM);
+    char text[200];
+    std::snprintf(text, sizeof text, ">> Event mark %d: ping %d, %s, %s", mark.number, mark.ping,
+                  mark.localTime.c_str(), altitude);
+    std::string line = text;
+    if (!stored)
+        line += " (shown only: no data log is written)";
+    else if (!written)
+        line += " (not stored: " + TerminalText(problem) + ")";
+    ConsoleAppend(line + ".\r\n");
+    AskEventNote(mark.number);
+}
+
+void CVessaDlg::AskEventNote(int number)
+{
+    auto* ask = new QInputDialog(this);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    ask->setObjectName(QStringLiteral("eventNote"));
+    ask->setWindowTitle(QStringLiteral("Event mark %1").arg(number));
+    ask->setLabelText(QStringLiteral("Note for mark %1 (Enter to keep, Escape for none):").arg(number));
+    ask->setModal(false);
+    connect(ask, &QInputDialog::textValueSelected, this, [this, number](const QString& note) {
+        const std::string text = note.toStdString();
+        if (text.empty())
+            return;
+        std::string problem;
+        if (!m_Events.SetText(number, text, problem))
+            ConsoleAppend(">> Event mark " + std::to_string(number) + ": the note is not stored: " +
+                          TerminalText(problem) + ".\r\n");
+        else
+            ConsoleAppend(">> Event mark " + std::to_string(number) + ": " + TerminalText(text) + "\r\n");
+    });
+    ask->show();
+}
+
+void CVessaDlg::LoadPlayedEventMarks(const std::string& playedPath)
+{
+    m_PlayedMarks.clear();
+    std::ifstream in(EventsPathFor(playedPath), std::ios::binary);
+    if (!in)
+        return;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const EventMark& mark : ParseEventsCsv(text))
+        m_PlayedMarks[mark.ping] = mark.number;
+    if (!m_PlayedMarks.empty())
+        ConsoleAppend(">> " + std::to_string(m_PlayedMarks.size()) + " event marks from " +
+                      TerminalText(EventsPathFor(playedPath)) + "\r\n");
+}
+
+void CVessaDlg::ShowPlayedEventMark(int32_t counter, int32_t pingNumber)
+{
+    if (m_PlayedMarks.empty() || LiveIntake())
+        return;
+    const auto it = m_PlayedMarks.find(pingNumber);
+    if (it != m_PlayedMarks.end())
+        m_Echogram.AddEventMark(counter, it->second);
+}

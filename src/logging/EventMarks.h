@@ -1,0 +1,54 @@
+#pragma once
+// Event marks: numbered moments the operator marks (F2) while watching the
+// echogram, kept beside the data log in "<log name>.events.csv" so the data
+// log's own bytes stay as they are. The file is written whole after each
+// change (a new mark, a note typed after it) under a temporary name and
+// renamed over the old one, so it is never half written. Qt-free.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct EventMark {
+    int number = 0;
+    std::string localTime;  // "2026-12-13 19:27:24"
+    std::string utcTime;    // the same in UTC, empty when unknown
+    int32_t ping = 0;       // the instrument's ping number
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+    std::optional<double> altitudeM;  // nothing when the ping had no bottom
+    std::string text;
+};
+
+// The header line and one line per mark, CR LF; the text quoted as CSV wants.
+std::string EventsCsv(const std::vector<EventMark>& marks);
+// The marks of a file written by EventsCsv; lines that are no mark are passed over.
+std::vector<EventMark> ParseEventsCsv(const std::string& text);
+// "<folder>/<name>.events.csv" for the data log "<folder>/<name>.log".
+std::string EventsPathFor(const std::string& logPath);
+
+// The marks of one data log and their file.
+class EventMarkLog {
+public:
+    // Starts a new list for the data log at `logPath` (empty: no data log,
+    // marks are kept for the screen only).
+    void Begin(const std::string& logPath);
+    const std::string& Path() const { return m_Path; }
+    const std::vector<EventMark>& Marks() const { return m_Marks; }
+    // The number the next mark takes: 1, 2, 3, ... per session.
+    int NextNumber() const { return m_NextNumber; }
+
+    // Adds the mark and writes the file; false (and `problem` set) when the
+    // file could not be written; the mark is kept either way.
+    bool Add(const EventMark& mark, std::string& problem);
+    // Sets the note of mark `number` and writes the file.
+    bool SetText(int number, const std::string& text, std::string& problem);
+
+private:
+    bool Write(std::string& problem) const;
+
+    std::string m_Path;
+    std::vector<EventMark> m_Marks;
+    int m_NextNumber = 1;
+};
