@@ -183,6 +183,9 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     QAction* night = menu.addAction("Ni&ght");
     night->setCheckable(true);
     night->setChecked(m_Night);
+    QAction* clock = menu.addAction("Clock &time axis");
+    clock->setCheckable(true);
+    clock->setChecked(m_Echogram.ClockAxis());
     QAction* mark = menu.addAction("Event &mark\tF2");
     QAction* live = menu.addAction("&Back to live");
     live->setEnabled(m_LookBack.Active());
@@ -209,6 +212,8 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
         BackToLive();
     else if (chosen == mark)
         PlaceEventMark();
+    else if (chosen == clock)
+        ToggleClockAxis();
 }
 
 void CVessaDlg::ShowAboutBox()

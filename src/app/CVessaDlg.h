@@ -290,6 +290,11 @@ public:
     // The box's text while it shows, else empty.
     std::string PointerReadoutShown() const;
 
+    // ---- clock time on the time axis --------------------------------------------
+    void LoadClockAxisSetting(QSettings& store);
+    // The context menu's switch; stored at once.
+    void ToggleClockAxis();
+
     // ---- night colours ------------------------------------------------------------
     void LoadNightSetting(QSettings& store);
     void SetNightMode(bool night);
@@ -381,6 +386,7 @@ private:
     void CreateControls();
     void CreateStatusLamp();
     void CreatePointerBox();
+    void StylePointerBox();
     void InstallEventMarkKey();
     // The small window that takes a mark's note; never blocks the intake.
     void AskEventNote(int number);

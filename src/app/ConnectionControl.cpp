@@ -221,6 +221,7 @@ void CVessaDlg::OnConnect()
     // The caption tells which way the button works.
     if (ControlText(Id::Connect).size() > 7) {
         Disconnect(*this);
+        UpdateStatusLamp();
         return;
     }
     PrepareConnect(*this);
@@ -233,4 +234,5 @@ void CVessaDlg::OnConnect()
     ResetIntake(*this);
     SendAllParameters(*this);
     FinishConnect(*this);
+    UpdateStatusLamp();
 }

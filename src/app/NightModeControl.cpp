@@ -26,6 +26,8 @@ void CVessaDlg::SetNightMode(bool night)
     m_Night = night;
     // A default palette hands the window back to the application's colours.
     setPalette(night ? NightPalette() : QPalette());
+    if (m_PointerBox)
+        StylePointerBox();
     RequestDisplayRepaint();
 }
 

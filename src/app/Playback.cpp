@@ -80,6 +80,7 @@ void CVessaDlg::OnSelectInputFile()
     m_Pings.NotePlaybackStart(last_ping);
     const bool played = RunPlayback();
     m_Playback.SetRunning(false);
+    UpdateStatusLamp();
     // The end is noted, and the status line drawn for the last ping, as the
     // Sensors panel already shows it.
     if (played) {

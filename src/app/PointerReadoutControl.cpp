@@ -21,12 +21,19 @@ void CVessaDlg::CreatePointerBox()
     QWidget* display = Control(Id::Display);
     m_PointerBox = new QLabel(display);
     m_PointerBox->setObjectName(QStringLiteral("pointerReadout"));
-    m_PointerBox->setStyleSheet(QStringLiteral(
-        "background-color: rgba(0, 0, 0, 210); color: rgb(235, 235, 235); padding: 2px 5px;"));
+    StylePointerBox();
     m_PointerBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_PointerBox->hide();
     display->setMouseTracking(true);
     display->installEventFilter(this);
+}
+
+void CVessaDlg::StylePointerBox()
+{
+    // At night no brighter than the rest of the window.
+    m_PointerBox->setStyleSheet(
+        m_Night ? QStringLiteral("background-color: rgba(0, 0, 0, 210); color: rgb(150, 50, 40); padding: 2px 5px;")
+                : QStringLiteral("background-color: rgba(0, 0, 0, 210); color: rgb(235, 235, 235); padding: 2px 5px;"));
 }
 
 bool CVessaDlg::HandleDisplayPointer(QEvent* e)

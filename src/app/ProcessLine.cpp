@@ -92,8 +92,14 @@ void NotePingInfo(CVessaDlg& dlg)
     info.number = dlg.DeviceParams.Ping;
     if (dlg.LiveIntake())
         info.secondsOfDay = LocalSecondsOfDayNow();
-    else if (const std::optional<RecordTime> stamp = ParseRecordTime(dlg.DeviceParams.TimeLocal))
-        info.secondsOfDay = SecondsOfDay(*stamp);
+    else if (const std::optional<RecordTime> stamp = ParseRecordTime(dlg.DeviceParams.TimeLocal)) {
+        // A ping without a stamp of its own still finds the one before it in
+        // the record: the same time as the ping before is no time of its own.
+        const double seconds = SecondsOfDay(*stamp);
+        const PingStore::PingInfo before = dlg.Pings().InfoOf(PingRow(dlg.last_ping - 1));
+        if (!(before.counter == dlg.last_ping - 1 && before.secondsOfDay == seconds))
+            info.secondsOfDay = seconds;
+    }
     dlg.Pings().SetPingInfo(PingRow(dlg.last_ping), info);
     dlg.ShowPlayedEventMark(dlg.last_ping, info.number);
 }

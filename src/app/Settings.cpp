@@ -57,6 +57,7 @@ void CVessaDlg::LoadSettings()
     LoadAlarmSettings(store);
     LoadDepthFigureSetting(store);
     LoadNightSetting(store);
+    LoadClockAxisSetting(store);
     LoadNmeaOutSettings();
 }
 

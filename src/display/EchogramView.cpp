@@ -137,6 +137,16 @@ void EchogramView::RenderEchogram(const PingStore& pings, int32_t lastPing,
     if (!m_PaletteBuilt)
         BuildPalette();
     m_RenderedEnd = lastPing;
+    // The time grid's clock labels: line k lies at the ping k * 60 back.
+    m_ClockLabels.clear();
+    for (size_t k = 0; k < TimeGridColumns(m_Width).size(); ++k) {
+        const int32_t counter = lastPing - 1 - static_cast<int32_t>(60 * k);
+        const PingStore::PingInfo info =
+            pings.InfoOf(EchogramRowOf(lastPing, m_Width - kEchogramRightMargin - 1 - static_cast<int>(60 * k), m_Width));
+        m_ClockLabels.push_back(counter >= 0 && info.counter == counter
+                                    ? ClockGridLabel(info.secondsOfDay, info.number)
+                                    : std::string());
+    }
     QImage& layer = m_Layers[0];
     LayerView(layer).Fill(LayerColour(m_KeyColour));
 
@@ -351,7 +361,11 @@ void EchogramView::DrawFrameAndAxes(const DeviceParamsRecord& params)
         const std::vector<int> columns = TimeGridColumns(W);
         for (size_t k = 0; k < columns.size(); ++k) {
             view.DottedVerticalLine(columns[k], kEchogramTop, H - kEchogramBottomMargin, kGridGrey);
-            labels.push_back({TimeGridLabel(static_cast<int>(k)), columns[k] - 4, 14, 40, 19});
+            if (m_ClockAxis)
+                labels.push_back({k < m_ClockLabels.size() ? m_ClockLabels[k] : std::string(),
+                                  columns[k] - 24, 14, 56, 19});
+            else
+                labels.push_back({TimeGridLabel(static_cast<int>(k)), columns[k] - 4, 14, 40, 19});
         }
     }
     drawLabels(labels);

@@ -76,6 +76,12 @@ public:
     // The figure's texts the next composition would draw.
     DepthFigureText DepthFigureFor(const DeviceParamsRecord& params) const;
 
+    // Clock time instead of ping counts on the time axis: each labelled line
+    // reads the local time of its ping (taken at each redraw).
+    void SetClockAxis(bool clock) { m_ClockAxis = clock; }
+    bool ClockAxis() const { return m_ClockAxis; }
+    const std::vector<std::string>& ClockLabels() const { return m_ClockLabels; }
+
     // Event marks: a numbered vertical line at the column of ping `counter`,
     // drawn at every composition over the pings of the last redraw.
     void AddEventMark(int32_t counter, int number) { m_EventMarks.push_back({counter, number}); }
@@ -133,6 +139,9 @@ private:
     };
     std::vector<MarkAt> m_EventMarks;
     std::vector<int> m_EventMarkColumns;
+    bool m_ClockAxis = false;
+    // One label per time grid line, from the last redraw's pings.
+    std::vector<std::string> m_ClockLabels;
     bool m_DepthFigureShown = false;
     bool m_AnyPing = false;
     DepthFigureText m_DepthFigureDrawn;

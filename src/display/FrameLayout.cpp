@@ -21,6 +21,16 @@ std::vector<int> TimeGridColumns(int width)
     return columns;
 }
 
+std::string ClockGridLabel(double secondsOfDay, int32_t pingNumber)
+{
+    if (!(secondsOfDay >= 0.0))
+        return "#" + std::to_string(pingNumber);
+    const long s = static_cast<long>(secondsOfDay) % 86400;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    return text;
+}
+
 std::string TimeGridLabel(int k)
 {
     char text[32];

@@ -32,6 +32,10 @@ inline constexpr int kProfileOriginMargin = 142;  // trace origin W - 142
 // k * 60 pings back from the newest.
 std::vector<int> TimeGridColumns(int width);
 std::string TimeGridLabel(int k);
+// The clock-time label of the ping at a time grid line: its local time of
+// day as hh:mm:ss, "#<ping number>" when its time is unknown (as the
+// exported echogram image labels its pings).
+std::string ClockGridLabel(double secondsOfDay, int32_t pingNumber);
 
 // Depth grid: pixels per step P = (H - 60) * step / range, truncated; 0 when
 // below one pixel or taller than the area (no line fits then).

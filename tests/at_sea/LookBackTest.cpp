@@ -81,6 +81,7 @@ TEST(LookBackWindow, WheelArrowsDragAndBackToLive)
     EXPECT_EQ(dlg.LookBackText(), "Looking back 42 pings (End: back to live)");
     EXPECT_EQ(StripPixel(dlg), kBlue);
     const std::string readout = [&] {
+        QTest::mouseMove(display, QPoint(kDisplayWidth - 152, 243));
         QTest::mouseMove(display, QPoint(kDisplayWidth - 151, 244));
         return dlg.PointerReadoutShown();
     }();

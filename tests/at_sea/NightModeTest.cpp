@@ -84,6 +84,9 @@ TEST(NightModeWindow, DarkWindowDimDisplayStoredAndBack)
     const QColor text = console->palette().color(QPalette::Text);
     EXPECT_GT(text.red(), 2 * text.green());
 
+    // The pointer off the echogram, so its readout box is not measured.
+    QTest::mouseMove(&dlg, QPoint(5, 5));
+    dlg.Control(Id::Display)->findChild<QWidget*>("pointerReadout")->hide();
     const Brightness night = DisplayBrightness(dlg);
     EXPECT_GT(night.composed, 400);  // the yellow labels, the colour bar
     EXPECT_LT(night.screen, night.composed / 2);

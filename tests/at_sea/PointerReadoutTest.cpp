@@ -23,6 +23,9 @@ constexpr int kTenMetres = 30 + 214;
 
 std::string ReadoutAt(CVessaDlg& dlg, int x, int y)
 {
+    // From a pixel beside it: a move to where the pointer already is (a case
+    // before may have left it there) is no move.
+    QTest::mouseMove(dlg.Control(Id::Display), QPoint(x - 1, y - 1));
     QTest::mouseMove(dlg.Control(Id::Display), QPoint(x, y));
     QCoreApplication::processEvents();
     return dlg.PointerReadoutShown();
