@@ -3,18 +3,15 @@
 // local time of its ping; pings without a stamp read their number.
 
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
+#include "at_sea/EchogramMenu.h"
 #include "at_sea/LiveInstrument.h"
 #include "platform/UserSettings.h"
 #include "support/MainWindowFixture.h"
@@ -27,25 +24,7 @@ namespace {
 
 void ToggleClockFromMenu(CVessaDlg& dlg)
 {
-    bool menuSeen = false;
-    std::function<void()> pick = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(20, pick);
-            return;
-        }
-        menuSeen = true;
-        QTest::keyClick(menu, Qt::Key_T);
-    };
-    QTimer::singleShot(0, pick);
-    QWidget* display = dlg.Control(Id::Display);
-    QTest::mouseClick(display, Qt::RightButton, {}, QPoint(300, 200));
-    if (!menuSeen) {
-        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(300, 200),
-                                  display->mapToGlobal(QPoint(300, 200)));
-        QApplication::sendEvent(display, &request);
-    }
-    ASSERT_TRUE(menuSeen);
+    ASSERT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_T));
 }
 
 TEST(ClockAxisWindow, LabelsReadThePingsLocalTimes)

@@ -4,11 +4,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "at_sea/EchogramMenu.h"
 #include "at_sea/LiveInstrument.h"
 #include "platform/UserSettings.h"
 #include "support/MainWindowFixture.h"
@@ -31,8 +30,8 @@ namespace {
 // "Depth alarm..." by its key; `drive` then acts in the dialog.
 void OpenAlarmDialog(CVessaDlg& dlg, const std::function<void(DepthAlarmDialog&)>& drive)
 {
-    bool menuSeen = false;
     bool dialogSeen = false;
+    // The dialog runs its own loop; this acts inside it once it is shown.
     std::function<void()> driveDialog = [&] {
         auto* dialog = qobject_cast<DepthAlarmDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
@@ -42,26 +41,8 @@ void OpenAlarmDialog(CVessaDlg& dlg, const std::function<void(DepthAlarmDialog&)
         dialogSeen = true;
         drive(*dialog);
     };
-    std::function<void()> pickEntry = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(20, pickEntry);
-            return;
-        }
-        menuSeen = true;
-        QTimer::singleShot(0, driveDialog);
-        QTest::keyClick(menu, Qt::Key_D);
-    };
-    QTimer::singleShot(0, pickEntry);
-    QWidget* display = dlg.Control(Id::Display);
-    const QPoint at(200, 200);
-    QTest::mouseClick(display, Qt::RightButton, {}, at);
-    if (!menuSeen) {
-        // The platform did not turn the click into a context menu request.
-        QContextMenuEvent request(QContextMenuEvent::Mouse, at, display->mapToGlobal(at));
-        QApplication::sendEvent(display, &request);
-    }
-    EXPECT_TRUE(menuSeen);
+    QTimer::singleShot(0, driveDialog);
+    EXPECT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_D));
     EXPECT_TRUE(dialogSeen);
 }
 

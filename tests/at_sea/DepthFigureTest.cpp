@@ -3,17 +3,14 @@
 // echogram's corner, and switched off again.
 
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
+#include "at_sea/EchogramMenu.h"
 #include "at_sea/LiveInstrument.h"
 #include "platform/UserSettings.h"
 #include "support/MainWindowFixture.h"
@@ -25,25 +22,7 @@ namespace {
 // Right click on the echogram, then the "Depth figure" entry by its key.
 void ToggleFromMenu(CVessaDlg& dlg)
 {
-    bool menuSeen = false;
-    std::function<void()> pick = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(20, pick);
-            return;
-        }
-        menuSeen = true;
-        QTest::keyClick(menu, Qt::Key_F);
-    };
-    QTimer::singleShot(0, pick);
-    QWidget* display = dlg.Control(Id::Display);
-    const QPoint at(300, 300);
-    QTest::mouseClick(display, Qt::RightButton, {}, at);
-    if (!menuSeen) {
-        QContextMenuEvent request(QContextMenuEvent::Mouse, at, display->mapToGlobal(at));
-        QApplication::sendEvent(display, &request);
-    }
-    ASSERT_TRUE(menuSeen);
+    ASSERT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_F));
 }
 
 // White pixels of the figure's digits inside its dark box.

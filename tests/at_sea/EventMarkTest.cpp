@@ -4,21 +4,18 @@
 // context menu marks too, and a played log shows its own marks.
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 
+#include "at_sea/EchogramMenu.h"
 #include "at_sea/LiveInstrument.h"
 #include "logging/EventMarks.h"
 #include "support/MainWindowFixture.h"
@@ -85,25 +82,7 @@ TEST(EventMarkWindow, F2TheNoteTheMenuAndAPlayedLog)
     dlg.grab().save(QString::fromStdString(BuildDir() + "/event-mark.png"));
 
     // The context menu marks the newest ping as well.
-    bool menuSeen = false;
-    std::function<void()> pick = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(20, pick);
-            return;
-        }
-        menuSeen = true;
-        QTest::keyClick(menu, Qt::Key_M);
-    };
-    QTimer::singleShot(0, pick);
-    QWidget* display = dlg.Control(Id::Display);
-    QTest::mouseClick(display, Qt::RightButton, {}, QPoint(300, 200));
-    if (!menuSeen) {
-        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(300, 200),
-                                  display->mapToGlobal(QPoint(300, 200)));
-        QApplication::sendEvent(display, &request);
-    }
-    EXPECT_TRUE(menuSeen);
+    EXPECT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_M));
     marks = MarksInFile(eventsPath);
     ASSERT_GE(marks.size(), 2u);
     EXPECT_EQ(marks.back().number, first + 1);

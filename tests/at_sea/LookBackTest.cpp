@@ -4,17 +4,14 @@
 // context menu's "Back to live" return.
 
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
+#include "at_sea/EchogramMenu.h"
 #include "at_sea/LiveInstrument.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestPaths.h"
@@ -96,23 +93,7 @@ TEST(LookBackWindow, WheelArrowsDragAndBackToLive)
     // The context menu's way back.
     Wheel(display, 240);
     EXPECT_EQ(dlg.ShownEnd(), dlg.last_ping - 20);
-    bool menuSeen = false;
-    std::function<void()> pick = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(20, pick);
-            return;
-        }
-        menuSeen = true;
-        QTest::keyClick(menu, Qt::Key_B);
-    };
-    QTimer::singleShot(0, pick);
-    QTest::mouseClick(display, Qt::RightButton, {}, kOnEchogram);
-    if (!menuSeen) {
-        QContextMenuEvent request(QContextMenuEvent::Mouse, kOnEchogram, display->mapToGlobal(kOnEchogram));
-        QApplication::sendEvent(display, &request);
-    }
-    EXPECT_TRUE(menuSeen);
+    EXPECT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_B));
     EXPECT_FALSE(dlg.LookingBack());
 }
 

@@ -3,17 +3,14 @@
 // dimmed and reddened on the screen but saved in day colours, and back.
 
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
+#include "at_sea/EchogramMenu.h"
 #include "platform/UserSettings.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestPaths.h"
@@ -23,25 +20,7 @@ namespace {
 
 void ToggleNightFromMenu(CVessaDlg& dlg)
 {
-    bool menuSeen = false;
-    std::function<void()> pick = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(20, pick);
-            return;
-        }
-        menuSeen = true;
-        QTest::keyClick(menu, Qt::Key_G);
-    };
-    QTimer::singleShot(0, pick);
-    QWidget* display = dlg.Control(Id::Display);
-    const QPoint at(300, 300);
-    QTest::mouseClick(display, Qt::RightButton, {}, at);
-    if (!menuSeen) {
-        QContextMenuEvent request(QContextMenuEvent::Mouse, at, display->mapToGlobal(at));
-        QApplication::sendEvent(display, &request);
-    }
-    ASSERT_TRUE(menuSeen);
+    ASSERT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_G));
 }
 
 // The brightest channel sum over the display as the screen shows it and as
