@@ -427,8 +427,6 @@ private:
     bool m_Night = false;
     LookBack m_LookBack{kDisplayWidth};
     EventMarkLog m_Events;
-    // Ping number -> mark number of the log being played.
-    std::map<int32_t, int> m_PlayedMarks;
     // The newest GPS fix and when it came (steady milliseconds).
     std::optional<GpsFix> m_LastFix;
     int64_t m_LastFixMs = 0;

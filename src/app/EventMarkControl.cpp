@@ -132,23 +132,20 @@ void CVessaDlg::AskEventNote(int number)
 
 void CVessaDlg::LoadPlayedEventMarks(const std::string& playedPath)
 {
-    m_PlayedMarks.clear();
     std::ifstream in(EventsPathFor(playedPath), std::ios::binary);
-    if (!in)
-        return;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const EventMark& mark : ParseEventsCsv(text))
-        m_PlayedMarks[mark.ping] = mark.number;
-    if (!m_PlayedMarks.empty())
-        ConsoleAppend(">> " + std::to_string(m_PlayedMarks.size()) + " event marks from " +
+    const std::string text = in ? std::string((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>())
+                                : std::string();
+    m_Events.LoadPlayed(text);
+    if (m_Events.PlayedCount() > 0)
+        ConsoleAppend(">> " + std::to_string(m_Events.PlayedCount()) + " event marks from " +
                       TerminalText(EventsPathFor(playedPath)) + "\r\n");
 }
 
 void CVessaDlg::ShowPlayedEventMark(int32_t counter, int32_t pingNumber)
 {
-    if (m_PlayedMarks.empty() || LiveIntake())
+    if (m_Events.PlayedCount() == 0 || LiveIntake())
         return;
-    const auto it = m_PlayedMarks.find(pingNumber);
-    if (it != m_PlayedMarks.end())
-        m_Echogram.AddEventMark(counter, it->second);
+    if (const std::optional<int> number = m_Events.PlayedMarkAt(pingNumber))
+        m_Echogram.AddEventMark(counter, *number);
 }

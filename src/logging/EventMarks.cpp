@@ -156,6 +156,21 @@ bool EventMarkLog::SetText(int number, const std::string& text, std::string& pro
     return true;
 }
 
+void EventMarkLog::LoadPlayed(const std::string& eventsText)
+{
+    m_Played.clear();
+    for (const EventMark& mark : ParseEventsCsv(eventsText))
+        m_Played[mark.ping] = mark.number;
+}
+
+std::optional<int> EventMarkLog::PlayedMarkAt(int32_t pingNumber) const
+{
+    const auto it = m_Played.find(pingNumber);
+    if (it == m_Played.end())
+        return std::nullopt;
+    return it->second;
+}
+
 bool EventMarkLog::Write(std::string& problem) const
 {
     if (m_Path.empty())

@@ -6,6 +6,7 @@
 // renamed over the old one, so it is never half written. Qt-free.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,10 +46,18 @@ public:
     // Sets the note of mark `number` and writes the file.
     bool SetText(int number, const std::string& text, std::string& problem);
 
+    // The marks of a played log (the text of its events file; empty: none),
+    // looked up by the instrument's ping number as its pings are played.
+    void LoadPlayed(const std::string& eventsText);
+    size_t PlayedCount() const { return m_Played.size(); }
+    std::optional<int> PlayedMarkAt(int32_t pingNumber) const;
+
 private:
     bool Write(std::string& problem) const;
 
     std::string m_Path;
     std::vector<EventMark> m_Marks;
     int m_NextNumber = 1;
+    // Ping number -> mark number of the log being played.
+    std::map<int32_t, int> m_Played;
 };
