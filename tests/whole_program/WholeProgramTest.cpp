@@ -426,7 +426,17 @@ TEST(WholeProgram, AFloodLeavesWholePingsOrMarkedGapsAndTheExportAgrees)
     options.outDir = std::getenv("HOME");
     const ExportResult exported = ExportDataLog(logPath, options, observer);
     ASSERT_TRUE(exported.ok) << exported.error;
-    EXPECT_EQ(exported.pings, whole);
+    // A gap before the log's first "#DeviceID" line that cut the next
+    // ping's "#DeviceID" line: with no "#Device" seen yet, reading resumes at
+    // that ping's "#Range" (as for a log without "#Device" lines), so the
+    // exporter takes that ping, which the parse above cannot see.
+    const size_t firstDevice = logText.find("#DeviceID");
+    const size_t firstGap = logText.find("#DataGap ");
+    const size_t rangeAfterGap = logText.find("#Range", firstGap);
+    const size_t endAfterGap = logText.find("##DataEnd", rangeAfterGap);
+    const bool headlessFirstPing = firstGap < firstDevice && endAfterGap < firstDevice &&
+                                   logText.find("#DataGap ", firstGap + 1) > endAfterGap;
+    EXPECT_EQ(exported.pings, whole + (headlessFirstPing ? 1 : 0));
 }
 
 TEST(WholeProgram, SampleLogInExamplesPlaysBack)
