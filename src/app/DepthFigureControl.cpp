@@ -4,22 +4,15 @@
 
 #include <QSettings>
 
-#include <chrono>
 
 #include "app/CVessaDlg.h"
+#include "platform/SteadyClock.h"
 #include "platform/UserSettings.h"
 
 namespace {
 
 constexpr const char* kDepthFigureKey = "Display/DepthFigure";
 constexpr int64_t kFigureRepaintMs = 250;
-
-int64_t SteadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 }  // namespace
 
@@ -50,7 +43,7 @@ void CVessaDlg::UpdateDepthFigure()
     m_Echogram.SetDepthFigure(true, last_ping != 0);
     if (m_Echogram.DepthFigureFor(DeviceParams) == m_Echogram.DepthFigureDrawn())
         return;
-    const int64_t now = SteadyMs();
+    const int64_t now = SteadyMilliseconds();
     if (now - m_LastFigureRepaintMs < kFigureRepaintMs)
         return;
     m_LastFigureRepaintMs = now;

@@ -8,13 +8,13 @@
 #include <QInputDialog>
 #include <QShortcut>
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 
 #include "app/CVessaDlg.h"
+#include "platform/SteadyClock.h"
 #include "export/NmeaFix.h"
 #include "intake/BottomRule.h"
 #include "intake/PingRows.h"
@@ -24,13 +24,6 @@ namespace {
 
 // A position older than this is not the boat's position at the mark.
 constexpr int64_t kFixFreshMs = 2000;
-
-int64_t SteadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 std::string TimeText(const std::tm& t)
 {
@@ -53,7 +46,7 @@ void CVessaDlg::NoteGpsPosition(const char* line)
 {
     if (const std::optional<GpsFix> fix = DecodeGpsFix(line)) {
         m_LastFix = *fix;
-        m_LastFixMs = SteadyMs();
+        m_LastFixMs = SteadyMilliseconds();
     }
 }
 
@@ -80,7 +73,7 @@ void CVessaDlg::PlaceEventMark()
     gmtime_r(&now, &utc);
     mark.localTime = TimeText(local);
     mark.utcTime = TimeText(utc);
-    if (m_LastFix && SteadyMs() - m_LastFixMs <= kFixFreshMs) {
+    if (m_LastFix && SteadyMilliseconds() - m_LastFixMs <= kFixFreshMs) {
         mark.latitude = m_LastFix->latitude;
         mark.longitude = m_LastFix->longitude;
     }

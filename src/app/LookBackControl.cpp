@@ -7,22 +7,15 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include <chrono>
 #include <string>
 
 #include "app/CVessaDlg.h"
+#include "platform/SteadyClock.h"
 
 namespace {
 
 // Pings per notch of the wheel (120 eighths of a degree).
 constexpr int kPingsPerNotch = 10;
-
-int64_t SteadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 }  // namespace
 
@@ -33,7 +26,7 @@ int32_t CVessaDlg::ShownEnd() const
 
 void CVessaDlg::ScrollEchogram(int32_t pings)
 {
-    m_LookBack.Scroll(pings, last_ping, SteadyMs());
+    m_LookBack.Scroll(pings, last_ping, SteadyMilliseconds());
     RenderEchogram();
     RequestDisplayRepaint();
 }
@@ -49,7 +42,7 @@ void CVessaDlg::BackToLive()
 
 void CVessaDlg::ExpireLookBack()
 {
-    if (m_LookBack.ExpireIfIdle(SteadyMs())) {
+    if (m_LookBack.ExpireIfIdle(SteadyMilliseconds())) {
         RenderEchogram();
         RequestDisplayRepaint();
     }

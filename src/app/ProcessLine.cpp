@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "app/CVessaDlg.h"
+#include "platform/SteadyClock.h"
 #include "intake/PingStore.h"
 #include "intake/DataGap.h"
 #include "intake/DebugText.h"
@@ -23,13 +24,6 @@
 #include "ui/ControlTable.h"
 
 namespace {
-
-int64_t SteadyMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 void Redraw(CVessaDlg& dlg)
 {
