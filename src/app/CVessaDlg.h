@@ -390,8 +390,8 @@ private:
     void InstallEventMarkKey();
     // The small window that takes a mark's note; never blocks the intake.
     void AskEventNote(int number);
-    // Pointer moves and leaves on the echogram; never consumes the event.
-    bool HandleDisplayPointer(QEvent* e);
+    // Pointer moves and leaves on the echogram; the event goes on as it is.
+    void HandleDisplayPointer(QEvent* e);
     // Wheel, drag and keys on the echogram; true when the event was used.
     bool HandleLookBackInput(QEvent* e);
     // Back to live after a minute without input (the lamp's timer asks).

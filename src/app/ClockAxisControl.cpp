@@ -24,7 +24,5 @@ void CVessaDlg::ToggleClockAxis()
     m_Echogram.SetClockAxis(clock);
     RenderEchogram();
     RequestDisplayRepaint();
-    QSettings store = UserSettings();
-    store.setValue(QString::fromLatin1(kClockAxisKey), clock);
-    store.sync();
+    StoreUserSetting(QString::fromLatin1(kClockAxisKey), clock);
 }

@@ -31,9 +31,7 @@ void CVessaDlg::ToggleDepthFigure()
 {
     const bool shown = !m_Echogram.DepthFigureShown();
     SetDepthFigureShown(shown);
-    QSettings store = UserSettings();
-    store.setValue(QString::fromLatin1(kDepthFigureKey), shown);
-    store.sync();
+    StoreUserSetting(QString::fromLatin1(kDepthFigureKey), shown);
 }
 
 void CVessaDlg::UpdateDepthFigure()

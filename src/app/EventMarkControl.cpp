@@ -9,7 +9,6 @@
 #include <QShortcut>
 
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -18,6 +17,8 @@
 #include "export/NmeaFix.h"
 #include "intake/BottomRule.h"
 #include "intake/PingRows.h"
+#include "logging/CalendarTime.h"
+#include "logging/TimeStamp.h"
 #include "platform/TerminalText.h"
 
 namespace {
@@ -25,11 +26,13 @@ namespace {
 // A position older than this is not the boat's position at the mark.
 constexpr int64_t kFixFreshMs = 2000;
 
-std::string TimeText(const std::tm& t)
+// "2026-12-13 19:27:24" of seconds since 1970 (a zone's bias already added).
+std::string TimeText(int64_t seconds)
 {
+    const BrokenDownTime t = BreakDownTime(static_cast<uint32_t>(seconds));
     char text[80];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
-                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", t.year, t.month + 1, t.day,
+                  t.hour, t.minute, t.second);
     return text;
 }
 
@@ -67,12 +70,10 @@ void CVessaDlg::PlaceEventMark()
     EventMark mark;
     mark.number = m_Events.NextNumber();
     mark.ping = m_Pings.InfoOf(PingRow(counter)).number;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{}, utc{};
-    localtime_r(&now, &local);
-    gmtime_r(&now, &utc);
-    mark.localTime = TimeText(local);
-    mark.utcTime = TimeText(utc);
+    // The data log's clock rule: its "#TimeLocal" stamps are standard time.
+    const WallClockReading now = ReadWallClock();
+    mark.localTime = TimeText(now.seconds + StandardTimeBias());
+    mark.utcTime = TimeText(now.seconds);
     if (m_LastFix && SteadyMilliseconds() - m_LastFixMs <= kFixFreshMs) {
         mark.latitude = m_LastFix->latitude;
         mark.longitude = m_LastFix->longitude;

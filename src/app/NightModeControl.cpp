@@ -34,9 +34,7 @@ void CVessaDlg::SetNightMode(bool night)
 void CVessaDlg::ToggleNightMode()
 {
     SetNightMode(!m_Night);
-    QSettings store = UserSettings();
-    store.setValue(QString::fromLatin1(kNightKey), m_Night);
-    store.sync();
+    StoreUserSetting(QString::fromLatin1(kNightKey), m_Night);
 }
 
 void CVessaDlg::PaintDisplayOnScreen(QPainter& painter)

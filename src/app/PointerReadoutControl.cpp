@@ -36,16 +36,12 @@ void CVessaDlg::StylePointerBox()
                 : QStringLiteral("background-color: rgba(0, 0, 0, 210); color: rgb(235, 235, 235); padding: 2px 5px;"));
 }
 
-bool CVessaDlg::HandleDisplayPointer(QEvent* e)
+void CVessaDlg::HandleDisplayPointer(QEvent* e)
 {
-    if (e->type() == QEvent::Leave) {
+    if (e->type() == QEvent::Leave)
         m_PointerBox->hide();
-        return false;
-    }
-    if (e->type() != QEvent::MouseMove)
-        return false;
-    ShowPointerReadout(static_cast<QMouseEvent*>(e)->position().toPoint());
-    return false;
+    else if (e->type() == QEvent::MouseMove)
+        ShowPointerReadout(static_cast<QMouseEvent*>(e)->position().toPoint());
 }
 
 void CVessaDlg::ShowPointerReadout(const QPoint& at)

@@ -2,10 +2,8 @@
 // file updates the parameter record and becomes part of a ping row.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +18,7 @@
 #include "intake/PingStream.h"
 #include "intake/RedrawClock.h"
 #include "export/RecordTime.h"
+#include "logging/TimeStamp.h"
 #include "serial/CCommPort.h"
 #include "ui/ControlTable.h"
 
@@ -65,16 +64,14 @@ int32_t PlayedPingDelay(CVessaDlg& dlg, int32_t normalMs)
     return dlg.Playback().PingWait(normalMs, stamp ? SecondsOfDay(*stamp) : -1.0);
 }
 
-// The local time of day now, in seconds.
+// The local time of day now, in seconds, by the data log's own rule (the
+// standard time the "#TimeLocal" stamps carry), so a live ping reads the time
+// its played-back record will show.
 double LocalSecondsOfDayNow()
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const double fraction =
-        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+    const WallClockReading now = ReadWallClock();
+    const int64_t local = now.seconds + StandardTimeBias();
+    return static_cast<double>(((local % 86400) + 86400) % 86400) + now.milliseconds / 1000.0;
 }
 
 // Which ping the current row holds, for the pointer readout: live pings at

@@ -2,6 +2,13 @@
 
 #include "platform/ProgramNames.h"
 
+void StoreUserSetting(const QString& key, const QVariant& value)
+{
+    QSettings store = UserSettings();
+    store.setValue(key, value);
+    store.sync();
+}
+
 QSettings UserSettings()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope,

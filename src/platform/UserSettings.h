@@ -5,3 +5,6 @@
 #include <QSettings>
 
 QSettings UserSettings();
+
+// Stores one value at once (a choice the operator just made).
+void StoreUserSetting(const QString& key, const QVariant& value);

@@ -18,6 +18,7 @@
 
 #include "at_sea/EchogramMenu.h"
 #include "at_sea/LiveInstrument.h"
+#include "at_sea/StatusStrip.h"
 #include "platform/UserSettings.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestPaths.h"
@@ -54,12 +55,6 @@ void Retype(QLineEdit* field, const char* text)
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
-QRgb StripPixel(CVessaDlg& dlg)
-{
-    const QImage shown = dlg.ComposedDisplay();
-    return shown.pixel(10, shown.height() - 14);
-}
-
 const QRgb kRed = qRgb(200, 0, 0);
 
 TEST(DepthAlarmWindow, SetFromTheMenuSpellOnLivePingsAndClearing)
@@ -94,13 +89,13 @@ TEST(DepthAlarmWindow, SetFromTheMenuSpellOnLivePingsAndClearing)
     const size_t consoleBefore = dlg.ConsoleText().size();
     SendPings(EchoPingAt(10.0), 1);
     EXPECT_FALSE(dlg.Alarm().Active());
-    EXPECT_NE(StripPixel(dlg), kRed);
+    EXPECT_NE(StatusStripPixel(dlg), kRed);
 
     // Two pings too shallow: one spell, one line, one bell; the strip is red.
     SendPings(EchoPingAt(2.4) + EchoPingAt(2.2), 2);
     EXPECT_TRUE(dlg.Alarm().Active());
     EXPECT_EQ(dlg.Echogram().AlarmText(), "SHALLOW 2.2 m < 3.0 m");
-    EXPECT_EQ(StripPixel(dlg), kRed);
+    EXPECT_EQ(StatusStripPixel(dlg), kRed);
     EXPECT_EQ(StartedDialogs().bells, bellsBefore + 1);
     dlg.grab().save(QString::fromStdString(BuildDir() + "/depth-alarm.png"));
 
@@ -109,7 +104,7 @@ TEST(DepthAlarmWindow, SetFromTheMenuSpellOnLivePingsAndClearing)
     EXPECT_TRUE(dlg.Alarm().Active());
     SendPings(EchoPingAt(5.0), 1);
     EXPECT_FALSE(dlg.Alarm().Active());
-    EXPECT_NE(StripPixel(dlg), kRed);
+    EXPECT_NE(StatusStripPixel(dlg), kRed);
 
     // The dead zone the instrument reports when it finds nothing is no
     // bottom, not a shallow one.

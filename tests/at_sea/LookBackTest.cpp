@@ -13,6 +13,7 @@
 
 #include "at_sea/EchogramMenu.h"
 #include "at_sea/LiveInstrument.h"
+#include "at_sea/StatusStrip.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestPaths.h"
 #include "ui/ControlTable.h"
@@ -26,12 +27,6 @@ void Wheel(QWidget* display, int delta)
     QWheelEvent wheel(QPointF(kOnEchogram), QPointF(display->mapToGlobal(kOnEchogram)), QPoint(),
                       QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(display, &wheel);
-}
-
-QRgb StripPixel(CVessaDlg& dlg)
-{
-    const QImage shown = dlg.ComposedDisplay();
-    return shown.pixel(10, shown.height() - 14);
 }
 
 const QRgb kBlue = qRgb(20, 60, 150);
@@ -76,7 +71,7 @@ TEST(LookBackWindow, WheelArrowsDragAndBackToLive)
     EXPECT_EQ(dlg.ShownEnd(), newest - 40);
     dlg.RenderEchogram();
     EXPECT_EQ(dlg.LookBackText(), "Looking back 42 pings (End: back to live)");
-    EXPECT_EQ(StripPixel(dlg), kBlue);
+    EXPECT_EQ(StatusStripPixel(dlg), kBlue);
     const std::string readout = [&] {
         QTest::mouseMove(display, QPoint(kDisplayWidth - 152, 243));
         QTest::mouseMove(display, QPoint(kDisplayWidth - 151, 244));
@@ -88,7 +83,7 @@ TEST(LookBackWindow, WheelArrowsDragAndBackToLive)
     QTest::keyClick(display, Qt::Key_End);
     EXPECT_FALSE(dlg.LookingBack());
     EXPECT_EQ(dlg.ShownEnd(), dlg.last_ping);
-    EXPECT_NE(StripPixel(dlg), kBlue);
+    EXPECT_NE(StatusStripPixel(dlg), kBlue);
 
     // The context menu's way back.
     Wheel(display, 240);
