@@ -1,4 +1,6 @@
 #include "app/CVessaDlg.h"
+#include "app/MainWindowLayout.h"
+#include "app/PlaybackSeekBar.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -49,6 +49,8 @@ class QWidget;
 class QMenu;
 class QSettings;
 class NmeaOutput;
+class PlaybackSeekBar;
+class MainWindowLayout;
 class PortMonitor;
 
 // The echogram display area's size in pixels (control 1039).
@@ -188,6 +190,9 @@ public:
         Dialogs().Message(title, text);
     }
     void WriteReportLine();
+    // One line into the report log when one is open; a failed write is named
+    // in the console.
+    void AppendReportLine(const std::string& line);
 
     // ---- display/: layers, renderer, composition ----------------------------
     void RenderEchogram();
@@ -213,6 +218,11 @@ public:
     int SelectInputFile();
     // False when the file could not be opened (nothing played).
     bool RunPlayback();
+    // Moves the played file to `target` for a seek (0: its start), leaving
+    // the ping under way unfinished; `skipLineRest` tells whether the bytes
+    // up to the next line end are to be passed over. The console and the
+    // report log note the jump. Returns the byte the file is now at.
+    int64_t SeekPlayFile(std::FILE* file, int64_t target, int64_t length, bool& skipLineRest);
     void OnPlay();
     void OnPause();
     void OnStop();
@@ -379,6 +389,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    // A new size places the controls by the window layout rule and redraws
+    // the echogram at the display's new size; size and position are stored.
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void accept() override;
     void reject() override;
 
@@ -399,6 +413,7 @@ private:
     void ConnectHandlers();
 
     std::map<int, QWidget*> m_Controls;
+    std::unique_ptr<MainWindowLayout> m_Layout;
     QPlainTextEdit* m_Console = nullptr;
     QLabel* m_Lamp = nullptr;
     QLabel* m_PointerBox = nullptr;
@@ -421,6 +436,7 @@ private:
     StreamGap m_Gap;
     SensorReadout m_Readout;
     PlaybackState m_Playback;
+    std::unique_ptr<PlaybackSeekBar> m_SeekBar;
     DepthAlarm m_Alarm;
     // Steady-clock milliseconds of the last repaint the depth figure asked for.
     int64_t m_LastFigureRepaintMs = 0;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "app/CVessaDlg.h"
+#include "app/MainWindowLayout.h"
 #include "platform/DialogPlacement.h"
 #include "platform/Text.h"
 #include "ui/ControlTable.h"
@@ -108,10 +109,12 @@ void CVessaDlg::CreateControls()
 {
     setWindowTitle(QString::fromLatin1(kWindowTitle));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setFont(MainWindowFont());
+    // The control table's layout is the layout at the default size.
     const PixelRect size = DialogRectToPixels(0, 0, kWindowWidthDu, kWindowHeightDu);
-    setFixedSize(size.width, size.height);
+    resize(size.width, size.height);
 
     for (const LabelDef& item : MainWindowLabels()) {
         auto* label = new QLabel(QString::fromLatin1(item.text), this);
@@ -135,6 +138,34 @@ void CVessaDlg::CreateControls()
     for (int id : kDebugControlIds)
         Control(id)->raise();
     CreateStatusLamp();
+    m_Layout = std::make_unique<MainWindowLayout>(*this, Control(Id::Display), m_Console);
+    setMinimumSize(m_Layout->MinimumSize());
+}
+
+void CVessaDlg::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (!m_Layout)
+        return;
+    m_Layout->Apply();
+    m_Layout->StoreSoon();
+    // The echogram is drawn afresh at the display's new size; looking back
+    // ends, as the columns shown change.
+    const QWidget* display = Control(Id::Display);
+    if (display->width() == m_Echogram.Width() && display->height() == m_Echogram.Height())
+        return;
+    m_Echogram.Resize(display->width(), display->height());
+    m_LookBack.SetWidth(display->width());
+    if (m_Echogram.HasRendered())
+        RenderEchogram();
+    RequestDisplayRepaint();
+}
+
+void CVessaDlg::moveEvent(QMoveEvent* e)
+{
+    QDialog::moveEvent(e);
+    if (m_Layout)
+        m_Layout->StoreSoon();
 }
 
 void CVessaDlg::ConnectHandlers()

@@ -43,6 +43,6 @@ void CVessaDlg::PaintDisplayOnScreen(QPainter& painter)
     if (!m_Night)
         return;
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    painter.fillRect(QRect(0, 0, kDisplayWidth, kDisplayHeight), kNightDisplayFilter);
+    painter.fillRect(QRect(0, 0, m_Echogram.Width(), m_Echogram.Height()), kNightDisplayFilter);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <ctime>
 #include <limits>
 #include <vector>
@@ -17,7 +19,9 @@
 #include "playback/FileFilter.h"
 #include "playback/InputFile.h"
 #include "intake/LineBytes.h"
+#include "logging/ReportLine.h"
 #include "app/PlaybackButtons.h"
+#include "app/PlaybackSeekBar.h"
 #include "playback/ReportPath.h"
 #include "platform/Text.h"
 #include "ui/ControlTable.h"
@@ -48,6 +52,28 @@ int64_t CurrentLength(std::FILE* file)
 }
 
 }  // namespace
+
+int64_t CVessaDlg::SeekPlayFile(std::FILE* file, int64_t target, int64_t length,
+                                bool& skipLineRest)
+{
+    // The ping under way is left unfinished, as after a gap in the stream,
+    // and the pings start again at the next ping start. The file's start is
+    // a clean start, as when the playback began.
+    AbandonPing();
+    m_LineLen = 0;
+    // From the byte before the target: when that is the end of a line the
+    // target starts one, otherwise the line's rest is passed over.
+    skipLineRest = target > 0 && ::fseeko(file, static_cast<off_t>(target - 1), SEEK_SET) == 0;
+    if (!skipLineRest) {
+        target = 0;
+        m_Gap.Resume() = {};
+        std::rewind(file);
+    }
+    const std::string where = "byte " + std::to_string(target) + " of " + std::to_string(length);
+    ConsoleAppend(">> Playback jump to " + where + "\r\n");
+    AppendReportLine(FormatReportJumpLine(target, length));
+    return skipLineRest ? target - 1 : 0;
+}
 
 void CVessaDlg::OnSelectInputFile()
 {
@@ -167,10 +193,14 @@ bool CVessaDlg::RunPlayback()
 
         int64_t length = input.length;
         int64_t taken = 0;  // bytes handled since the start (or restart) of the file
+        // After a seek into the middle of a line, its rest is passed over.
+        bool skipLineRest = false;
         m_Playback.SetPlayFileLength(length);
+        m_Playback.SetPlayedBytes(0);
         m_BytesIn = 0;
         m_LineLen = 0;
         m_Gap.Resume() = {};
+        m_SeekBar->Show(true);
         std::vector<char> chunk(kChunkBytes);
 
         for (;;) {
@@ -184,9 +214,19 @@ bool CVessaDlg::RunPlayback()
                 std::rewind(playFile.get());
                 length = CurrentLength(playFile.get());
                 taken = 0;
+                skipLineRest = false;
                 m_Playback.SetPlayFileLength(length);
                 m_BytesIn = 0;
                 m_LineLen = 0;
+                continue;
+            }
+            if (const std::optional<int64_t> at = m_Playback.TakeSeek()) {
+                length = CurrentLength(playFile.get());
+                m_Playback.SetPlayFileLength(length);
+                const int64_t target = std::min(*at, length);
+                taken = SeekPlayFile(playFile.get(), target, length, skipLineRest);
+                m_BytesIn = Clamped32(taken);
+                m_Playback.SetPlayedBytes(taken);
                 continue;
             }
             if (taken >= length)
@@ -202,18 +242,23 @@ bool CVessaDlg::RunPlayback()
 
             for (size_t i = 0; i < got; ++i) {
                 const char ch = chunk[i];
-                StoreLineByte(m_LineBuf, kLineLimit, m_LineLen, ch);
+                if (!skipLineRest)
+                    StoreLineByte(m_LineBuf, kLineLimit, m_LineLen, ch);
                 ++taken;
                 m_BytesIn = Clamped32(taken);
-                if (m_Playback.StopPending() || m_QuitRequest > 0)
+                if (m_Playback.StopPending() || m_Playback.SeekPending() || m_QuitRequest > 0)
                     break;
                 // Pause point: let the window work, and hold here while paused.
                 if (taken % kPausePointBytes == 0) {
+                    m_Playback.SetPlayedBytes(taken);
                     do {
                         PumpingDelay(10);
-                    } while (m_Playback.Paused() && m_QuitRequest <= 0 && !m_Playback.StopPending());
+                    } while (m_Playback.Paused() && m_QuitRequest <= 0 &&
+                             !m_Playback.StopPending() && !m_Playback.SeekPending());
                 }
-                if (FinishLineByte(m_LineBuf, kLineLimit, m_LineLen, ch)) {
+                if (skipLineRest) {
+                    skipLineRest = ch != '\n';
+                } else if (FinishLineByte(m_LineBuf, kLineLimit, m_LineLen, ch)) {
                     m_LineReady = 1;
                     ProcessLine();
                     m_LineLen = 0;
@@ -221,7 +266,9 @@ bool CVessaDlg::RunPlayback()
                 if (taken >= length)
                     break;
             }
+            m_Playback.SetPlayedBytes(taken);
         }
+        m_SeekBar->Show(false);
         EnablePlaybackButtons(*this, false);
     }
     m_Report.Close();

@@ -1,6 +1,7 @@
-// Keys and speeds of a playback: Space pauses and resumes, Right arrow steps
-// (both only while a file plays, and not while the operator types into a
-// text field); the window's context menu chooses the speed.
+// Keys and speeds of a playback: Space pauses and resumes, Right arrow steps,
+// Home goes back to the file's start (all only while a file plays, and not
+// while the operator types into a text field); the window's context menu
+// chooses the speed.
 
 #include <QActionGroup>
 #include <QApplication>
@@ -59,6 +60,10 @@ bool CVessaDlg::HandlePlaybackKey(int key)
     }
     if (key == Qt::Key_Right) {
         OnStep();
+        return true;
+    }
+    if (key == Qt::Key_Home) {
+        m_Playback.Seek(0);
         return true;
     }
     return false;

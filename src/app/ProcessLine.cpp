@@ -37,7 +37,7 @@ void RedrawWhenDue(CVessaDlg& dlg, int64_t& clock)
 }
 
 // In step mode the processor halts after each ping until STEP releases it,
-// or STOP or quitting ends the wait. The clock is zeroed so the next ping
+// or STOP, a seek or quitting ends the wait. The clock is zeroed so the next ping
 // redraws at once.
 void StepWait(CVessaDlg& dlg, int64_t& clock)
 {
@@ -49,7 +49,7 @@ void StepWait(CVessaDlg& dlg, int64_t& clock)
     while (playback.Stepping()) {
         if (playback.TakeStep())
             break;
-        if (dlg.m_QuitRequest > 0 || playback.StopPending())
+        if (dlg.m_QuitRequest > 0 || playback.StopPending() || playback.SeekPending())
             break;
         clock = 0;
         dlg.PumpingDelay(10);

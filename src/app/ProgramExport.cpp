@@ -111,7 +111,7 @@ std::string Stem(const std::string& path)
 
 QImage CVessaDlg::ComposedDisplay()
 {
-    QImage image(kDisplayWidth, kDisplayHeight, QImage::Format_RGB32);
+    QImage image(m_Echogram.Width(), m_Echogram.Height(), QImage::Format_RGB32);
     QPainter painter(&image);
     PaintDisplay(painter);
     return image;

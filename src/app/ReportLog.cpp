@@ -10,10 +10,16 @@ void CVessaDlg::WriteReportLine()
 {
     if (!m_Report.IsOpen())
         return;
-    const std::string line = FormatReportLine({DeviceParams.Ping, DeviceParams.TVG_Mode,
+    AppendReportLine(FormatReportLine({DeviceParams.Ping, DeviceParams.TVG_Mode,
                                                DeviceParams.TVG_Slope, DeviceParams.TVG_Gain,
                                                DeviceParams.Altitude_mm,
-                                               DeviceParams.EchoMaxAmplitude});
+                                               DeviceParams.EchoMaxAmplitude}));
+}
+
+void CVessaDlg::AppendReportLine(const std::string& line)
+{
+    if (!m_Report.IsOpen())
+        return;
     // Flushed per line, so a failure shows at the line that met it, once per
     // file.
     if (const int error = m_Report.Append(line); error != 0)

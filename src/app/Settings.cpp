@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CVessaDlg.h"
+#include "app/MainWindowLayout.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsRules.h"
 #include "platform/TerminalText.h"
@@ -58,6 +59,7 @@ void CVessaDlg::LoadSettings()
     LoadDepthFigureSetting(store);
     LoadNightSetting(store);
     LoadClockAxisSetting(store);
+    m_Layout->Restore(store);
     LoadNmeaOutSettings();
 }
 

@@ -1,6 +1,6 @@
 // The top bar's lamp, refreshed twice a second: the data log being written
 // (name and size, bytes still in the write buffer included) and the state and
-// speed of a playback.
+// speed of a playback, with the playback's position bar beside it.
 
 #include <QLabel>
 #include <QTimer>
@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/CVessaDlg.h"
+#include "app/PlaybackSeekBar.h"
 #include "playback/PlaybackSpeed.h"
 #include "ui/StatusLamp.h"
 
@@ -28,9 +29,11 @@ void CVessaDlg::CreateStatusLamp()
     m_Lamp->setFont(font);
     m_Lamp->setStyleSheet(QStringLiteral("color: #c00000"));
     m_Lamp->hide();
+    m_SeekBar = std::make_unique<PlaybackSeekBar>(*this, m_Playback);
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] {
         UpdateStatusLamp();
+        m_SeekBar->Refresh();
         ExpireLookBack();
     });
     timer->start(kLampIntervalMs);

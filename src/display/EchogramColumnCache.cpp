@@ -34,7 +34,7 @@ void EchogramColumnCache::Draw(const PixelBuffer& layer, const PingRow* history,
     const size_t rows = static_cast<size_t>(m_Painters->Rows());
     const RowScale plain;
     const EchogramColumnPainter& painter = m_Painters->For(plain);
-    for (int x = kEchogramLeft; x < layer.width - kEchogramRightMargin; ++x) {
+    for (int x = FirstShownColumn(layer.width); x < layer.width - kEchogramRightMargin; ++x) {
         const int32_t r = EchogramRowOf(lastPing, x, layer.width);
         uint8_t* indexes = m_Indexes.data() + static_cast<size_t>(r) * rows;
         if (m_Versions[r] != versions[r]) {

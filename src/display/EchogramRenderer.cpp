@@ -26,6 +26,11 @@ int32_t SlotAt(float position, int32_t cap)
 
 }  // namespace
 
+int FirstShownColumn(int width)
+{
+    return std::max(kEchogramLeft, width - kEchogramRightMargin - kPingRowsInUse);
+}
+
 bool EchogramFits(const PixelBuffer& layer)
 {
     return layer.width > kEchogramLeft + kEchogramRightMargin &&
@@ -156,7 +161,7 @@ void DrawEchogramColumns(const PixelBuffer& layer, const PingRow* history, int32
         return;
     EchogramPainterSet painters(style, layer.height, path);
     const RowScale plain;
-    for (int x = kEchogramLeft; x < layer.width - kEchogramRightMargin; ++x) {
+    for (int x = FirstShownColumn(layer.width); x < layer.width - kEchogramRightMargin; ++x) {
         const int32_t r = EchogramRowOf(lastPing, x, layer.width);
         const RowScale& scale = style.rowScales ? style.rowScales[r] : plain;
         painters.For(scale).Draw(layer, x, history[r], scale.dataSlots);

@@ -52,6 +52,11 @@ struct EchogramStyle {
 // slot size is unknown or the display's own, else scaled by their ratio.
 float RowSlotsPerPixelRow(const EchogramStyle& style, const RowScale& scale);
 
+// The leftmost column drawn: kEchogramLeft, or, on a display wider than the
+// store has rows, the column of the oldest ping it holds; the columns left of
+// it show no data rather than the same rows again.
+int FirstShownColumn(int width);
+
 enum class EchogramPath { Fastest, Plain };
 
 // The echogram area (columns 40 .. W - 150, rows 30 .. H - 30) exists in a

@@ -72,6 +72,16 @@ EchogramView::EchogramView(int width, int height) : m_Width(width), m_Height(hei
 
 EchogramView::~EchogramView() = default;
 
+void EchogramView::Resize(int width, int height)
+{
+    if (width == m_Width && height == m_Height)
+        return;
+    m_Width = width;
+    m_Height = height;
+    m_LayersCreated = 0;
+    ForgetColumns();
+}
+
 void EchogramView::SetFonts(const QFont& status, const QFont& labels)
 {
     m_StatusFont = status;
@@ -374,7 +384,7 @@ void EchogramView::DrawFrameAndAxes(const DeviceParamsRecord& params)
     labels.clear();
     {
         const PixelBuffer view = LayerView(layer);
-        const std::vector<int> rows = DepthGridRows(H, DepthPixelsPerStep(H, step, range));
+        const std::vector<int> rows = DepthGridRows(H, step, range);
         for (size_t k = 0; k < rows.size(); ++k) {
             view.DottedHorizontalLine(kEchogramLeft, W - kEchogramRightMargin, rows[k], kGridGrey);
             view.DottedHorizontalLine(W - 146, W - 79, rows[k], kGridGrey);

@@ -32,6 +32,12 @@ public:
     EchogramView(int width, int height);
     ~EchogramView();
 
+    // The display area's size; a new size makes new layers (drawn afresh by
+    // the next RenderEchogram and Compose) and forgets the kept columns.
+    void Resize(int width, int height);
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+
     // The fonts of the status line and the labels.
     void SetFonts(const QFont& status, const QFont& labels);
     // Back to the start-up choices: maximum, dB, rainbow on black.

@@ -1,5 +1,6 @@
 #include "display/FrameLayout.h"
 
+#include <cmath>
 #include <cstdio>
 
 FrameAreas FrameAreasFor(int width, int height)
@@ -49,13 +50,19 @@ int DepthPixelsPerStep(int height, float step, float rangeMetres)
     return static_cast<int>(p);
 }
 
-std::vector<int> DepthGridRows(int height, int pixelsPerStep)
+std::vector<int> DepthGridRows(int height, float step, float rangeMetres)
 {
     std::vector<int> rows;
-    if (pixelsPerStep < 1)
+    if (DepthPixelsPerStep(height, step, rangeMetres) < 1)
         return rows;
-    for (int y = kEchogramTop + pixelsPerStep; y < height - kEchogramBottomMargin; y += pixelsPerStep)
+    const double perStep = static_cast<double>(height - 60) * static_cast<double>(step) /
+                           static_cast<double>(rangeMetres);
+    for (int k = 1;; ++k) {
+        const int y = kEchogramTop + static_cast<int>(std::lround(k * perStep));
+        if (y >= height - kEchogramBottomMargin)
+            break;
         rows.push_back(y);
+    }
     return rows;
 }
 

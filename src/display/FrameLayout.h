@@ -40,8 +40,11 @@ std::string ClockGridLabel(double secondsOfDay, int32_t pingNumber);
 // Depth grid: pixels per step P = (H - 60) * step / range, truncated; 0 when
 // below one pixel or taller than the area (no line fits then).
 int DepthPixelsPerStep(int height, float step, float rangeMetres);
-// Rows 30 + P, 30 + 2P, ... below H - 30 (none when P < 1).
-std::vector<int> DepthGridRows(int height, int pixelsPerStep);
+// The row of each line k = 1, 2, ... above H - 30: the row of its depth,
+// 30 + k * (H - 60) * step / range rounded, so every label sits at its true
+// depth (adding up a truncated P would drift a pixel per line); none when
+// DepthPixelsPerStep is 0.
+std::vector<int> DepthGridRows(int height, float step, float rangeMetres);
 std::string DepthGridLabel(int k, float step);
 
 // Colour bar: palette index drawn on bar row j (0 at the top).

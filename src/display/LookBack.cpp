@@ -5,9 +5,21 @@
 #include "display/FrameLayout.h"
 #include "intake/PingHistoryShape.h"
 
-LookBack::LookBack(int width)
-    : m_Columns(std::clamp(width - kEchogramRightMargin - kEchogramLeft, 1, kPingRowsInUse))
+namespace {
+
+int32_t ColumnsOf(int width)
 {
+    return std::clamp(width - kEchogramRightMargin - kEchogramLeft, 1, kPingRowsInUse);
+}
+
+}  // namespace
+
+LookBack::LookBack(int width) : m_Columns(ColumnsOf(width)) {}
+
+void LookBack::SetWidth(int width)
+{
+    m_Columns = ColumnsOf(width);
+    m_Active = false;
 }
 
 int32_t LookBack::MaxBack(int32_t lastPing) const

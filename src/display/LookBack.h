@@ -11,6 +11,8 @@ class LookBack {
 public:
     // The columns a display `width` wide shows; the store holds kPingRowsInUse.
     explicit LookBack(int width);
+    // A display of another width; the view returns to live.
+    void SetWidth(int width);
 
     bool Active() const { return m_Active; }
     // The counter after the newest ping shown: lastPing when live.

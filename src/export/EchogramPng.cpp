@@ -143,7 +143,7 @@ bool EchogramTiles::WriteTile()
     // Depth grid and time ticks over the echogram, as on the display.
     const float range = DepthRangeMetres("Auto Range", m_Geometry.range_mm);
     const float step = DepthStep(range);
-    const std::vector<int> rows = DepthGridRows(H, DepthPixelsPerStep(H, step, range));
+    const std::vector<int> rows = DepthGridRows(H, step, range);
     for (int row : rows)
         view.DottedHorizontalLine(kLeft, right, row, kGridGrey);
     for (const Tick& tick : m_Ticks)

@@ -17,3 +17,8 @@ std::string FormatReportLine(const ReportValues& v)
     return std::string(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n)
                                                                   : sizeof line - 1);
 }
+
+std::string FormatReportJumpLine(int64_t at, int64_t length)
+{
+    return "Jump to byte " + std::to_string(at) + " of " + std::to_string(length) + "\n";
+}

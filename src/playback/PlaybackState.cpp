@@ -38,8 +38,14 @@ void PlaybackState::Replay()
     m_StepRequest = 0;
 }
 
+void PlaybackState::Seek(int64_t at)
+{
+    m_SeekRequest = std::max<int64_t>(at, 0);
+}
+
 void PlaybackState::Reset()
 {
+    m_SeekRequest = -1;
     m_Paused = 0;
     m_ReplayRequest = 0;
     m_StepMode = 0;
@@ -71,15 +77,30 @@ bool PlaybackState::TakeReplay()
     return true;
 }
 
+std::optional<int64_t> PlaybackState::TakeSeek()
+{
+    if (m_SeekRequest < 0)
+        return std::nullopt;
+    const int64_t at = m_SeekRequest;
+    m_SeekRequest = -1;
+    m_PlayedPingSeconds = -1.0;
+    return at;
+}
+
 void PlaybackState::SetRunning(bool running)
 {
     m_PlaybackRunning = running ? 1 : 0;
-    if (running)
+    // A seek belongs to the playback it was asked in.
+    m_SeekRequest = -1;
+    if (running) {
         m_PlayedPingSeconds = -1.0;
+        m_PlayedBytes = 0;
+    }
 }
 
 void PlaybackState::SetPlayFileLength(int64_t length)
 {
+    m_PlayLength = std::max<int64_t>(length, 0);
     m_PlayFileLength = static_cast<int32_t>(
         std::clamp<int64_t>(length, 0, std::numeric_limits<int32_t>::max()));
 }

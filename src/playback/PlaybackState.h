@@ -6,6 +6,7 @@
 // or two pings of the file.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -24,7 +25,10 @@ public:
     void Step();
     // REPLAY: start the file again (or play it once more after the end).
     void Replay();
-    // No pause, replay, step or stop pending.
+    // SEEK: go on from the first ping that starts at or after byte `at` of
+    // the file; a later request replaces one not yet taken.
+    void Seek(int64_t at);
+    // No pause, replay, step, seek or stop pending.
     void Reset();
     // Out of a pause; step mode stays as it is.
     void ClearPause() { m_Paused = 0; }
@@ -34,11 +38,15 @@ public:
     bool StepPending() const { return m_StepRequest == 1; }
     bool StopPending() const { return m_StopRequest > 0; }
     bool ReplayPending() const { return m_ReplayRequest == 1; }
+    bool SeekPending() const { return m_SeekRequest >= 0; }
 
     // The loop's side: a pending request is taken once (true) and cleared.
     bool TakeStop();
     bool TakeStep();
     bool TakeReplay();
+    // The byte a pending seek asks for; the recording's own pace starts
+    // afresh, as the pings before and after the jump are not neighbours.
+    std::optional<int64_t> TakeSeek();
     // Forgets a request that no loop will take any more.
     void DropStop() { m_StopRequest = 0; }
     void DropReplay() { m_ReplayRequest = 0; }
@@ -57,6 +65,11 @@ public:
     // Bytes of the played file (clamped to 32 bits), 0 when none plays.
     int32_t PlayFileLength() const { return m_PlayFileLength; }
     void SetPlayFileLength(int64_t length);
+    // Where the playback is: bytes of the file handled so far, and the
+    // file's whole length, both unclamped (the position bar reads them).
+    int64_t PlayedBytes() const { return m_PlayedBytes; }
+    int64_t PlayLength() const { return m_PlayLength; }
+    void SetPlayedBytes(int64_t bytes) { m_PlayedBytes = bytes; }
 
     // ---- Pace --------------------------------------------------------------
     // The speed: kNormalPace, a factor, kFastestPace or kRealTimePace.
@@ -82,6 +95,9 @@ private:
     int32_t m_StepMode = 0;
     int32_t m_StepRequest = 0;
     int32_t m_PlaybackRunning = 0;
+    int64_t m_SeekRequest = -1;  // the byte asked for, -1: none
+    int64_t m_PlayedBytes = 0;
+    int64_t m_PlayLength = 0;
     // The factor over the normal pace, 0 as fast as possible.
     int32_t m_PlaybackSpeed = 1;
     // Seconds of the day of the last played ping's stamp (-1: none).

@@ -16,9 +16,10 @@ constexpr const char* kKeyList =
     "Keys:\n"
     "F1  this box,  F2  event mark\n"
     "Space, Right  pause, step a playback\n"
+    "Home  back to the played file's start\n"
     "Wheel, drag, Left, Right  look back\n"
     "End  back to live";
-constexpr int kKeyListHeight = 48;
+constexpr int kKeyListHeight = 56;
 
 }  // namespace
 

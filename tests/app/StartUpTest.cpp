@@ -153,17 +153,19 @@ TEST_F(StartUp, ControlStatesAndFields)
     EXPECT_EQ(dlg.DeviceParams.TimeLocal[0], '\0');
 }
 
-TEST(MainWindow, GeometryFollowsTheControlTable)
+TEST(MainWindow, GeometryFollowsTheControlTableAtTheDefaultSize)
 {
     CVessaDlg& dlg = StartedMainWindow();
     EXPECT_EQ(dlg.size(), QSize(1062, 813));
-    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
-    EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_LT(dlg.minimumSize().height(), dlg.height());
     EXPECT_EQ(dlg.windowTitle().toStdString(), "PELAGRIX Echosounder/Altimeter Control Program");
     EXPECT_EQ(dlg.Control(Id::Display)->geometry(), QRect(257, 102, 795, 488));
     for (const ControlDef& item : MainWindowControls()) {
-        const QRect g = dlg.Control(item.id)->geometry();
+        // The left column's controls sit in its scroll area: their place in
+        // the window is what counts.
+        QWidget* control = dlg.Control(item.id);
+        const QRect g(control->mapTo(&dlg, QPoint(0, 0)), control->size());
         const PixelRect r = DialogRectToPixels(item.x, item.y, item.width, item.height);
         EXPECT_EQ(g.x(), r.x) << item.id;
         EXPECT_EQ(g.y(), r.y) << item.id;

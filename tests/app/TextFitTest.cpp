@@ -97,7 +97,8 @@ TEST(TextFit, EveryLabelWithoutIdFitsItsRectangle)
 {
     CVessaDlg& dlg = StartedMainWindow();
     const QFontMetrics metrics(dlg.font());
-    const QList<QLabel*> labels = dlg.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    // The left column's labels sit in its scroll area.
+    const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
     for (const LabelDef& item : MainWindowLabels()) {
         const QString text = QString::fromLatin1(item.text);
         const QLabel* label = nullptr;

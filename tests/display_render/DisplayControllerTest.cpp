@@ -231,11 +231,13 @@ TEST_F(Display, FrameGridAndColourBar)
     // The dotted time line at x = 585 lets the echogram show between dots.
     EXPECT_EQ(shown.pixel(585, 100), kGrid);
     EXPECT_EQ(shown.pixel(585, 101), Grey(150));
-    // Depth grid: 10 m in 2 m steps, 85 pixels apart: rows 115, 200 ...
-    EXPECT_EQ(shown.pixel(100, 115), kGrid);
-    EXPECT_EQ(shown.pixel(101, 115), Grey(0));
-    EXPECT_EQ(shown.pixel(100, 114), Grey(0));
-    EXPECT_EQ(shown.pixel(W - 146, 200), kGrid);
+    // Depth grid: 10 m in 2 m steps, 85.6 pixels apart, each line on the
+    // row of its depth: rows 116 (2 m), 201 (4 m), 287 (6 m) ...
+    EXPECT_EQ(shown.pixel(100, 116), kGrid);
+    EXPECT_EQ(shown.pixel(101, 116), Grey(0));
+    EXPECT_EQ(shown.pixel(100, 115), Grey(0));
+    EXPECT_EQ(shown.pixel(W - 146, 201), kGrid);
+    EXPECT_EQ(shown.pixel(100, 287), kGrid);
     // Colour bar: strongest at the top.
     EXPECT_EQ(shown.pixel(W - 55, 30), Grey(255));
     EXPECT_EQ(shown.pixel(W - 55, H - 31), Grey(0));

@@ -91,10 +91,13 @@ TEST(FrameLayout, DepthGrid)
 {
     // 20 m in steps of 5 m over 428 rows: 107 pixels per step.
     EXPECT_EQ(DepthPixelsPerStep(488, 5.0f, 20.0f), 107);
-    EXPECT_EQ(DepthGridRows(488, 107), (std::vector<int>{137, 244, 351}));
-    // 3 m in steps of 0.5: 71 pixels (71.33 truncated), errors add up.
-    EXPECT_EQ(DepthGridRows(488, DepthPixelsPerStep(488, 0.5f, 3.0f)),
-              (std::vector<int>{101, 172, 243, 314, 385, 456}));
+    EXPECT_EQ(DepthGridRows(488, 5.0f, 20.0f), (std::vector<int>{137, 244, 351}));
+    // 3 m in steps of 0.5: 71.33 pixels per step; each line at its own depth
+    // (a truncated step added up would put the 2.5 m line at 385, two rows
+    // high), the 3.0 m line on the area's bottom edge is not drawn.
+    EXPECT_EQ(DepthGridRows(488, 0.5f, 3.0f), (std::vector<int>{101, 173, 244, 315, 387}));
+    // A lower display, as the smallest window has: 20 m over 255 rows.
+    EXPECT_EQ(DepthGridRows(315, 5.0f, 20.0f), (std::vector<int>{94, 158, 221}));
     EXPECT_EQ(DepthGridLabel(1, 0.5f), "0.5m");
     EXPECT_EQ(DepthGridLabel(2, 0.5f), "1.0m");
     EXPECT_EQ(DepthGridLabel(3, 10.0f), "30.0m");
@@ -102,7 +105,7 @@ TEST(FrameLayout, DepthGrid)
     EXPECT_EQ(DepthPixelsPerStep(488, 10.0f, 100000.0f), 0);
     EXPECT_EQ(DepthPixelsPerStep(488, 0.5f, 1.0e-30f), 0);
     EXPECT_EQ(DepthPixelsPerStep(488, 10.0f, INFINITY), 0);
-    EXPECT_TRUE(DepthGridRows(488, 0).empty());
+    EXPECT_TRUE(DepthGridRows(488, 10.0f, 100000.0f).empty());
 }
 
 std::vector<int> Rows(const std::vector<BarLabel>& labels)

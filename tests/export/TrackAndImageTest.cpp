@@ -230,7 +230,7 @@ TEST(ExportImage, ColumnsMatchTheDisplayEchogramOfTheSamePings)
         // every hundredth column, the depth lines on their rows).
         const float range = DepthRangeMetres("Auto Range", 10000);
         const std::vector<int> gridRows =
-            DepthGridRows(H, DepthPixelsPerStep(H, DepthStep(range), range));
+            DepthGridRows(H, DepthStep(range), range);
         int compared = 0;
         int differing = 0;
         for (int k = 0; k < count; ++k) {

@@ -1,5 +1,6 @@
 // The playback state object alone: requests taken once, the recording's own
-// pace starting afresh with each playback, and file lengths past 2 GB.
+// pace starting afresh with each playback and after a jump, and file lengths
+// past 2 GB.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,27 @@ TEST(PlaybackState, EachRequestIsTakenOnce)
                  state.StopPending() || state.ReplayPending());
 }
 
+TEST(PlaybackState, TheLatestSeekIsTakenOnceAndOnlyInItsOwnPlayback)
+{
+    PlaybackState state;
+    state.SetRunning(true);
+    state.Seek(5000);
+    state.Seek(-20);  // a position before the start is the start
+    ASSERT_TRUE(state.SeekPending());
+    EXPECT_EQ(state.TakeSeek(), int64_t{0});
+    EXPECT_FALSE(state.TakeSeek().has_value());
+
+    state.Seek(700);
+    state.Reset();
+    EXPECT_FALSE(state.SeekPending());
+
+    // A seek that the ended playback never took does not jump the next one.
+    state.Seek(700);
+    state.SetRunning(false);
+    state.SetRunning(true);
+    EXPECT_FALSE(state.SeekPending());
+}
+
 TEST(PlaybackState, TheRecordingsPaceStartsAfreshWithEachPlayback)
 {
     PlaybackState state;
@@ -51,6 +73,12 @@ TEST(PlaybackState, TheRecordingsPaceStartsAfreshWithEachPlayback)
     state.SetRunning(true);
     EXPECT_EQ(state.PingWait(50, 105.0), 50);
     EXPECT_EQ(state.PingWait(50, -1.0), 50);  // a ping without a stamp
+
+    // Nor does the first ping after a jump wait for the time jumped over.
+    EXPECT_EQ(state.PingWait(50, 110.0), 50);
+    state.Seek(123);
+    ASSERT_TRUE(state.TakeSeek().has_value());
+    EXPECT_EQ(state.PingWait(50, 3000.0), 50);
 
     state.SetSpeed(5);
     EXPECT_EQ(state.PingWait(50, 200.0), 10);
