@@ -4,10 +4,14 @@
 #include <optional>
 #include <utility>
 
+#include "export/LogEvents.h"
+#include "export/MarkFeatures.h"
 #include "export/OutputFile.h"
 #include "export/OutputSet.h"
 #include "export/PingCsv.h"
+#include "export/PingMarks.h"
 #include "export/PingPositioner.h"
+#include "export/SpoolFile.h"
 #include "export/TrackWriter.h"
 
 namespace {
@@ -19,12 +23,22 @@ struct Outputs : OutputSet {
     OutputFile* geojson = nullptr;
     OutputFile* geojsonPings = nullptr;
     OutputFile* gpx = nullptr;
+    OutputFile* events = nullptr;
 
     OutputFile* Add(bool wanted, const std::string& path)
     {
         return wanted ? &OutputSet::Add(path) : nullptr;
     }
 };
+
+// The folder part of an output path ("." for a bare name).
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
 
 }  // namespace
 
@@ -69,6 +83,22 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
     if (!result.error.empty())
         return result;
 
+    // The marks are matched to the pings as they are written; a problem of
+    // the events file is told once the input is known to be a data log. An
+    // image alone shows no marks: their file is not read for it.
+    LogEvents events;
+    if (options.pingsCsv || options.geojson || options.gpx)
+        events = ReadLogEvents(input);
+    PingMarks marks(std::move(events.marks));
+    std::optional<SpoolFile> gpxTrackHeld;
+    if (out.gpx && !marks.Empty()) {
+        gpxTrackHeld.emplace(FolderOf(out.gpx->Path()));
+        if (!gpxTrackHeld->Ok()) {
+            result.error = "cannot write " + out.gpx->Path() + ": " + gpxTrackHeld->Error();
+            return result;
+        }
+    }
+
     const std::string trackName = OutputBase(input, "/").substr(1);
     std::optional<GeoJsonTrack> geojson;
     std::optional<GeoJsonPings> geojsonPings;
@@ -78,7 +108,7 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
     if (out.geojsonPings)
         geojsonPings.emplace(*out.geojsonPings);
     if (out.gpx)
-        gpx.emplace(*out.gpx, trackName);
+        gpx.emplace(*out.gpx, trackName, gpxTrackHeld ? &*gpxTrackHeld : nullptr);
     if (out.pings)
         out.pings->Buffer() += PingCsvHeader();
     if (out.samples)
@@ -95,9 +125,10 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
     // it is read; the others take each ping as the reader hands it on.
     PingPositioner positioner([&](const ExportPing& ping) {
         if (out.pings) {
-            AppendPingCsvRow(out.pings->Buffer(), ping);
+            AppendPingCsvRow(out.pings->Buffer(), ping, marks.Of(ping.params->Ping));
             out.pings->FlushIfLarge();
         }
+        marks.Ping(ping);
         if (geojsonPings)
             geojsonPings->Ping(ping);
         if (gpx)
@@ -154,14 +185,23 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
     }
     for (const auto& [offset, text] : problems)
         observer.Problem(input, offset, text);
+    if (!events.problem.empty())
+        observer.Problem(input, -1, events.problem);
 
     positioner.Finish();
     if (geojson)
         geojson->Finish();
     if (geojsonPings)
         geojsonPings->Finish();
-    if (gpx)
-        gpx->Finish();
+    const std::vector<MarkPoint> points = marks.Points();
+    if (gpx && !gpx->Finish(points)) {
+        result.error = "cannot write " + out.gpx->Path() + ": " + gpxTrackHeld->Error();
+        return result;
+    }
+    // The marks' own file, only when some of them have a place.
+    out.events = out.Add(options.geojson && !points.empty(), base + ".events.geojson");
+    if (out.events)
+        WriteEventsGeoJson(*out.events, points);
     result.error = out.FinishAll();
     if (!result.error.empty())
         return result;

@@ -1,7 +1,9 @@
 #pragma once
 // One data log into its export files: the pings table, the samples table,
-// the GPS track (GeoJSON and/or GPX) and the echogram image. Shared by the
-// command-line exporter and the program's "Export data log..." entry.
+// the GPS track (GeoJSON and/or GPX) and the echogram image, with the event
+// marks of the events file beside the log in the pings table and the track
+// files. Shared by the command-line exporter and the program's "Export data
+// log..." entry.
 
 #include <cstdint>
 #include <string>

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include "logging/EventMarks.h"
+
 namespace {
 
 bool EndsWithLog(const std::string& name)
@@ -72,6 +74,7 @@ std::vector<std::string> OutputPaths(const std::string& input, const OutputChoic
     if (choice.geojson) {
         paths.push_back(base + ".track.geojson");
         paths.push_back(base + ".pings.geojson");
+        paths.push_back(base + ".events.geojson");
     }
     if (choice.gpx)
         paths.push_back(base + ".track.gpx");
@@ -104,6 +107,12 @@ ProtectedFiles ProtectInputs(const std::vector<std::string>& inputs)
     for (const std::string& path : inputs)
         if (const std::optional<FileId> id = IdentityOf(path))
             files.emplace(*id, "the input " + path);
+    // An input's event marks are read with it.
+    for (const std::string& path : inputs) {
+        const std::string events = EventsPathFor(path);
+        if (const std::optional<FileId> id = IdentityOf(events))
+            files.emplace(*id, "the events file " + events);
+    }
     return files;
 }
 

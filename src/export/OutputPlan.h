@@ -16,7 +16,7 @@
 struct OutputChoice {
     bool pingsCsv = true;
     bool samplesCsv = false;
-    bool geojson = true;  // NAME.track.geojson and NAME.pings.geojson
+    bool geojson = true;  // NAME.track.geojson, NAME.pings.geojson (and NAME.events.geojson)
     bool gpx = false;
     bool png = false;
     std::string outDir;  // empty: beside the input
@@ -27,7 +27,8 @@ struct OutputChoice {
 std::string OutputBase(const std::string& input, const std::string& outDir);
 
 // The outputs of `input` whose names are known before reading: the tables,
-// the tracks and, with an image, its single-tile name.
+// the tracks, the event marks' points (written only when there are marks
+// with a place, but checked always) and, with an image, its single-tile name.
 std::vector<std::string> OutputPaths(const std::string& input, const OutputChoice& choice);
 
 // Empty when `dir` is a folder; else why it cannot take the outputs.
@@ -42,7 +43,8 @@ struct FileId {
 std::optional<FileId> IdentityOf(const std::string& path);
 
 // Files no output may replace, by identity, each with what it is ("the
-// input a.log", "an output of a.log"). The inputs are looked up once for a
+// input a.log", "the events file a.events.csv", "an output of a.log"): the
+// inputs and their events files. The inputs are looked up once for a
 // run, so a batch of many inputs stays linear; the outputs of each input
 // converted join them, so a later output name that reaches an earlier
 // output (another spelling on a file system that ignores case) is caught.

@@ -30,6 +30,40 @@ void AppendShortest(std::string& out, double value)
     out.append(text, result.ptr);
 }
 
+// A text as a CSV field: quoted when it holds a comma, a quote or a line
+// break (the quotes doubled), as RFC 4180 has it.
+void AppendCsvField(std::string& out, const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// The marks' texts joined by ";", each line break (CR LF, CR or LF) a space.
+std::string MarkTexts(std::span<const EventMark* const> marks)
+{
+    std::string texts;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (i > 0)
+            texts += ';';
+        const std::string& text = marks[i]->text;
+        for (size_t k = 0; k < text.size(); ++k) {
+            if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')
+                continue;
+            texts += text[k] == '\r' || text[k] == '\n' ? ' ' : text[k];
+        }
+    }
+    return texts;
+}
+
 }  // namespace
 
 void AppendFloat(std::string& out, float value)
@@ -62,10 +96,11 @@ std::string PingCsvHeader()
 {
     return "ping,kind,time_local,time_utc,latitude,longitude,fix_age_s,altitude_m,"
            "temperature_c,pitch_deg,roll_deg,range_m,samples,gain_db,tvg_mode,tvg_slope,"
-           "threshold_pct,device_id\r\n";
+           "threshold_pct,device_id,event,event_text\r\n";
 }
 
-void AppendPingCsvRow(std::string& out, const ExportPing& ping)
+void AppendPingCsvRow(std::string& out, const ExportPing& ping,
+                      std::span<const EventMark* const> marks)
 {
     const DeviceParamsRecord& p = *ping.params;
     AppendInteger(out, p.Ping);
@@ -114,6 +149,14 @@ void AppendPingCsvRow(std::string& out, const ExportPing& ping)
     AppendInteger(out, p.Threshold);
     out += ',';
     AppendInteger(out, p.DeviceID);
+    out += ',';
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (i > 0)
+            out += ';';
+        AppendInteger(out, marks[i]->number);
+    }
+    out += ',';
+    AppendCsvField(out, MarkTexts(marks));
     out += "\r\n";
 }
 

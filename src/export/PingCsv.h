@@ -2,15 +2,23 @@
 // The rows of the pings table (RFC 4180: a header row, CR LF line ends,
 // "." as decimal point whatever the locale) and of the samples table.
 
+#include <span>
 #include <string>
 
 #include "export/LogReader.h"
+#include "logging/EventMarks.h"
 
-// The header row of the pings table, CR LF included.
+// The header row of the pings table, CR LF included. Its last two columns
+// are the event marks of the ping, empty for a ping without any and for a
+// log without an events file, so every pings table has the same columns.
 std::string PingCsvHeader();
 
-// Appends one row of the pings table for `ping` (its position as set).
-void AppendPingCsvRow(std::string& out, const ExportPing& ping);
+// Appends one row of the pings table for `ping` (its position as set) with
+// its event marks: their numbers in "event" and their texts in
+// "event_text", several joined by ";" in the order of the events file. A
+// line break in a text becomes a space, so each ping stays one line.
+void AppendPingCsvRow(std::string& out, const ExportPing& ping,
+                      std::span<const EventMark* const> marks = {});
 
 // The samples table is long: one row per sample, "ping,sample,value", the
 // sample counted from 0 for the first line after "##DataStart". Every ping

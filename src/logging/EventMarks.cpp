@@ -1,12 +1,13 @@
 #include "logging/EventMarks.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <limits>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -36,31 +37,57 @@ std::string Number(const std::optional<double>& value, const char* format)
     return text;
 }
 
-// The fields of one CSV line (quotes undone).
-std::vector<std::string> Fields(const std::string& line)
+// One record of the file: its fields (quotes undone), the number of the
+// line it starts on, and whether its quotes were all closed. A quoted field
+// may hold line breaks, so a record may span lines.
+struct Record {
+    std::vector<std::string> fields;
+    int line = 1;
+    bool closed = true;
+    bool Blank() const { return fields.size() == 1 && fields[0].empty(); }
+};
+
+std::vector<Record> Records(std::string_view text)
 {
-    std::vector<std::string> fields(1);
+    std::vector<Record> records;
+    Record record;
+    record.fields.emplace_back();
+    int line = 1;
     bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
+    bool any = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        any = true;
+        if (c == '\n')
+            ++line;
         if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                record.fields.back() += '"';
                 ++i;
             } else if (c == '"') {
                 quoted = false;
             } else {
-                fields.back() += c;
+                record.fields.back() += c;
             }
         } else if (c == '"') {
             quoted = true;
         } else if (c == ',') {
-            fields.emplace_back();
-        } else if (c != '\r' && c != '\n') {
-            fields.back() += c;
+            record.fields.emplace_back();
+        } else if (c == '\n') {
+            records.push_back(std::move(record));
+            record = Record{};
+            record.fields.emplace_back();
+            record.line = line;
+            any = false;
+        } else if (c != '\r') {
+            record.fields.back() += c;
         }
     }
-    return fields;
+    if (any) {
+        record.closed = !quoted;
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 std::optional<double> ParseNumber(const std::string& text)
@@ -72,6 +99,93 @@ std::optional<double> ParseNumber(const std::string& text)
     if (end != text.c_str() + text.size())
         return std::nullopt;
     return value;
+}
+
+// Strict readings for ParseEventsCsvStrictly: the whole field, no sign but
+// "-", no spaces, "." as decimal point whatever the locale.
+std::optional<int64_t> WholeNumber(const std::string& text)
+{
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> DecimalNumber(const std::string& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// "2026-12-13 19:27:24", as the program writes the times.
+bool IsTimeText(const std::string& text)
+{
+    static constexpr std::string_view kForm = "0000-00-00 00:00:00";
+    if (text.size() != kForm.size())
+        return false;
+    for (size_t i = 0; i < kForm.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kForm[i] == '0' ? !digit : text[i] != kForm[i])
+            return false;
+    }
+    const auto at = [&](size_t i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
+    return at(5) >= 1 && at(5) <= 12 && at(8) >= 1 && at(8) <= 31 && at(11) <= 23 && at(14) <= 59 &&
+           at(17) <= 60;
+}
+
+// A field's text in a problem line: quoted, and cut when long.
+std::string Shown(const std::string& text)
+{
+    constexpr size_t kShown = 40;
+    return "\"" + (text.size() > kShown ? text.substr(0, kShown) + "..." : text) + "\"";
+}
+
+// The mark of a record's fields, or why they are none.
+std::optional<EventMark> StrictMark(const std::vector<std::string>& f, std::string& why)
+{
+    if (f.size() != 8) {
+        why = std::to_string(f.size()) + (f.size() == 1 ? " field" : " fields") + ", 8 expected";
+        return std::nullopt;
+    }
+    EventMark m;
+    const std::optional<int64_t> number = WholeNumber(f[0]);
+    const std::optional<int64_t> ping = WholeNumber(f[3]);
+    const std::optional<double> latitude = DecimalNumber(f[4]);
+    const std::optional<double> longitude = DecimalNumber(f[5]);
+    if (!number || *number < 1 || *number > std::numeric_limits<int>::max())
+        why = "the mark number " + Shown(f[0]) + " is not a whole number from 1";
+    else if (!IsTimeText(f[1]))
+        why = "the local time " + Shown(f[1]) + " is not YYYY-MM-DD hh:mm:ss";
+    else if (!f[2].empty() && !IsTimeText(f[2]))
+        why = "the UTC time " + Shown(f[2]) + " is not YYYY-MM-DD hh:mm:ss";
+    else if (!ping || *ping < std::numeric_limits<int32_t>::min() ||
+             *ping > std::numeric_limits<int32_t>::max())
+        why = "the ping number " + Shown(f[3]) + " is not a whole number";
+    else if (!f[4].empty() && (!latitude || std::fabs(*latitude) > 90))
+        why = "the latitude " + Shown(f[4]) + " is not a number from -90 to 90";
+    else if (!f[5].empty() && (!longitude || std::fabs(*longitude) > 180))
+        why = "the longitude " + Shown(f[5]) + " is not a number from -180 to 180";
+    else if (f[4].empty() != f[5].empty())
+        why = f[4].empty() ? "a longitude without a latitude" : "a latitude without a longitude";
+    else if (!f[6].empty() && !DecimalNumber(f[6]))
+        why = "the altitude " + Shown(f[6]) + " is not a number";
+    if (!why.empty())
+        return std::nullopt;
+    m.number = static_cast<int>(*number);
+    m.localTime = f[1];
+    m.utcTime = f[2];
+    m.ping = static_cast<int32_t>(*ping);
+    m.latitude = latitude;
+    m.longitude = longitude;
+    m.altitudeM = DecimalNumber(f[6]);
+    m.text = f[7];
+    return m;
 }
 
 }  // namespace
@@ -91,17 +205,8 @@ std::string EventsCsv(const std::vector<EventMark>& marks)
 std::vector<EventMark> ParseEventsCsv(const std::string& text)
 {
     std::vector<EventMark> marks;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        // A note may hold line breaks inside its quotes.
-        while (std::count(line.begin(), line.end(), '"') % 2 != 0) {
-            std::string more;
-            if (!std::getline(in, more))
-                break;
-            line += "\n" + more;
-        }
-        const std::vector<std::string> f = Fields(line);
+    for (const Record& record : Records(text)) {
+        const std::vector<std::string>& f = record.fields;
         if (f.size() < 8)
             continue;
         const std::optional<double> number = ParseNumber(f[0]);
@@ -120,6 +225,36 @@ std::vector<EventMark> ParseEventsCsv(const std::string& text)
         marks.push_back(m);
     }
     return marks;
+}
+
+EventsCsvCheck ParseEventsCsvStrictly(const std::string& text)
+{
+    EventsCsvCheck check;
+    std::string_view body = text;
+    if (body.starts_with("\xef\xbb\xbf"))
+        body.remove_prefix(3);  // a byte order mark left by an editor
+    static const std::vector<std::string> kHeaderFields = Records(kHeader).front().fields;
+    bool header = false;
+    for (const Record& record : Records(body)) {
+        std::string why;
+        if (record.Blank())
+            continue;
+        if (!record.closed) {
+            why = "a quote is not closed";
+        } else if (!header) {
+            header = record.fields == kHeaderFields;
+            if (!header)
+                why = "not the events header \"" + std::string(kHeader, std::strlen(kHeader) - 2) + "\"";
+        } else if (std::optional<EventMark> mark = StrictMark(record.fields, why)) {
+            check.marks.push_back(std::move(*mark));
+        }
+        if (!why.empty()) {
+            check.marks.clear();
+            check.problem = "line " + std::to_string(record.line) + ": " + why;
+            break;
+        }
+    }
+    return check;
 }
 
 std::string EventsPathFor(const std::string& logPath)

@@ -26,6 +26,18 @@ struct EventMark {
 std::string EventsCsv(const std::vector<EventMark>& marks);
 // The marks of a file written by EventsCsv; lines that are no mark are passed over.
 std::vector<EventMark> ParseEventsCsv(const std::string& text);
+
+// The same read strictly, for a file other programs take their marks from:
+// the header line first, then nothing but marks (blank lines aside) whose
+// fields all read whole, times as EventsCsv writes them, positions in range
+// and given as a pair. The first line that is not so is named in `problem`
+// ("line 4: the ping number "x" is not a whole number"), and then no marks
+// are given. An empty text has no marks and no problem.
+struct EventsCsvCheck {
+    std::vector<EventMark> marks;
+    std::string problem;
+};
+EventsCsvCheck ParseEventsCsvStrictly(const std::string& text);
 // "<folder>/<name>.events.csv" for the data log "<folder>/<name>.log".
 std::string EventsPathFor(const std::string& logPath);
 

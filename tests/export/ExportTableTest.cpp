@@ -428,7 +428,11 @@ TEST(ExportTable, EachLogGivesItsRowsAndProblems)
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows.front().substr(0, 15), "ping,kind,time_");
         rows.erase(rows.begin());
-        EXPECT_EQ(rows, c.rows);
+        // Without an events file the mark columns at the end are empty.
+        std::vector<std::string> expected = c.rows;
+        for (std::string& row : expected)
+            row += ",,";
+        EXPECT_EQ(rows, expected);
         if (!c.samples.empty()) {
             EXPECT_EQ(RowsOf(ReadFile(folder + "/in.samples.csv")), LongSamples(c.samples));
         }
@@ -440,7 +444,7 @@ TEST(ExportTable, EachLogGivesItsRowsAndProblems)
         ASSERT_TRUE(ExportDataLog(input, noSamples, quiet).ok);
         std::vector<std::string> again = RowsOf(ReadFile(folder + "/in.pings.csv"));
         again.erase(again.begin());
-        EXPECT_EQ(again, c.rows);
+        EXPECT_EQ(again, expected);
 
         ASSERT_EQ(observer.problems.size(), c.problems.size());
         for (size_t i = 0; i < c.problems.size(); ++i) {

@@ -1,5 +1,6 @@
 // The exporter's command line against inputs meant to make it destroy data
-// or pass garbage off as data: output names linked to the inputs, random
+// or pass garbage off as data: output names linked to the inputs or to their
+// events files, a malformed events file, random
 // bytes, inputs that would write the same outputs, names that are not text,
 // a file as the output folder, a full disk. For every case: the exit
 // status, the lines on stderr, every input's checksum unchanged and no
@@ -20,6 +21,7 @@
 
 #include "LogText.h"
 #include "RunTool.h"
+#include "logging/EventMarks.h"
 #include "support/TextLines.h"
 
 using namespace logtext;
@@ -144,6 +146,50 @@ std::vector<HostileCase> Cases()
                          {std::string(output) + " is the input survey.log"},
                          [](Folder& f) { EXPECT_FALSE(Exists(f.Path("survey.pings.csv"))); }});
     }
+    // The events file beside a log is read with it: no output may be it.
+    const std::string events = EventsCsv({EventMark{1, "2024-01-02 03:04:05", "", 1, {}, {}, {}, "net"}});
+    cases.push_back({"an output name is a hard link of the events file",
+                     [events](Folder& f) {
+                         f.Input("survey.log", kLog);
+                         f.Input("survey.events.csv", events);
+                         f.HardLink("survey.events.csv", "survey.pings.csv");
+                     },
+                     {"survey.log"}, 1,
+                     {"survey.log: not converted: survey.pings.csv is the events file survey.events.csv"},
+                     [](Folder& f) { EXPECT_FALSE(Exists(f.Path("survey.track.geojson"))); }});
+    cases.push_back({"the marks' points file name is a link to the events file",
+                     [events](Folder& f) {
+                         f.Input("survey.log", kLog);
+                         f.Input("survey.events.csv", events);
+                         f.Link("survey.events.csv", "survey.events.geojson");
+                     },
+                     {"survey.log"}, 1,
+                     {"survey.log: not converted: survey.events.geojson is the events file "
+                      "survey.events.csv"},
+                     [](Folder& f) { EXPECT_TRUE(IsLink(f.Path("survey.events.geojson"))); }});
+    cases.push_back({"an output name of one input is the events file of another",
+                     [events](Folder& f) {
+                         f.Input("a.log", kLog);
+                         f.Input("a.events.csv", events);
+                         f.Input("b.log", kLog);
+                         f.HardLink("a.events.csv", "b.pings.csv");
+                     },
+                     {"a.log", "b.log"}, 1,
+                     {"b.log: not converted: b.pings.csv is the events file a.events.csv"},
+                     [](Folder& f) { EXPECT_TRUE(Exists(f.Path("a.pings.csv"))); }});
+    cases.push_back({"a malformed events file: told, escaped, and the log converted without it",
+                     [events](Folder& f) {
+                         f.Input("survey.log", kLog);
+                         f.Input("survey.events.csv", events + "2,2024-01-02 03:04:06,,\x1b[31m,,,,\r\n");
+                     },
+                     {"survey.log"}, 0,
+                     {"survey.log: events file survey.events.csv: line 3: the ping number "
+                      "\"\\x1b[31m\" is not a whole number; exported without event marks"},
+                     [](Folder& f) {
+                         const std::vector<std::string> rows = SplitLines(ReadFile(f.Path("survey.pings.csv")));
+                         ASSERT_EQ(rows.size(), 2u);
+                         EXPECT_EQ(rows[1].substr(rows[1].size() - 4), ",,\r\n");
+                     }});
     cases.push_back({"one input's output name is another input",
                      [](Folder& f) {
                          f.Input("b.log", kLog);

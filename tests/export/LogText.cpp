@@ -1,5 +1,6 @@
 #include "LogText.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +55,14 @@ std::string BadSentence(const std::string& body)
     char& digit = s[s.size() - 3];
     digit = digit == '0' ? '1' : '0';
     return s;
+}
+
+std::string Gga(int second, const char* lat, const char* lon)
+{
+    char body[128];
+    std::snprintf(body, sizeof body, "$GPGGA,0204%02d.00,%s,N,%s,E,1,09,0.8,2.1,M,44.5,M,,",
+                  second, lat, lon);
+    return Sentence(body);
 }
 
 bool WriteFile(const std::string& path, const std::string& text)

@@ -27,6 +27,8 @@ std::string Ping(const EchoPing& ping);
 std::string Sentence(const std::string& body);
 // The same with a wrong checksum.
 std::string BadSentence(const std::string& body);
+// A GGA fix at 02:04:SS UTC, north and east ("6023.4000", "00519.0000").
+std::string Gga(int second, const char* lat, const char* lon);
 
 // Writes `text` to `path`; true on success.
 bool WriteFile(const std::string& path, const std::string& text);

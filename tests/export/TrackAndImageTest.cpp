@@ -36,14 +36,6 @@ public:
     std::vector<std::string> problems;
 };
 
-std::string Gga(int second, const char* lat, const char* lon)
-{
-    char body[128];
-    std::snprintf(body, sizeof body, "$GPGGA,0204%02d.00,%s,N,%s,E,1,09,0.8,2.1,M,44.5,M,,",
-                  second, lat, lon);
-    return Sentence(body);
-}
-
 QJsonArray FeaturesOf(const std::string& path)
 {
     QJsonParseError error{};

@@ -287,7 +287,7 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
     bool positioned = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::vector<std::string> f = fields(rows[i]);
-        ASSERT_EQ(f.size(), 18u) << rows[i];
+        ASSERT_EQ(f.size(), 20u) << rows[i];  // the event mark columns last, empty
         const PingText* s = FindPing(sent, std::atoi(f[0].c_str()));
         ASSERT_TRUE(s && s->complete) << rows[i];
         EXPECT_EQ(f[1], "echo");
