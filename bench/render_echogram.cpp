@@ -5,7 +5,8 @@
 // kept (every row new, as after a change of mode, scale or range); and, in
 // the same run, the rule written out plainly (the scale formula for every
 // slot, no table, no shortcut) as the baseline; and scrolling while looking
-// back.
+// back; and the one-new-ping and every-row-new redraws on the display of a
+// 1920 x 1080 window.
 //
 // Arguments of each case: mean mode (0/1), linear scale (0/1).
 
@@ -25,6 +26,7 @@
 #include "display/LayerView.h"
 #include "display/Palette.h"
 #include "ui/ControlTable.h"
+#include "ui/WindowLayout.h"
 #include "OffscreenBenchmarkMain.h"
 
 namespace {
@@ -123,6 +125,33 @@ void BM_RenderEchogram(benchmark::State& state)
     Label(state, everyRowNew ? ", every row new" : ", one new ping");
 }
 
+// BM_RenderEchogram on the display of a 1920 x 1080 window (the display as
+// the window layout makes it: 1653 x 689), the same two cases. The store
+// holds 1000 rows, so the display's 1463 columns draw 1000 of them.
+void BM_RenderEchogramFullHd(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    const PixelRect display = PlacedRect(PixelRect{0, 0, kDisplayWidth, kDisplayHeight},
+                                         LayoutZone::Display, GrowthFor(1920, 1080, 1062, 813));
+    setup.dlg.Echogram().Resize(display.width, display.height);
+    setup.Modes(state);
+    setup.dlg.RenderEchogram();
+    const bool everyRowNew = state.range(2) != 0;
+    for (auto _ : state) {
+        if (everyRowNew) {
+            setup.dlg.Pings().MarkAllWritten();
+        } else {
+            setup.dlg.Pings().MarkRowWritten(setup.dlg.last_ping % kPingRowsInUse);
+            ++setup.dlg.last_ping;
+        }
+        setup.dlg.RenderEchogram();
+        benchmark::ClobberMemory();
+    }
+    setup.dlg.Echogram().Resize(kDisplayWidth, kDisplayHeight);
+    Label(state, std::string(everyRowNew ? ", every row new" : ", one new ping") + " at " +
+                     std::to_string(display.width) + "x" + std::to_string(display.height));
+}
+
 // Looking back: each redraw moves the view by the third argument's pings
 // (1: an arrow key, 10: a wheel notch), back and forth, as the operator
 // scrolls. The kept columns hold every row, so this is to cost no more than
@@ -190,6 +219,11 @@ void BM_ColumnLoops(benchmark::State& state)
 
 BENCHMARK(BM_ColumnLoops)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderEchogram)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderEchogramFullHd)
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
