@@ -193,6 +193,7 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     live->setEnabled(m_LookBack.Active());
     menu.addSeparator();
     AddPlaybackSpeedMenu(menu);
+    AddPlaybackPositionMenu(menu);
     QAction* chosen = menu.exec(e->globalPos());
     if (chosen == about)
         ShowAboutBox();

@@ -238,6 +238,8 @@ public:
     void InstallPlaybackKeys();
     bool HandlePlaybackKey(int key);
     void AddPlaybackSpeedMenu(QMenu& menu);
+    // Start, back and forward while a file plays.
+    void AddPlaybackPositionMenu(QMenu& menu);
 
     // ---- export/: echogram image and data log export -------------------------
     // The display area as composed on the screen.

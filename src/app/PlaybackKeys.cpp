@@ -1,7 +1,8 @@
-// Keys and speeds of a playback: Space pauses and resumes, Right arrow steps,
-// Home goes back to the file's start (all only while a file plays, and not
-// while the operator types into a text field); the window's context menu
-// chooses the speed.
+// Keys, speeds and jumps of a playback: Space pauses and resumes, Right arrow
+// steps, Home goes back to the file's start, Page Down and Page Up jump 5 %
+// of the file on and back (all only while a file plays, and not while the
+// operator types into a text field); the window's context menu chooses the
+// speed and offers the jumps.
 
 #include <QActionGroup>
 #include <QApplication>
@@ -40,6 +41,8 @@ private:
     CVessaDlg& m_Dlg;
 };
 
+constexpr int64_t kSeekStepPercent = 5;
+
 }  // namespace
 
 void CVessaDlg::InstallPlaybackKeys()
@@ -66,6 +69,11 @@ bool CVessaDlg::HandlePlaybackKey(int key)
         m_Playback.Seek(0);
         return true;
     }
+    if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+        const int64_t step = m_Playback.PlayLength() * kSeekStepPercent / 100;
+        m_Playback.SeekBy(key == Qt::Key_PageDown ? step : -step);
+        return true;
+    }
     return false;
 }
 
@@ -80,4 +88,18 @@ void CVessaDlg::AddPlaybackSpeedMenu(QMenu& menu)
         action->setChecked(m_Playback.Speed() == speed);
         connect(action, &QAction::triggered, this, [this, speed] { m_Playback.SetSpeed(speed); });
     }
+}
+
+void CVessaDlg::AddPlaybackPositionMenu(QMenu& menu)
+{
+    QMenu* jumps = menu.addMenu("Playback &position");
+    jumps->setEnabled(m_Playback.Running());
+    const std::pair<const char*, int> entries[] = {
+        {"&Start\tHome", Qt::Key_Home},
+        {"&Back 5 %\tPage Up", Qt::Key_PageUp},
+        {"&Forward 5 %\tPage Down", Qt::Key_PageDown},
+    };
+    for (const auto& [text, key] : entries)
+        connect(jumps->addAction(text), &QAction::triggered, this,
+                [this, key] { HandlePlaybackKey(key); });
 }

@@ -18,7 +18,7 @@ PlaybackSeekBar::PlaybackSeekBar(QWidget& window, PlaybackState& playback)
     m_Slider->setObjectName(QStringLiteral("playbackPosition"));
     m_Slider->setAccessibleName(QStringLiteral("Playback position"));
     m_Slider->setToolTip(QStringLiteral(
-        "Position in the played file: click or drag to jump, Page Up/Down to step, Home for the start"));
+        "Position in the played file: click or drag to jump; Page Down/Up: 5 % on/back; Home: the start"));
     // Right of the lamp's playback state in the top bar.
     m_Slider->setGeometry(600, 56, 325, 22);
     m_Slider->setRange(0, kSteps);

@@ -43,6 +43,13 @@ void PlaybackState::Seek(int64_t at)
     m_SeekRequest = std::max<int64_t>(at, 0);
 }
 
+void PlaybackState::SeekBy(int64_t bytes)
+{
+    // From a jump not yet taken, so repeated keys add up.
+    const int64_t from = m_SeekRequest >= 0 ? m_SeekRequest : m_PlayedBytes;
+    Seek(std::clamp<int64_t>(from + bytes, 0, m_PlayLength));
+}
+
 void PlaybackState::Reset()
 {
     m_SeekRequest = -1;

@@ -28,6 +28,9 @@ public:
     // SEEK: go on from the first ping that starts at or after byte `at` of
     // the file; a later request replaces one not yet taken.
     void Seek(int64_t at);
+    // SEEK by `bytes` from the position played (negative: back), kept within
+    // the file.
+    void SeekBy(int64_t bytes);
     // No pause, replay, step, seek or stop pending.
     void Reset();
     // Out of a pause; step mode stays as it is.

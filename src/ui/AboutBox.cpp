@@ -16,7 +16,7 @@ constexpr const char* kKeyList =
     "Keys:\n"
     "F1  this box,  F2  event mark\n"
     "Space, Right  pause, step a playback\n"
-    "Home  back to the played file's start\n"
+    "Home, Page Up/Down  jump in a playback\n"
     "Wheel, drag, Left, Right  look back\n"
     "End  back to live";
 constexpr int kKeyListHeight = 56;

@@ -61,6 +61,13 @@ std::vector<ReportPart> ReportParts(const std::vector<std::string>& lines)
     return parts;
 }
 
+// Whether the report has a ping's line after a jump line.
+bool PingReportedAfterJump(const std::string& report)
+{
+    const size_t jump = report.find("Jump to byte");
+    return jump != std::string::npos && report.find("Ping ", jump) != std::string::npos;
+}
+
 // True when `part` is a run of the file's pings, in the file's order.
 bool IsRunOf(const std::vector<int>& part, const std::vector<int>& file, size_t start)
 {
@@ -107,6 +114,13 @@ TEST(PlaybackSeekWindow, AClickInTheMiddleAndHomeJumpAndTheReportNotesBoth)
     // pauses after the jump, presses Home while paused, then resumes.
     enum { Starting, Jumped, Paused, Homed, Resumed } step = Starting;
     bool barShown = false;
+    // The report beside the played file (flushed per line).
+    auto reportText = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            if (entry.path().string() != played)
+                return ReadBytes(entry.path().string());
+        return std::string();
+    };
     Probe probe(20, [&] {
         if (!dlg.Playback().Running())
             return;
@@ -115,7 +129,8 @@ TEST(PlaybackSeekWindow, AClickInTheMiddleAndHomeJumpAndTheReportNotesBoth)
         if (step == Starting && dlg.DeviceParams.Ping > filePings.front()) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
             step = Jumped;
-        } else if (step == Jumped && console.find(">> Playback jump to byte") != std::string::npos) {
+        } else if (step == Jumped && console.find(">> Playback jump to byte") != std::string::npos &&
+                   PingReportedAfterJump(reportText())) {
             QTest::keyClick(bar, Qt::Key_Space);
             step = Paused;
         } else if (step == Paused && dlg.Playback().Paused()) {

@@ -97,7 +97,7 @@ TEST(ProgramExport, MenuEntriesAfterTheAboutEntryAndTheSavedImage)
 
     dialogs.saveAnswers.push_back(dir.path().toStdString() + "/shot");
     const QStringList entries = ChooseFromContextMenu(dlg, "Save echogram image...");
-    ASSERT_GE(entries.size(), 12);
+    ASSERT_GE(entries.size(), 13);
     EXPECT_EQ(entries[0], "&About Pelagrix program...");
     EXPECT_EQ(entries[1], "Save echogram image...");
     EXPECT_EQ(entries[2], "Export data log...");
@@ -110,6 +110,7 @@ TEST(ProgramExport, MenuEntriesAfterTheAboutEntryAndTheSavedImage)
     EXPECT_EQ(entries[9], "Event &mark\tF2");
     EXPECT_EQ(entries[10], "&Back to live");
     EXPECT_EQ(entries[11], "Playback speed");
+    EXPECT_EQ(entries[12], "Playback &position");
 
     // The dialog proposed a name in the data folder; ".png" was added.
     ASSERT_FALSE(dialogs.shown.empty());

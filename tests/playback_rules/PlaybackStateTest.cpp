@@ -52,6 +52,18 @@ TEST(PlaybackState, TheLatestSeekIsTakenOnceAndOnlyInItsOwnPlayback)
     state.Reset();
     EXPECT_FALSE(state.SeekPending());
 
+    // Steps from the position played add up until the loop takes them, and
+    // stay within the file.
+    state.SetPlayFileLength(1000);
+    state.SetPlayedBytes(400);
+    state.SeekBy(50);
+    state.SeekBy(50);
+    EXPECT_EQ(state.TakeSeek(), int64_t{500});
+    state.SeekBy(-900);
+    EXPECT_EQ(state.TakeSeek(), int64_t{0});
+    state.SeekBy(5000);
+    EXPECT_EQ(state.TakeSeek(), int64_t{1000});
+
     // A seek that the ended playback never took does not jump the next one.
     state.Seek(700);
     state.SetRunning(false);
