@@ -184,7 +184,7 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     figure->setChecked(m_Echogram.DepthFigureShown());
     QAction* night = menu.addAction("Ni&ght");
     night->setCheckable(true);
-    night->setChecked(m_Night);
+    night->setChecked(m_Options.Night());
     QAction* clock = menu.addAction("Clock &time axis");
     clock->setCheckable(true);
     clock->setChecked(m_Echogram.ClockAxis());
@@ -208,15 +208,15 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     else if (chosen == alarm)
         ShowDepthAlarmDialog();
     else if (chosen == figure)
-        ToggleDepthFigure();
+        m_Options.ToggleDepthFigure(last_ping != 0);
     else if (chosen == night)
-        ToggleNightMode();
+        m_Options.ToggleNight();
     else if (chosen == live)
         BackToLive();
     else if (chosen == mark)
         PlaceEventMark();
     else if (chosen == clock)
-        ToggleClockAxis();
+        m_Options.ToggleClockAxis();
 }
 
 void CVessaDlg::ShowAboutBox()

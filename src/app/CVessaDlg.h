@@ -23,11 +23,11 @@
 #include "intake/DeviceParams.h"
 #include "intake/GpsIntake.h"
 #include "intake/LineBytes.h"
+#include "app/DisplayOptions.h"
 #include "display/EchogramView.h"
 #include "display/LookBack.h"
 #include "intake/PingStore.h"
 #include "intake/ReadoutText.h"
-#include "export/NmeaFix.h"
 #include "logging/DataLog.h"
 #include "logging/EventMarks.h"
 #include "logging/ReportLog.h"
@@ -267,13 +267,9 @@ public:
     // The lamp's text while it shows, else empty.
     std::string StatusLampShown() const;
 
-    // ---- the large depth figure on the echogram -------------------------------
-    void LoadDepthFigureSetting(QSettings& store);
-    void SetDepthFigureShown(bool shown);
-    // The context menu's switch; stored at once.
-    void ToggleDepthFigure();
-    // After each ping: a repaint when the figure's text changed.
-    void UpdateDepthFigure();
+    // ---- display options: depth figure, clock time axis, night colours ------
+    DisplayOptions& Options() { return m_Options; }
+    const DisplayOptions& Options() const { return m_Options; }
 
     // ---- event marks ------------------------------------------------------------
     // F2 and the context menu: the newest ping gets the next mark.
@@ -302,17 +298,6 @@ public:
     // The box's text while it shows, else empty.
     std::string PointerReadoutShown() const;
 
-    // ---- clock time on the time axis --------------------------------------------
-    void LoadClockAxisSetting(QSettings& store);
-    // The context menu's switch; stored at once.
-    void ToggleClockAxis();
-
-    // ---- night colours ------------------------------------------------------------
-    void LoadNightSetting(QSettings& store);
-    void SetNightMode(bool night);
-    // The context menu's switch; stored at once.
-    void ToggleNightMode();
-    bool NightMode() const { return m_Night; }
     // The display as the screen shows it: dimmed and reddened at night.
     void PaintDisplayOnScreen(QPainter& painter);
 
@@ -400,6 +385,9 @@ protected:
 
 private:
     void CreateControls();
+    // What the display options ask of the window: repaints, a redraw, and
+    // the window's own colours by day and at night.
+    DisplayOptionsHooks OptionsHooks();
     void CreateStatusLamp();
     void CreatePointerBox();
     void StylePointerBox();
@@ -440,16 +428,9 @@ private:
     PlaybackState m_Playback;
     std::unique_ptr<PlaybackSeekBar> m_SeekBar;
     DepthAlarm m_Alarm;
-    // Steady-clock milliseconds of the last repaint the depth figure asked for.
-    int64_t m_LastFigureRepaintMs = 0;
-    bool m_Night = false;
+    DisplayOptions m_Options{m_Echogram, OptionsHooks()};
     LookBack m_LookBack{kDisplayWidth};
     EventMarkLog m_Events;
-    // The newest GPS fix and when it came (steady milliseconds).
-    std::optional<GpsFix> m_LastFix;
-    int64_t m_LastFixMs = 0;
-    // Where the left button last was in a drag on the echogram.
-    int m_DragX = 0;
 
     // The alarm's text onto the echogram's status strip when it changed.
     void ShowDepthAlarm();

@@ -1,7 +1,8 @@
 // The window's side of the echogram display: it reads the display lists into
 // one DisplaySettings value for the echogram view, and takes them into the
 // picture as soon as they change, also while no data arrives, so the axes,
-// the colour bar and the picture always agree.
+// the colour bar and the picture always agree; and what the display options
+// ask of the window.
 
 #include <QComboBox>
 #include <QPainter>
@@ -9,6 +10,7 @@
 
 #include "app/CVessaDlg.h"
 #include "ui/ControlTable.h"
+#include "ui/NightPalette.h"
 
 DisplaySettings CVessaDlg::DisplayChoices() const
 {
@@ -57,4 +59,27 @@ void CVessaDlg::ConnectDisplayChoices()
 {
     for (int id : {Id::DisplayRange, Id::DataScale, Id::DataOutput, Id::ColorPalette})
         connect(List(id), &QComboBox::currentTextChanged, this, [this] { ApplyDisplayChoices(); });
+}
+
+void CVessaDlg::PaintDisplayOnScreen(QPainter& painter)
+{
+    PaintDisplay(painter);
+    m_Options.PaintScreenFilter(painter, QSize(m_Echogram.Width(), m_Echogram.Height()));
+}
+
+DisplayOptionsHooks CVessaDlg::OptionsHooks()
+{
+    DisplayOptionsHooks hooks;
+    hooks.repaint = [this] { RequestDisplayRepaint(); };
+    hooks.redraw = [this] {
+        RenderEchogram();
+        RequestDisplayRepaint();
+    };
+    hooks.nightChanged = [this](bool night) {
+        // A default palette hands the window back to the application's colours.
+        setPalette(night ? NightPalette() : QPalette());
+        if (m_PointerBox)
+            StylePointerBox();
+    };
+    return hooks;
 }

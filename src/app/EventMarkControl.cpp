@@ -23,9 +23,6 @@
 
 namespace {
 
-// A position older than this is not the boat's position at the mark.
-constexpr int64_t kFixFreshMs = 2000;
-
 // "2026-12-13 19:27:24" of seconds since 1970 (a zone's bias already added).
 std::string TimeText(int64_t seconds)
 {
@@ -48,8 +45,7 @@ void CVessaDlg::InstallEventMarkKey()
 void CVessaDlg::NoteGpsPosition(const char* line)
 {
     if (const std::optional<GpsFix> fix = DecodeGpsFix(line)) {
-        m_LastFix = *fix;
-        m_LastFixMs = SteadyMilliseconds();
+        m_Events.NotePosition(fix->latitude, fix->longitude, SteadyMilliseconds());
     }
 }
 
@@ -74,9 +70,9 @@ void CVessaDlg::PlaceEventMark()
     const WallClockReading now = ReadWallClock();
     mark.localTime = TimeText(now.seconds + StandardTimeBias());
     mark.utcTime = TimeText(now.seconds);
-    if (m_LastFix && SteadyMilliseconds() - m_LastFixMs <= kFixFreshMs) {
-        mark.latitude = m_LastFix->latitude;
-        mark.longitude = m_LastFix->longitude;
+    if (const auto position = m_Events.FreshPosition(SteadyMilliseconds())) {
+        mark.latitude = position->latitude;
+        mark.longitude = position->longitude;
     }
     if (IsBottomDetected(DeviceParams))
         mark.altitudeM = DeviceParams.Altitude_mm / 1000.0;

@@ -70,18 +70,15 @@ bool CVessaDlg::HandleLookBackInput(QEvent* e)
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(e);
         if (mouse->button() == Qt::LeftButton)
-            m_DragX = mouse->position().toPoint().x();
+            m_LookBack.PressAt(mouse->position().toPoint().x());
         return false;
     }
     case QEvent::MouseMove: {
         const auto* mouse = static_cast<QMouseEvent*>(e);
         if (!(mouse->buttons() & Qt::LeftButton))
             return false;
-        // Pulling the picture to the right brings older pings into view.
-        const int x = mouse->position().toPoint().x();
-        if (x != m_DragX)
-            ScrollEchogram(x - m_DragX);
-        m_DragX = x;
+        if (const int32_t pings = m_LookBack.DragTo(mouse->position().toPoint().x()); pings != 0)
+            ScrollEchogram(pings);
         return false;
     }
     case QEvent::KeyPress: {

@@ -32,7 +32,7 @@ void CVessaDlg::StylePointerBox()
 {
     // At night no brighter than the rest of the window.
     m_PointerBox->setStyleSheet(
-        m_Night ? QStringLiteral("background-color: rgba(0, 0, 0, 210); color: rgb(150, 50, 40); padding: 2px 5px;")
+        m_Options.Night() ? QStringLiteral("background-color: rgba(0, 0, 0, 210); color: rgb(150, 50, 40); padding: 2px 5px;")
                 : QStringLiteral("background-color: rgba(0, 0, 0, 210); color: rgb(235, 235, 235); padding: 2px 5px;"));
 }
 

@@ -99,7 +99,7 @@ void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
     dlg.SendPingNmea();
     dlg.CheckDepthAlarm();
-    dlg.UpdateDepthFigure();
+    dlg.Options().PingArrived(dlg.DeviceParams, dlg.last_ping != 0, SteadyMilliseconds());
     RedrawWhenDue(dlg, clock);
     // Only played pings are paced; live bytes never wait here.
     if (!dlg.LiveIntake())
@@ -175,7 +175,7 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     dlg.m_PingState = 0;
     dlg.SendPingNmea();
     dlg.CheckDepthAlarm();
-    dlg.UpdateDepthFigure();
+    dlg.Options().PingArrived(dlg.DeviceParams, dlg.last_ping != 0, SteadyMilliseconds());
 
     // Live: at most once per two seconds; playback: every fifth ping at the
     // normal pace, at most every 100 ms faster.

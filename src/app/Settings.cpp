@@ -56,9 +56,7 @@ void CVessaDlg::LoadSettings()
     }
     ReportUnusablePortMap(store);
     LoadAlarmSettings(store);
-    LoadDepthFigureSetting(store);
-    LoadNightSetting(store);
-    LoadClockAxisSetting(store);
+    m_Options.Load(store, last_ping != 0);
     m_Layout->Restore(store);
     LoadNmeaOutSettings();
 }

@@ -26,6 +26,15 @@ public:
     // ping is live again. Input at `nowMs` restarts the idle clock.
     void Scroll(int32_t pings, int32_t lastPing, int64_t nowMs);
     void BackToLive() { m_Active = false; }
+    // A drag on the echogram: pressed at column x, then moved to x; the
+    // pings to scroll by (pulling the picture right brings older pings).
+    void PressAt(int x) { m_DragX = x; }
+    int32_t DragTo(int x)
+    {
+        const int32_t pings = x - m_DragX;
+        m_DragX = x;
+        return pings;
+    }
     // Back to live once a minute has passed without input; true when it did.
     bool ExpireIfIdle(int64_t nowMs);
 
@@ -36,4 +45,5 @@ private:
     bool m_Active = false;
     int32_t m_End = 0;
     int64_t m_LastInputMs = 0;
+    int m_DragX = 0;  // where the left button last was in a drag
 };

@@ -329,3 +329,16 @@ bool EventMarkLog::Write(std::string& problem) const
     }
     return ok;
 }
+
+void EventMarkLog::NotePosition(double latitude, double longitude, int64_t nowMs)
+{
+    m_Position = Position{latitude, longitude};
+    m_PositionMs = nowMs;
+}
+
+std::optional<EventMarkLog::Position> EventMarkLog::FreshPosition(int64_t nowMs) const
+{
+    if (!m_Position || nowMs - m_PositionMs > kFreshPositionMs)
+        return std::nullopt;
+    return m_Position;
+}

@@ -58,6 +58,16 @@ public:
     // Sets the note of mark `number` and writes the file.
     bool SetText(int number, const std::string& text, std::string& problem);
 
+    // The newest GPS position and when it came (steady milliseconds): a mark
+    // placed up to kFreshPositionMs later takes it as the boat's position.
+    void NotePosition(double latitude, double longitude, int64_t nowMs);
+    struct Position {
+        double latitude;
+        double longitude;
+    };
+    std::optional<Position> FreshPosition(int64_t nowMs) const;
+    static constexpr int64_t kFreshPositionMs = 2000;
+
     // The marks of a played log (the text of its events file; empty: none),
     // looked up by the instrument's ping number as its pings are played.
     void LoadPlayed(const std::string& eventsText);
@@ -70,6 +80,8 @@ private:
     std::string m_Path;
     std::vector<EventMark> m_Marks;
     int m_NextNumber = 1;
+    std::optional<Position> m_Position;
+    int64_t m_PositionMs = 0;
     // Ping number -> mark number of the log being played.
     std::map<int32_t, int> m_Played;
 };

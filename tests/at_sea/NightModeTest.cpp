@@ -49,12 +49,12 @@ TEST(NightModeWindow, DarkWindowDimDisplayStoredAndBack)
 {
     CVessaDlg& dlg = StartedMainWindow();
     ASSERT_TRUE(ShowFocused(dlg));
-    if (dlg.NightMode())
+    if (dlg.Options().Night())
         ToggleNightFromMenu(dlg);
     const int dayWindow = dlg.palette().color(QPalette::Window).lightness();
 
     ToggleNightFromMenu(dlg);
-    EXPECT_TRUE(dlg.NightMode());
+    EXPECT_TRUE(dlg.Options().Night());
     EXPECT_TRUE(UserSettings().value("Display/Night").toBool());
     EXPECT_LT(dlg.palette().color(QPalette::Window).lightness(), 40);
     auto* console = dlg.findChild<QPlainTextEdit*>();
@@ -72,7 +72,7 @@ TEST(NightModeWindow, DarkWindowDimDisplayStoredAndBack)
     dlg.grab().save(QString::fromStdString(BuildDir() + "/night.png"));
 
     ToggleNightFromMenu(dlg);
-    EXPECT_FALSE(dlg.NightMode());
+    EXPECT_FALSE(dlg.Options().Night());
     EXPECT_FALSE(UserSettings().value("Display/Night").toBool());
     EXPECT_EQ(dlg.palette().color(QPalette::Window).lightness(), dayWindow);
     const Brightness day = DisplayBrightness(dlg);

@@ -56,4 +56,28 @@ TEST(LookBack, BackToLiveAfterAMinuteWithoutInput)
     EXPECT_EQ(view.ShownEnd(2000), 2000);
 }
 
+TEST(LookBack, AWiderDisplayLeavesLessRoomAndEndsLookingBack)
+{
+    LookBack view(W);
+    view.Scroll(100, 50000, 0);
+    ASSERT_TRUE(view.Active());
+    // 1463 columns (a 1920 x 1080 window) show more than the store holds.
+    view.SetWidth(W + 858);
+    EXPECT_FALSE(view.Active());
+    EXPECT_EQ(view.MaxBack(50000), 0);
+    view.SetWidth(W);
+    EXPECT_EQ(view.MaxBack(50000), 395);
+}
+
+TEST(LookBack, ADragScrollsByThePixelsMovedSinceTheLastMove)
+{
+    LookBack view(W);
+    view.PressAt(300);
+    EXPECT_EQ(view.DragTo(310), 10);
+    EXPECT_EQ(view.DragTo(310), 0);
+    EXPECT_EQ(view.DragTo(290), -20);
+    view.PressAt(100);  // a new press starts from its own place
+    EXPECT_EQ(view.DragTo(105), 5);
+}
+
 }  // namespace

@@ -165,4 +165,16 @@ TEST(EventMarks, TheFileIsWrittenWholeAfterEachChange)
     std::filesystem::remove_all(folder);
 }
 
+TEST(EventMarks, APositionIsTheBoatsForTwoSeconds)
+{
+    EventMarkLog marks;
+    EXPECT_FALSE(marks.FreshPosition(0).has_value());
+    marks.NotePosition(60.39, 5.32, 10000);
+    const auto fresh = marks.FreshPosition(10000 + EventMarkLog::kFreshPositionMs);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_DOUBLE_EQ(fresh->latitude, 60.39);
+    EXPECT_DOUBLE_EQ(fresh->longitude, 5.32);
+    EXPECT_FALSE(marks.FreshPosition(10001 + EventMarkLog::kFreshPositionMs).has_value());
+}
+
 }  // namespace
