@@ -103,15 +103,11 @@ void Label(benchmark::State& state, const std::string& more = "")
     state.SetLabel(std::string(state.range(0) ? "mean" : "max") + (state.range(1) ? " linear" : " dB") + more);
 }
 
-// Third argument 0: one new ping before each redraw, its row (already
-// filled) marked as written and shown as the newest column. 1: every row
-// written before each redraw, so nothing kept is of use.
-void BM_RenderEchogram(benchmark::State& state)
+// Redraws as long as the benchmark runs: with one new ping before each, its
+// row (already filled) marked as written and shown as the newest column; or
+// with every row written before each, so nothing kept is of use.
+void RedrawLoop(benchmark::State& state, Setup& setup, bool everyRowNew)
 {
-    Setup& setup = Shared();
-    setup.Modes(state);
-    setup.dlg.RenderEchogram();  // layers, palette and kept columns exist from here on
-    const bool everyRowNew = state.range(2) != 0;
     for (auto _ : state) {
         if (everyRowNew) {
             setup.dlg.Pings().MarkAllWritten();
@@ -122,6 +118,18 @@ void BM_RenderEchogram(benchmark::State& state)
         setup.dlg.RenderEchogram();
         benchmark::ClobberMemory();
     }
+}
+
+// Third argument 0: one new ping before each redraw, its row (already
+// filled) marked as written and shown as the newest column. 1: every row
+// written before each redraw, so nothing kept is of use.
+void BM_RenderEchogram(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    setup.Modes(state);
+    setup.dlg.RenderEchogram();  // layers, palette and kept columns exist from here on
+    const bool everyRowNew = state.range(2) != 0;
+    RedrawLoop(state, setup, everyRowNew);
     Label(state, everyRowNew ? ", every row new" : ", one new ping");
 }
 
@@ -137,16 +145,7 @@ void BM_RenderEchogramFullHd(benchmark::State& state)
     setup.Modes(state);
     setup.dlg.RenderEchogram();
     const bool everyRowNew = state.range(2) != 0;
-    for (auto _ : state) {
-        if (everyRowNew) {
-            setup.dlg.Pings().MarkAllWritten();
-        } else {
-            setup.dlg.Pings().MarkRowWritten(setup.dlg.last_ping % kPingRowsInUse);
-            ++setup.dlg.last_ping;
-        }
-        setup.dlg.RenderEchogram();
-        benchmark::ClobberMemory();
-    }
+    RedrawLoop(state, setup, everyRowNew);
     setup.dlg.Echogram().Resize(kDisplayWidth, kDisplayHeight);
     Label(state, std::string(everyRowNew ? ", every row new" : ", one new ping") + " at " +
                      std::to_string(display.width) + "x" + std::to_string(display.height));

@@ -30,23 +30,6 @@ void AppendShortest(std::string& out, double value)
     out.append(text, result.ptr);
 }
 
-// A text as a CSV field: quoted when it holds a comma, a quote or a line
-// break (the quotes doubled), as RFC 4180 has it.
-void AppendCsvField(std::string& out, const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 // The marks' texts joined by ";", each line break (CR LF, CR or LF) a space.
 std::string MarkTexts(std::span<const EventMark* const> marks)
 {
@@ -65,6 +48,21 @@ std::string MarkTexts(std::span<const EventMark* const> marks)
 }
 
 }  // namespace
+
+void AppendCsvField(std::string& out, const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
 
 void AppendFloat(std::string& out, float value)
 {

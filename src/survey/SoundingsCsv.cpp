@@ -6,22 +6,6 @@
 
 namespace {
 
-// A CSV field: quoted when it holds a comma, quote or line break.
-void AppendField(std::string& out, const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 // Digits of `value` (0 or more) in `width` places with leading zeros.
 void AppendDigits(std::string& out, int value, int width)
 {
@@ -78,7 +62,7 @@ void AppendSoundingRow(std::string& out, const Sounding& s, const std::string& l
     out += ',';
     AppendFixed(out, s.depth, 3);
     out += ',';
-    AppendField(out, logName);
+    AppendCsvField(out, logName);
     out += ',';
     AppendInteger(out, s.ping);
     out += s.rejected ? ",1\r\n" : ",0\r\n";

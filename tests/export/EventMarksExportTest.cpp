@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include "LogText.h"
+#include "ExportChecks.h"
 #include "export/ExportJob.h"
 #include "export/SpoolFile.h"
 #include "logging/EventMarks.h"
@@ -29,15 +30,6 @@
 using namespace logtext;
 
 namespace {
-
-class RecordingObserver : public ExportObserver {
-public:
-    void Problem(const std::string&, int64_t, const std::string& text) override
-    {
-        problems.push_back(text);
-    }
-    std::vector<std::string> problems;
-};
 
 EventMark Mark(int number, int32_t ping, const std::string& text)
 {
@@ -79,7 +71,7 @@ TEST(ExportEvents, EachPingRowEndsWithItsMarks)
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString() + "/in";
     ASSERT_TRUE(WriteFile(base + ".log", ThreePings()));
-    RecordingObserver quiet;
+    ProblemTexts quiet;
     ASSERT_TRUE(ExportDataLog(base + ".log", {}, quiet).ok);
     // Without an events file: the columns are there, empty.
     std::vector<std::string> plain = PingRows(base + ".pings.csv");
@@ -122,7 +114,7 @@ TEST(ExportEvents, EachPingRowEndsWithItsMarks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteFile(base + ".events.csv", EventsCsv(c.marks)));
-        RecordingObserver observer;
+        ProblemTexts observer;
         const ExportResult result = ExportDataLog(base + ".log", {}, observer);
         ASSERT_TRUE(result.ok) << result.error;
         EXPECT_TRUE(observer.problems.empty()) << observer.problems[0];
@@ -136,15 +128,6 @@ TEST(ExportEvents, EachPingRowEndsWithItsMarks)
         EXPECT_EQ(Exists(base + ".events.geojson"), points);
         EXPECT_EQ(result.written.size(), points ? 4u : 3u);
     }
-}
-
-QJsonArray FeaturesOf(const std::string& path)
-{
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(path)), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << path << ": " << error.errorString().toStdString();
-    EXPECT_EQ(doc.object()["type"].toString(), "FeatureCollection") << path;
-    return doc.object()["features"].toArray();
 }
 
 // Fixes at 02:04:04 and 02:04:05: ping 1 lies between them, ping 2 a
@@ -190,7 +173,7 @@ TEST(ExportEvents, MarksWithAPlaceAreGeoJsonPointsAndGpxWaypoints)
     ASSERT_TRUE(WriteFile(base + ".events.csv", EventsCsv(PlacedAndUnplacedMarks())));
     ExportOptions options;
     options.gpx = true;
-    RecordingObserver observer;
+    ProblemTexts observer;
     const ExportResult result = ExportDataLog(base + ".log", options, observer);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_TRUE(observer.problems.empty());
@@ -314,7 +297,7 @@ TEST(ExportEvents, ABadEventsFileIsToldOnceAndLeftOut)
         ExportOptions options;
         options.gpx = true;
         options.geojson = true;
-        RecordingObserver observer;
+        ProblemTexts observer;
         const ExportResult result = ExportDataLog(base + ".log", options, observer);
         ASSERT_TRUE(result.ok) << result.error;
         ASSERT_EQ(observer.problems.size(), 1u);
@@ -341,7 +324,7 @@ TEST(ExportEvents, ABadEventsFileIsToldOnceAndLeftOut)
     imageOnly.png = true;
     imageOnly.pingsCsv = false;
     imageOnly.geojson = false;
-    RecordingObserver observer;
+    ProblemTexts observer;
     ASSERT_TRUE(ExportDataLog(base + ".log", imageOnly, observer).ok);
     EXPECT_TRUE(observer.problems.empty()) << observer.problems[0];
 }

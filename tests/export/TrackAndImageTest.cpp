@@ -21,29 +21,12 @@
 #include "display/FrameLayout.h"
 #include "display/Palette.h"
 #include "display/RangeRules.h"
+#include "ExportChecks.h"
 #include "export/ExportJob.h"
 
 using namespace logtext;
 
 namespace {
-
-class SilentObserver : public ExportObserver {
-public:
-    void Problem(const std::string&, int64_t, const std::string& text) override
-    {
-        problems.push_back(text);
-    }
-    std::vector<std::string> problems;
-};
-
-QJsonArray FeaturesOf(const std::string& path)
-{
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(path)), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << path << ": " << error.errorString().toStdString();
-    EXPECT_EQ(doc.object()["type"].toString(), "FeatureCollection") << path;
-    return doc.object()["features"].toArray();
-}
 
 // Fixes at 02:04:04 and 02:04:05; ping 1 between them (interpolated), ping
 // 2 one second after the second (that fix, no depth), ping 3 four seconds
@@ -69,7 +52,7 @@ TEST(ExportTrack, LineAndPingPointsInFilesOfTheirOwnAndGpxWithDepth)
                                              Ping(third)));
     ExportOptions options;
     options.gpx = true;
-    SilentObserver observer;
+    ProblemTexts observer;
     const ExportResult result = ExportDataLog(base + ".log", options, observer);
     ASSERT_TRUE(result.ok) << result.error;
 
@@ -187,7 +170,7 @@ TEST(ExportImage, ColumnsMatchTheDisplayEchogramOfTheSamePings)
         options.png = true;
         options.pngStyle.linear = linear;
         options.pngStyle.paletteChoice = kGray;
-        SilentObserver observer;
+        ProblemTexts observer;
         const ExportResult result = ExportDataLog(input, options, observer);
         ASSERT_TRUE(result.ok) << result.error;
         const QImage image(dir.path() + "/e.echogram.png");
@@ -264,7 +247,7 @@ TEST(ExportImage, EveryPingIsPlacedByItsOwnDepthScale)
     options.png = true;
     options.pngStyle.linear = true;
     options.pngStyle.paletteChoice = kGrayInverse;
-    SilentObserver observer;
+    ProblemTexts observer;
     const ExportResult result = ExportDataLog(input, options, observer);
     ASSERT_TRUE(result.ok) << result.error;
     const QImage image(dir.path() + "/s.echogram.png");
@@ -310,7 +293,7 @@ TEST(ExportImage, LongFilesAreSplitIntoNumberedTiles)
     options.png = true;
     options.pingsCsv = false;
     options.geojson = false;
-    SilentObserver observer;
+    ProblemTexts observer;
     const ExportResult result = ExportDataLog(input, options, observer);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(QImage(dir.path() + "/long.echogram-001.png").width(),
