@@ -99,7 +99,9 @@ void CVessaDlg::AddPlaybackPositionMenu(QMenu& menu)
         {"&Back 5 %\tPage Up", Qt::Key_PageUp},
         {"&Forward 5 %\tPage Down", Qt::Key_PageDown},
     };
-    for (const auto& [text, key] : entries)
-        connect(jumps->addAction(text), &QAction::triggered, this,
+    for (const auto& entry : entries) {
+        const int key = entry.second;
+        connect(jumps->addAction(entry.first), &QAction::triggered, this,
                 [this, key] { HandlePlaybackKey(key); });
+    }
 }
