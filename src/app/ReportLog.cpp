@@ -8,8 +8,6 @@
 
 void CVessaDlg::WriteReportLine()
 {
-    if (!m_Report.IsOpen())
-        return;
     AppendReportLine(FormatReportLine({DeviceParams.Ping, DeviceParams.TVG_Mode,
                                                DeviceParams.TVG_Slope, DeviceParams.TVG_Gain,
                                                DeviceParams.Altitude_mm,

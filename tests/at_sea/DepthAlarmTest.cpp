@@ -9,13 +9,13 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "at_sea/WhenShown.h"
 #include "at_sea/EchogramMenu.h"
 #include "at_sea/LiveInstrument.h"
 #include "at_sea/StatusStrip.h"
@@ -32,17 +32,11 @@ namespace {
 void OpenAlarmDialog(CVessaDlg& dlg, const std::function<void(DepthAlarmDialog&)>& drive)
 {
     bool dialogSeen = false;
-    // The dialog runs its own loop; this acts inside it once it is shown.
-    std::function<void()> driveDialog = [&] {
-        auto* dialog = qobject_cast<DepthAlarmDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(20, driveDialog);
-            return;
-        }
-        dialogSeen = true;
-        drive(*dialog);
-    };
-    QTimer::singleShot(0, driveDialog);
+    ActWhenShown([] { return qobject_cast<DepthAlarmDialog*>(QApplication::activeModalWidget()); },
+                 [&](QWidget* dialog) {
+                     dialogSeen = true;
+                     drive(*static_cast<DepthAlarmDialog*>(dialog));
+                 });
     EXPECT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_D));
     EXPECT_TRUE(dialogSeen);
 }

@@ -4,27 +4,20 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 
 #include "app/CVessaDlg.h"
+#include "at_sea/WhenShown.h"
 #include "ui/ControlTable.h"
 
 bool PickFromEchogramMenu(CVessaDlg& dlg, Qt::Key key)
 {
     bool menuSeen = false;
-    // The menu runs its own loop; this acts inside it once it is shown.
-    std::function<void()> pick = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(20, pick);
-            return;
-        }
-        menuSeen = true;
-        QTest::keyClick(menu, key);
-    };
-    QTimer::singleShot(0, pick);
+    ActWhenShown([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                 [&](QWidget* menu) {
+                     menuSeen = true;
+                     QTest::keyClick(menu, key);
+                 });
     QWidget* display = dlg.Control(Id::Display);
     const QPoint at(300, 200);
     QTest::mouseClick(display, Qt::RightButton, {}, at);
