@@ -73,12 +73,18 @@ QWidget* MakeControl(const ControlDef& item, QWidget* parent, QPlainTextEdit** c
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setTextFormat(Qt::PlainText);
+        // The readouts change with every ping: with a background of their
+        // own the column under them is not repainted each time.
+        label->setAutoFillBackground(true);
         PlaceInDialogUnits(label, item.x, item.y, item.width, item.height);
         return label;
     }
     case ControlKind::ProgressBar: {
         auto* bar = new QProgressBar(parent);
         bar->setTextVisible(false);
+        // It steps several times a ping: filling its own background spares
+        // the left column under it a repaint at every step.
+        bar->setAutoFillBackground(true);
         PlaceInDialogUnits(bar, item.x, item.y, item.width, item.height);
         return bar;
     }

@@ -8,6 +8,7 @@
 #include "app/CVessaDlg.h"
 #include "ui/ControlTable.h"
 #include "ui/KeywordSwitches.h"
+#include "ui/ProgressValue.h"
 
 void CVessaDlg::EnableParameterControls(bool enable)
 {
@@ -21,7 +22,7 @@ void CVessaDlg::SetProgressRange(int32_t max)
     m_ProgressMax = max;
     auto* bar = static_cast<QProgressBar*>(Control(Id::Progress));
     bar->setRange(0, max);
-    bar->setValue(0);
+    SetProgressValue(*bar, 0);
 }
 
 void CVessaDlg::ProgressStep()
@@ -29,13 +30,13 @@ void CVessaDlg::ProgressStep()
     ++m_ProgressPos;
     if (m_ProgressMax != 0 && m_Connected == 1) {
         m_ProgressPos %= m_ProgressMax;
-        static_cast<QProgressBar*>(Control(Id::Progress))->setValue(m_ProgressPos);
+        SetProgressValue(*static_cast<QProgressBar*>(Control(Id::Progress)), m_ProgressPos);
     }
 }
 
 void CVessaDlg::SetProgressFull()
 {
-    static_cast<QProgressBar*>(Control(Id::Progress))->setValue(m_ProgressMax);
+    SetProgressValue(*static_cast<QProgressBar*>(Control(Id::Progress)), m_ProgressMax);
 }
 
 void CVessaDlg::ApplySpeedKeywords()

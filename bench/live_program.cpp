@@ -1,0 +1,140 @@
+// The whole live program at the simulator's defaults (5 pings/s of 2,666
+// samples, echosounder mode, with its GPS): the window connects through the
+// real connect sequence with a data log open, then runs for ten seconds as
+// the operator leaves it. Counters:
+//
+// - cpu_percent: the program's CPU (all its threads) against wall time;
+// - writes_per_s: write calls of the program a second (the kernel's count
+//   of every write, data log, event wake-ups and sockets included);
+// - pings_per_s: the pings the window took, so a stalled run shows.
+//
+// The simulator runs as its own process and is not counted.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSettings>
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "SimProcess.h"
+#include "app/CVessaDlg.h"
+#include "platform/EventPump.h"
+#include "platform/ProgramNames.h"
+#include "platform/UserSettings.h"
+#include "ui/ControlTable.h"
+#include "PrivateHome.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+CVessaDlg* g_Dlg = nullptr;
+
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The kernel's count of write calls this process made ("syscw").
+long long WriteCalls()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "syscw:")
+            return value;
+    return -1;
+}
+
+void BM_LiveProgramAtSimulatorDefaults(benchmark::State& state)
+{
+    if (g_Dlg->Log().IsOpen() == 0) {
+        state.SkipWithError("no data log was opened at connect");
+        return;
+    }
+    for (auto _ : state) {
+        const int32_t firstPing = g_Dlg->last_ping;
+        const long long writesBefore = WriteCalls();
+        const double cpuBefore = ProcessCpuSeconds();
+        const auto start = Clock::now();
+        PumpEventsFor(10000);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = ProcessCpuSeconds() - cpuBefore;
+        const long long writes = WriteCalls() - writesBefore;
+        state.SetIterationTime(seconds);
+        state.counters["cpu_percent"] = 100.0 * cpu / seconds;
+        state.counters["writes_per_s"] = static_cast<double>(writes) / seconds;
+        state.counters["pings_per_s"] = static_cast<double>(g_Dlg->last_ping - firstPing) / seconds;
+        if (g_Dlg->last_ping - firstPing < 40)
+            state.SkipWithError("the pings stalled");
+    }
+}
+BENCHMARK(BM_LiveProgramAtSimulatorDefaults)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const PrivateHome privateHome;
+    if (!privateHome.Ready())
+        return 1;
+    {
+        QApplication app(argc, argv);
+        QCoreApplication::setOrganizationName(kSettingsOrganisation);
+        QCoreApplication::setApplicationName(kSettingsApplication);
+
+        sim::SimProcess simulator;
+        std::string error;
+        if (!simulator.Start({"--interval", "0.2", "--seed", "5", "--gps"}, error,
+                             PELAGRIX_SIM_BINARY)) {
+            std::fprintf(stderr, "simulator: %s\n", error.c_str());
+            return 1;
+        }
+        {
+            QSettings settings = UserSettings();
+            settings.setValue("Ports/COM1", QString::fromStdString(simulator.Device()));
+            settings.setValue("Ports/COM2", QString::fromStdString(simulator.Gps()));
+        }
+        auto dlg = std::make_unique<CVessaDlg>();
+        dlg->OnInitDialog();
+        dlg->show();
+        g_Dlg = dlg.get();
+        dlg->SetControlText(Id::DevicePort, "COM1");
+        dlg->SetControlText(Id::DeviceSpeed, "115200 (default)");
+        dlg->SetControlText(Id::GpsPort, "COM2");
+        dlg->SetControlText(Id::GpsSpeed, "4800 (default)");
+        dlg->SetControlText(Id::Range, "20");
+        dlg->SetControlText(Id::Interval, " 0.2 ");
+        dlg->SetControlText(Id::OutputMode, "Echosounder");
+        dlg->Button(Id::Connect)->click();
+        if (dlg->ControlText(Id::Connect) != "Disconnect") {
+            std::fprintf(stderr, "the connect did not finish\n");
+            return 1;
+        }
+        // The first pings settle the display and the log before measuring.
+        PumpEventsFor(2000);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        dlg->Button(Id::Connect)->click();
+        g_Dlg = nullptr;
+        dlg.reset();
+        simulator.Stop();
+    }
+    return 0;
+}
