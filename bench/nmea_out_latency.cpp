@@ -166,16 +166,16 @@ int main(int argc, char** argv)
         dlg->show();
         g_Dlg = dlg.get();
         dlg->m_Connected = 1;  // live reception: no playback pacing
-        dlg->m_LineHandoffProbe = [](void*, const char* line, int32_t) {
+        dlg->Intake().SetLineProbe([](void*, const char* line, int32_t) {
             if (std::strstr(line, "##DataEnd"))
                 g_DataEnds.push_back(Clock::now());
-        };
+        });
         if (g_Dlg->Link().Device().Open(g_Dlg, 1, 115200) != 1)
             return 1;
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        dlg->m_LineHandoffProbe = nullptr;
+        dlg->Intake().SetLineProbe(nullptr);
         dlg->m_Connected = 0;
         g_Dlg->Link().Device().Close();
         simulator.Stop();

@@ -67,10 +67,7 @@ void RunStream(benchmark::State& state, int samples, const char* range)
     dlg.Log().SetActive(false);
     for (auto _ : state) {
         for (const auto& [offset, length] : stream.lines) {
-            std::memcpy(dlg.m_LineBuf, stream.bytes.data() + offset, length);
-            dlg.m_LineBuf[length] = '\0';
-            dlg.m_LineLen = static_cast<int32_t>(length);
-            dlg.m_LineReady = 1;
+            dlg.Intake().PutLine(std::string_view(stream.bytes).substr(offset, length));
             dlg.ProcessLine();
         }
     }

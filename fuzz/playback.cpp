@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dlg.Playback().SetRunning(false);
     if (dlg.Playback().PlayFile() != nullptr)
         std::abort();  // the played file is closed when the loop ends
-    if (dlg.m_BytesIn != static_cast<int32_t>(size))
+    if (dlg.Intake().BytesIn() != static_cast<int32_t>(size))
         std::abort();  // every byte was taken
     return 0;
 }

@@ -25,14 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dlg.m_Connected = (data[0] & 8) != 0 ? 1 : 0;
     dlg.FlagGenerateTestSignal = (data[0] & 16) != 0 ? 1 : 0;
 
-    for (const std::string& line : SplitLines(data + 1, size - 1, sizeof dlg.m_LineBuf)) {
-        std::memcpy(dlg.m_LineBuf, line.data(), line.size());
-        if (line.size() < sizeof dlg.m_LineBuf)
-            dlg.m_LineBuf[line.size()] = '\0';
-        dlg.m_LineLen = static_cast<int32_t>(line.size());
-        dlg.m_LineReady = 1;
+    for (const std::string& line : SplitLines(data + 1, size - 1, static_cast<size_t>(kLineLimit))) {
+        dlg.Intake().PutLine(line);
         dlg.ProcessLine();
-        if (dlg.NSInBuff < 0 || dlg.NSInBuff > kPingHistorySlots)
+        if (dlg.Intake().SamplesInRow() < 0 || dlg.Intake().SamplesInRow() > kPingHistorySlots)
             std::abort();
     }
     dlg.m_Connected = 0;

@@ -59,7 +59,7 @@ bool CVessaDlg::OnInitDialog()
 
 void CVessaDlg::StartUp()
 {
-    m_BytesIn = 0;
+    m_Intake.SetBytesIn(0);
     m_Playback.SetPlayFileLength(0);
     AltLoc = 0.0f;
     MaxAm = 0;

@@ -18,11 +18,10 @@
 #include <string_view>
 
 #include "device/DeviceCommands.h"
-#include "intake/DataGap.h"
+#include "intake/DeviceIntake.h"
 #include "intake/DepthAlarm.h"
 #include "intake/DeviceParams.h"
 #include "intake/GpsIntake.h"
-#include "intake/LineBytes.h"
 #include "app/DisplayOptions.h"
 #include "display/EchogramView.h"
 #include "display/LookBack.h"
@@ -162,13 +161,13 @@ public:
     // With each assembled line: true when it is the fragment after a gap,
     // which is dropped (and the gap recorded).
     bool DropLineAfterGap();
-    // The gap under way in the instrument's stream and where pings resume.
-    StreamGap& Gap() { return m_Gap; }
+    // The line buffer, the echosounder stream's state and the gap under way.
+    DeviceIntake& Intake() { return m_Intake; }
+    const DeviceIntake& Intake() const { return m_Intake; }
     int TakeGpsBytes();
     // The GPS sentences: their line assembly and the GPS panel's lines.
     GpsIntake& GpsStream() { return m_GpsIntake; }
     void ProcessLine();
-    int ParseHeaderLine(const char* line);
     void ShowGpsLine(const char* line);
     void ClearGpsPanel();
     void ShowReadoutLabels();
@@ -318,14 +317,6 @@ public:
     int32_t m_DeviceBacklog = 0;
     int32_t m_Connected = 0;
     int32_t last_ping = 0;
-    char m_LineBuf[kLineLimit] = {};
-    int32_t m_LineLen = 0;
-    int32_t m_LineReady = 0;
-    int32_t NSInBuff = 0;
-    int32_t m_LastPingSamples = 0;
-    int32_t m_PingState = 0;
-    int32_t m_HeaderState = 0;
-    int32_t m_BytesIn = 0;
     // 0: nobody is leaving; above 0: the operator is leaving the program,
     // waiting loops stop. A counter: the close box adds 1 and the Exit it
     // triggers adds 1.
@@ -335,7 +326,6 @@ public:
     int32_t m_ConnectInProgress = 0;
     int32_t FlagShowDebugButtons = 0;
     int32_t FlagGenerateTestSignal = 0;
-    int32_t m_DbtSeen = 0;
     int32_t MaxAm = 0;
     float AltLoc = 0.0f;
     int32_t m_GpsPort = 0;
@@ -348,15 +338,6 @@ public:
     int64_t m_LastRedrawEcho = 0;
     int64_t m_LastRedrawNmea = 0;
     int64_t m_LastRedrawSimple = 0;
-    // intake/ receive dispatch and GPS
-    // 1 while AssembleDeviceLines runs: a notification dispatched inside
-    // ProcessLine's waits leaves the line buffer to the outer call (2 then,
-    // so the outer call posts a fresh notification when it ends).
-    int32_t m_AssemblingLines = 0;
-    // Called with each assembled line just before ProcessLine takes it (tests
-    // and benchmarks watch the handoff through it); null normally.
-    void (*m_LineHandoffProbe)(void* context, const char* line, int32_t length) = nullptr;
-    void* m_LineHandoffContext = nullptr;
 
     // nmeaout/
     // The UDP and TCP outputs; null until the settings or the dialog ask
@@ -420,10 +401,10 @@ private:
     SerialLink m_Link;
     DeviceCommands m_Commands;
     PingStore m_Pings;
+    DeviceIntake m_Intake;
     DataLog m_Log{*this};
     ReportLog m_Report;
     GpsIntake m_GpsIntake;
-    StreamGap m_Gap;
     SensorReadout m_Readout;
     PlaybackState m_Playback;
     std::unique_ptr<PlaybackSeekBar> m_SeekBar;

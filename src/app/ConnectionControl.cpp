@@ -38,7 +38,7 @@ void BeginPress(CVessaDlg& dlg)
 {
     dlg.Commands().ClearReplyDisplay();
     dlg.m_Connected = 0;
-    dlg.m_DbtSeen = 0;
+    dlg.Intake().DbtSeen() = 0;
     dlg.Dialogs().SetBusyCursor(true);
     dlg.Button(Id::Connect)->setEnabled(false);
 }
@@ -83,7 +83,7 @@ void PrepareConnect(CVessaDlg& dlg)
     dlg.DeviceParams.Roll_deg = 0.0f;
     dlg.DeviceParams.VertRotationPos_deg = 0.0f;
     dlg.Log().SetActive(false);
-    dlg.m_BytesIn = 0;
+    dlg.Intake().SetBytesIn(0);
     dlg.Playback().SetPlayFileLength(0);
     dlg.Commands().SetEchoCommands(true);
     dlg.m_QuitRequest = 0;
@@ -166,14 +166,8 @@ void StartLogging(CVessaDlg& dlg)
 // The intake starts with an empty line and no ping under way.
 void ResetIntake(CVessaDlg& dlg)
 {
-    dlg.NSInBuff = 0;
-    dlg.m_LastPingSamples = 0;
-    dlg.m_PingState = 0;
-    dlg.m_HeaderState = 0;
-    std::memset(dlg.m_LineBuf, 0, sizeof dlg.m_LineBuf);
-    dlg.m_LineReady = 0;
-    dlg.m_LineLen = 0;
-    dlg.Gap() = {};
+    dlg.Intake().ResetStream();
+    dlg.Intake().ClearLine();
     dlg.GpsStream().ResetLine();
     dlg.Log().ResetGpsBlock();
 }

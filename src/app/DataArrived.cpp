@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 
 #include "app/CVessaDlg.h"
-#include "intake/LineAssembly.h"
 #include "intake/ReceiveDispatch.h"
 #include "platform/DataArrivedEvent.h"
 #include "serial/CCommPort.h"
@@ -84,21 +83,14 @@ void CVessaDlg::AssembleDeviceLines()
     // While a file plays back, the buffer is the playback's.
     if (m_Playback.Running())
         return;
-    if (m_AssemblingLines) {
-        m_AssemblingLines = 2;
-        return;
-    }
-    m_AssemblingLines = 1;
     RingSource source{m_Link.Device()};
-    AssembleLines(source, LineAssemblyState{m_LineBuf, m_LineLen, m_LineReady, m_BytesIn}, [this] {
+    const bool turnedAway = m_Intake.Assemble(source, [this] {
         if (DropLineAfterGap())
             return;
-        if (m_LineHandoffProbe)
-            m_LineHandoffProbe(m_LineHandoffContext, m_LineBuf, m_LineLen);
+        m_Intake.ShowLineToProbe();
         ProcessLine();
     });
-    // Hand the skipped notification's bytes to a fresh one.
-    if (m_AssemblingLines == 2)
+    // Hand the turned-away notification's bytes to a fresh one.
+    if (turnedAway)
         QCoreApplication::postEvent(this, new DataArrivedEvent(0));
-    m_AssemblingLines = 0;
 }

@@ -18,9 +18,9 @@ void CVessaDlg::NoteDeviceGap(int64_t bytes, bool lineCut)
     // The partial line gathered before the gap goes with it. Where the lost
     // bytes ended a line, the next line starts clean and the gap is recorded
     // at once; otherwise with the line after it.
-    const bool recordNow =
-        m_Gap.Note(std::max<int64_t>(bytes, 0) + std::max<int32_t>(m_LineLen, 0), lineCut);
-    m_LineLen = 0;
+    const bool recordNow = m_Intake.Gap().Note(
+        std::max<int64_t>(bytes, 0) + std::max<int32_t>(m_Intake.LineLength(), 0), lineCut);
+    m_Intake.RestartLine();
     AbandonPing();
     if (recordNow)
         WriteGapRecord();
@@ -28,33 +28,30 @@ void CVessaDlg::NoteDeviceGap(int64_t bytes, bool lineCut)
 
 void CVessaDlg::AbandonPing()
 {
-    if (m_PingState == 2 || m_PingState == 3) {
+    if (m_Intake.PingState() == 2 || m_Intake.PingState() == 3) {
         // The row holds part of a ping: it shows as an empty column until the
         // next ping takes it.
         int32_t* row = m_Pings.Rows()[PingRow(last_ping)];
         std::fill(row, row + kPingHistorySlots, 0);
         m_Pings.MarkRowWritten(PingRow(last_ping));
     }
-    m_PingState = 0;
-    m_HeaderState = 0;
-    NSInBuff = 0;
-    m_Gap.Resume().Start();
+    m_Intake.AbandonPing();
 }
 
 bool CVessaDlg::DropLineAfterGap()
 {
-    if (!m_Gap.Pending())
+    if (!m_Intake.Gap().Pending())
         return false;
     // This line lost its start in the gap; the next one starts clean.
-    m_Gap.AddDroppedLine(m_LineLen);
-    m_LineReady = 0;
+    m_Intake.Gap().AddDroppedLine(m_Intake.LineLength());
+    m_Intake.DropLine();
     WriteGapRecord();
     return true;
 }
 
 void CVessaDlg::WriteGapRecord()
 {
-    const int64_t bytes = m_Gap.Close();
+    const int64_t bytes = m_Intake.Gap().Close();
     if (m_Log.IsActive() && m_Log.IsOpen() && LiveIntake()) {
         const std::string record = DataGapRecord(bytes);
         m_Log.WriteRawRecord(record.data(), static_cast<int32_t>(record.size()), m_GpsPort != 0);

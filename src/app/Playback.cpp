@@ -60,13 +60,13 @@ int64_t CVessaDlg::SeekPlayFile(std::FILE* file, int64_t target, int64_t length,
     // and the pings start again at the next ping start. The file's start is
     // a clean start, as when the playback began.
     AbandonPing();
-    m_LineLen = 0;
+    m_Intake.RestartLine();
     // From the byte before the target: when that is the end of a line the
     // target starts one, otherwise the line's rest is passed over.
     skipLineRest = target > 0 && ::fseeko(file, static_cast<off_t>(target - 1), SEEK_SET) == 0;
     if (!skipLineRest) {
         target = 0;
-        m_Gap.Resume() = {};
+        m_Intake.Gap().Resume() = {};
         std::rewind(file);
     }
     const std::string where = "byte " + std::to_string(target) + " of " + std::to_string(length);
@@ -197,9 +197,9 @@ bool CVessaDlg::RunPlayback()
         bool skipLineRest = false;
         m_Playback.SetPlayFileLength(length);
         m_Playback.SetPlayedBytes(0);
-        m_BytesIn = 0;
-        m_LineLen = 0;
-        m_Gap.Resume() = {};
+        m_Intake.SetBytesIn(0);
+        m_Intake.RestartLine();
+        m_Intake.Gap().Resume() = {};
         m_SeekBar->Show(true);
         std::vector<char> chunk(kChunkBytes);
 
@@ -216,8 +216,8 @@ bool CVessaDlg::RunPlayback()
                 taken = 0;
                 skipLineRest = false;
                 m_Playback.SetPlayFileLength(length);
-                m_BytesIn = 0;
-                m_LineLen = 0;
+                m_Intake.SetBytesIn(0);
+                m_Intake.RestartLine();
                 continue;
             }
             if (const std::optional<int64_t> at = m_Playback.TakeSeek()) {
@@ -225,7 +225,7 @@ bool CVessaDlg::RunPlayback()
                 m_Playback.SetPlayFileLength(length);
                 const int64_t target = std::min(*at, length);
                 taken = SeekPlayFile(playFile.get(), target, length, skipLineRest);
-                m_BytesIn = Clamped32(taken);
+                m_Intake.SetBytesIn(Clamped32(taken));
                 m_Playback.SetPlayedBytes(taken);
                 continue;
             }
@@ -243,9 +243,9 @@ bool CVessaDlg::RunPlayback()
             for (size_t i = 0; i < got; ++i) {
                 const char ch = chunk[i];
                 if (!skipLineRest)
-                    StoreLineByte(m_LineBuf, kLineLimit, m_LineLen, ch);
+                    m_Intake.StoreByte(ch);
                 ++taken;
-                m_BytesIn = Clamped32(taken);
+                m_Intake.SetBytesIn(Clamped32(taken));
                 if (m_Playback.StopPending() || m_Playback.SeekPending() || m_QuitRequest > 0)
                     break;
                 // Pause point: let the window work, and hold here while paused.
@@ -258,10 +258,9 @@ bool CVessaDlg::RunPlayback()
                 }
                 if (skipLineRest) {
                     skipLineRest = ch != '\n';
-                } else if (FinishLineByte(m_LineBuf, kLineLimit, m_LineLen, ch)) {
-                    m_LineReady = 1;
+                } else if (m_Intake.FinishByte(ch)) {
                     ProcessLine();
-                    m_LineLen = 0;
+                    m_Intake.RestartLine();
                 }
                 if (taken >= length)
                     break;

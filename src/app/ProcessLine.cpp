@@ -14,6 +14,7 @@
 #include "intake/PingStore.h"
 #include "intake/DataGap.h"
 #include "intake/DebugText.h"
+#include "intake/LineSteps.h"
 #include "intake/PingRows.h"
 #include "intake/PingStream.h"
 #include "intake/RedrawClock.h"
@@ -158,7 +159,7 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
 
 void AppendDebugText(CVessaDlg& dlg)
 {
-    const PingDebugValues values{dlg.NSInBuff, dlg.AltLoc, dlg.MaxAm, dlg.last_ping};
+    const PingDebugValues values{dlg.Intake().SamplesInRow(), dlg.AltLoc, dlg.MaxAm, dlg.last_ping};
     for (const std::string& piece : PingDebugPieces(dlg.DeviceParams, values))
         dlg.ConsoleAppend(piece);
 }
@@ -172,7 +173,7 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     dlg.UpdateSensorReadout();
     NotePingInfo(dlg);
     dlg.last_ping = NextPingCount(dlg.last_ping);
-    dlg.m_PingState = 0;
+    dlg.Intake().PingTaken();
     dlg.SendPingNmea();
     dlg.CheckDepthAlarm();
     dlg.Options().PingArrived(dlg.DeviceParams, dlg.last_ping != 0, SteadyMilliseconds());
@@ -208,17 +209,12 @@ void ShowTvgModeText(CVessaDlg& dlg)
 // follows here.
 void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
 {
-    EchoStreamState state{dlg.m_PingState, dlg.m_HeaderState, dlg.NSInBuff,
-                          dlg.m_LastPingSamples};
-    const EchoMarkers marks = StepEchoStream(line, state);
-    dlg.m_PingState = state.pingState;
-    dlg.m_HeaderState = state.headerState;
-    dlg.NSInBuff = state.samplesInRow;
-    dlg.m_LastPingSamples = state.lastPingSamples;
+    DeviceIntake& intake = dlg.Intake();
+    const EchoMarkers marks = intake.StepStream(line);
 
     if (marks.device) {
         dlg.SetProgressRange(100);
-        dlg.Gap().Resume().NotePingStartLine();
+        intake.Gap().Resume().NotePingStartLine();
     }
     // A ping's row starts empty at the ping's own scale, so nothing of the
     // ping that used the row before shows below the new data; at its end the
@@ -231,7 +227,7 @@ void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
         dlg.Pings().SetRowScale(row, EchoRowScale(dlg.DeviceParams, kPingHistorySlots));
     }
     if (marks.pingEnded)
-        dlg.Pings().SetRowScale(row, EchoRowScale(dlg.DeviceParams, state.lastPingSamples));
+        dlg.Pings().SetRowScale(row, EchoRowScale(dlg.DeviceParams, intake.LastPingSamples()));
     if (marks.dataStart && dlg.Report().IsOpen())
         dlg.WriteReportLine();
     // In playback only every fifth ping (or every ping in step mode) is shown.
@@ -255,21 +251,23 @@ void EchosounderLine(CVessaDlg& dlg, std::string_view line)
 
     // The parameter controls show the header of the first complete ping
     // after a re-read request.
-    if (dlg.Commands().RereadPending() && dlg.m_HeaderState == 2) {
+    DeviceIntake& intake = dlg.Intake();
+    if (dlg.Commands().RereadPending() && intake.HeaderState() == 2) {
         dlg.ShowDeviceParams();
         dlg.EnableParameterControls(true);
-        dlg.m_HeaderState = 0;
+        intake.HeaderShown();
         dlg.Commands().SetRereadPending(false);
     }
 
-    if (dlg.m_PingState == 2) {
-        if (dlg.NSInBuff % 500 == 0)
+    if (intake.PingState() == 2) {
+        if (intake.SamplesInRow() % 500 == 0)
             dlg.ProgressStep();
-        dlg.NSInBuff = StoreSample(dlg.Pings().Rows()[PingRow(dlg.last_ping)], dlg.NSInBuff,
-                                   SampleValue(line), dlg.DeviceParams.Range_mm);
+        intake.SetSamplesInRow(StoreSample(dlg.Pings().Rows()[PingRow(dlg.last_ping)],
+                                           intake.SamplesInRow(), SampleValue(line),
+                                           dlg.DeviceParams.Range_mm));
         dlg.Pings().MarkRowWritten(PingRow(dlg.last_ping));
     }
-    if (dlg.m_PingState == 3)
+    if (intake.PingState() == 3)
         EndOfEchosounderPing(dlg);
 }
 
@@ -277,16 +275,12 @@ void EchosounderLine(CVessaDlg& dlg, std::string_view line)
 
 void CVessaDlg::ProcessLine()
 {
-    if (m_LineReady != 1)
+    // A copy of its own: the line buffer is free for the next line at once,
+    // and nested calls during the delays below cannot change this one.
+    char line[kLineLimit];
+    const int32_t n = m_Intake.TakeLine(line);
+    if (n < 0)
         return;
-    // A local copy: the line buffer is free for the next line at once, and
-    // nested calls during the delays below cannot change this one.
-    const int32_t n = std::clamp(m_LineLen, 0, static_cast<int32_t>(sizeof m_LineBuf) - 1);
-    char line[sizeof m_LineBuf];
-    std::memcpy(line, m_LineBuf, static_cast<size_t>(n));
-    line[n] = '\0';
-    m_LineReady = 0;
-    m_LineBuf[0] = '\0';
 
     // Only lines from the instrument are logged, never played-back ones;
     // lines that arrive while the connect sequence still sends the
@@ -296,22 +290,25 @@ void CVessaDlg::ProcessLine()
 
     // The line as text: up to its first NUL, terminator included.
     const std::string_view text(line, strnlen(line, static_cast<size_t>(n)));
+    const LineSteps steps =
+        TakeLineSteps(text, IsMarkedLine(text),
+                      {DeviceParams, m_Intake.DbtSeen(), m_Intake.Gap().Resume()});
     // A gap recorded in a played log ends the ping under way unfinished.
-    if (ParseDataGapRecord(text)) {
-        if (m_PingState == 2)
+    if (steps.gapRecord) {
+        if (m_Intake.PingState() == 2)
             ConsoleAppend(">> " + std::string(text.substr(0, text.find('\r'))) +
                           ": the ping under way is dropped.\r\n");
         AbandonPing();
         return;
     }
-
     // After a gap the remains of the ping it cut are passed over.
-    if (m_Gap.Resume().PassesOver(text, DeviceParams.OutputMode, m_DbtSeen))
+    if (steps.passedOver)
         return;
+    if (steps.header == HeaderLineKind::GpsSentence)
+        ShowGpsLine(line);
+    const bool taken = steps.header != HeaderLineKind::Unrecognised;
 
-    const bool taken = ParseHeaderLine(line) != 0;
-
-    switch (RouteLine(text, DeviceParams.OutputMode, m_DbtSeen)) {
+    switch (steps.route) {
     case LineRoute::NmeaAltimeterPing:
         NmeaAltimeterPing(*this);
         break;
@@ -319,9 +316,9 @@ void CVessaDlg::ProcessLine()
         SimpleAltimeterPing(*this, text);
         break;
     case LineRoute::Echosounder: {
-        const EchoStreamState before{m_PingState, m_HeaderState, NSInBuff, m_LastPingSamples};
+        const EchoStreamState before = m_Intake.Stream();
         EchosounderLine(*this, text);
-        const EchoStreamState after{m_PingState, m_HeaderState, NSInBuff, m_LastPingSamples};
+        const EchoStreamState after = m_Intake.Stream();
         // The instrument's own answers are shown, live only (a played log's
         // are history).
         if (LiveIntake() && IsInstrumentReply(text, before, after, taken))

@@ -14,7 +14,7 @@ void CVessaDlg::GeneratorEndOfPing()
     } else if (FlagGenerateTestSignal == 2) {
         GenerateTestSignal();
     }
-    const EchoDetection echo = DetectEcho(row, NSInBuff, DeviceParams.Threshold, DeviceParams.Range_mm);
+    const EchoDetection echo = DetectEcho(row, m_Intake.SamplesInRow(), DeviceParams.Threshold, DeviceParams.Range_mm);
     AltLoc = echo.altLoc_mm;
     MaxAm = echo.maxAm;
     DeviceParams.EchoMaxAmplitude = MaxAm;

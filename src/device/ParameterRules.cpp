@@ -7,13 +7,10 @@
 
 #include "device/NumberText.h"
 #include "platform/NumberReading.h"
+#include "platform/TextSearch.h"
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view key)
-{
-    return text.find(key) != std::string_view::npos;
-}
 
 std::string IntCommand(const char* name, int32_t value)
 {

@@ -13,9 +13,11 @@
 #include "export/LogEvidence.h"
 #include "intake/DataGap.h"
 #include "intake/HeaderFields.h"
+#include "intake/LineSteps.h"
 #include "intake/PingRows.h"
 #include "intake/PingStream.h"
 #include "intake/LineBytes.h"
+#include "platform/TextSearch.h"
 
 namespace {
 
@@ -23,10 +25,6 @@ constexpr int32_t kLineCapacity = kLineLimit;
 constexpr size_t kChunkBytes = 1 << 20;
 constexpr int64_t kHeaderBlockLines = 6;
 
-bool Contains(std::string_view line, std::string_view what)
-{
-    return line.find(what) != std::string_view::npos;
-}
 
 // An open file descriptor, closed on every way out.
 struct Descriptor {
@@ -64,7 +62,7 @@ private:
     // `marked`: the line holds a "$" or "#". Lines without either change no
     // header field, stamp or stream state; only their ping rules apply.
     void Line(std::string_view line, int64_t offset, bool marked);
-    void Route(std::string_view line, int64_t offset, bool hash);
+    void Route(std::string_view line, int64_t offset, bool hash, LineRoute route);
     // A complete line of `length` bytes (LF included) as the processor takes
     // it: at most 999 bytes, up to its first NUL.
     void TakeLine(const char* text, size_t length, int64_t offset)
@@ -242,22 +240,22 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
     m_Evidence.Line(line, m_Summary.lines);
     if (m_Pending)
         EmitPending(line);
-    if (marked) {
-        if (const std::optional<int64_t> gap = ParseDataGapRecord(line)) {
-            ++m_Summary.recognisedLines;
-            DataGap(*gap, offset);
-            return;
-        }
+    // The steps the live program takes with the line, from the same rule.
+    const LineSteps steps = TakeLineSteps(line, marked, {m_Params, m_DbtSeen, m_Resume});
+    if (steps.gapRecord) {
+        ++m_Summary.recognisedLines;
+        DataGap(*steps.gapRecord, offset);
+        return;
     }
-    // After a gap, as in playback, the remains of the ping it cut are passed
-    // over up to the next ping start.
-    if (!m_InHeaderBlock && m_Resume.PassesOver(line, m_Params.OutputMode, m_DbtSeen))
+    // After a gap the remains of the ping it cut are passed over up to the
+    // next ping start.
+    if (steps.passedOver)
         return;
     if (!marked && !m_InHeaderBlock) {
-        Route(line, offset, false);
+        Route(line, offset, false, steps.route);
         return;
     }
-    const HeaderLineKind kind = ParseHeaderFields(line, m_Params, m_DbtSeen);
+    const HeaderLineKind kind = steps.header;
     const bool hash = line.find('#') != std::string_view::npos;
     if (kind != HeaderLineKind::Unrecognised || (hash && Contains(line, "#Time")))
         ++m_Summary.recognisedLines;
@@ -286,14 +284,14 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
             m_InHeaderBlock = false;
         return;
     }
-    Route(line, offset, hash);
+    Route(line, offset, hash, steps.route);
 }
 
-void Reader::Route(std::string_view line, int64_t offset, bool hash)
+void Reader::Route(std::string_view line, int64_t offset, bool hash, LineRoute route)
 {
     int32_t* row = m_Row.get();
     DeviceParamsRecord& p = m_Params;
-    switch (RouteLine(line, p.OutputMode, m_DbtSeen)) {
+    switch (route) {
     case LineRoute::NmeaAltimeterPing:
         p.Range_mm = SanitisedRange(p.Range_mm);
         WriteNmeaAltimeterRow(row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples,

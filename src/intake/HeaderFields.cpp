@@ -6,6 +6,7 @@
 #include "intake/KeyValue.h"
 #include "platform/NumberReading.h"
 #include "intake/SensorSentence.h"
+#include "platform/TextSearch.h"
 
 namespace {
 
@@ -66,11 +67,6 @@ constexpr KeyRule kKeysAfterTimeWork[] = {
     IntRule("#DEBUG_Voltage,mV", &P::Voltage_mV),
     IntRule("OutputMode", &P::OutputMode),
 };
-
-bool Contains(std::string_view line, std::string_view what)
-{
-    return line.find(what) != std::string_view::npos;
-}
 
 // The plain echo maximum key is also the start of two longer keys; it only
 // counts on a line that carries none of them.

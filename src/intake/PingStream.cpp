@@ -1,13 +1,6 @@
 #include "intake/PingStream.h"
 
-namespace {
-
-bool Contains(std::string_view line, std::string_view what)
-{
-    return line.find(what) != std::string_view::npos;
-}
-
-}  // namespace
+#include "platform/TextSearch.h"
 
 LineRoute RouteLine(std::string_view line, int32_t outputMode, int32_t dbtSeen)
 {

@@ -40,7 +40,7 @@ TEST_F(IntakeTest, NmeaAltimeterPingsFromDepthSentencesOnly)
     EXPECT_EQ(dlg.DeviceParams.Temperature, 9.5f);
 
     // Before any DBT a DPT sentence is a ping.
-    dlg.m_DbtSeen = 0;
+    dlg.Intake().DbtSeen() = 0;
     Feed("$SDDPT,2.5,0.0*3A\r\n");
     EXPECT_EQ(dlg.last_ping, ping + 2);
     EXPECT_EQ(Slots(ping + 1, 123, 14), kNmeaMarker);
@@ -138,7 +138,7 @@ TEST_F(IntakeTest, GeneratorReplacesAltitudesAndPings)
     for (int i = 0; i < 999; ++i)
         Feed("0\r\n");
     Feed("##DataEnd\r\n");
-    EXPECT_EQ(dlg.m_LastPingSamples, 1000);
+    EXPECT_EQ(dlg.Intake().LastPingSamples(), 1000);
     EXPECT_EQ(Slots(929, 198, 3), (std::vector<int32_t>{998, 1023, 940}));
     EXPECT_EQ(dlg.AltLoc, 1980.0f);
     EXPECT_EQ(dlg.MaxAm, 99);
@@ -158,7 +158,7 @@ TEST_F(IntakeTest, StreamWithAllThreeKindsOfOutput)
     const int32_t start = dlg.last_ping;
     for (int k = 0; k < 5; ++k)
         FillRow(start + k, 9);
-    dlg.m_BytesIn = 4096;
+    dlg.Intake().SetBytesIn(4096);
 
     // Two echosounder pings, the second above 45000 mm.
     FeedAll({"#DeviceID 17", "#Ping 1", "#Range,m 10", "#NSamples 5", "#Temperature 11.5",
@@ -189,8 +189,8 @@ TEST_F(IntakeTest, StreamWithAllThreeKindsOfOutput)
     EXPECT_EQ(p.Temperature, 9.5f);
     EXPECT_EQ(p.TVG_Mode, 1);
     EXPECT_STREQ(p.TimeLocal, "#TimeLocal 2024.05.06 10:11:12\r\n");
-    EXPECT_EQ(dlg.m_DbtSeen, 1);
-    EXPECT_EQ(dlg.m_LastPingSamples, 6);
+    EXPECT_EQ(dlg.Intake().DbtSeenFlag(), 1);
+    EXPECT_EQ(dlg.Intake().LastPingSamples(), 6);
 
     EXPECT_EQ(dlg.ControlText(Id::SensorsPanel),
               "Ping Number\t\t5\nAltiude, m\t\tno bottom\n\n\n\n\n\nFile Size, KBytes\t\t4.0\n\n");
@@ -198,7 +198,9 @@ TEST_F(IntakeTest, StreamWithAllThreeKindsOfOutput)
 
 TEST_F(IntakeTest, GpsSentencesReachTheGpsPanel)
 {
-    EXPECT_EQ(dlg.ParseHeaderLine("$GPGGA,123519,4807.038,N\r\n"), 1);
+    const int32_t ping = dlg.last_ping;
+    Feed("$GPGGA,123519,4807.038,N\r\n");
+    EXPECT_EQ(dlg.last_ping, ping) << "a GPS sentence makes no ping";
     EXPECT_NE(dlg.ControlText(Id::GpsPanel).find("$GPGGA,123519,4807.038,N"), std::string::npos);
 }
 

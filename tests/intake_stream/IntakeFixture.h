@@ -31,12 +31,7 @@ protected:
     // after them when there is room.
     void Feed(const std::string& line)
     {
-        const size_t n = std::min(line.size(), sizeof dlg.m_LineBuf);
-        std::memcpy(dlg.m_LineBuf, line.data(), n);
-        if (n < sizeof dlg.m_LineBuf)
-            dlg.m_LineBuf[n] = '\0';
-        dlg.m_LineLen = static_cast<int32_t>(n);
-        dlg.m_LineReady = 1;
+        dlg.Intake().PutLine(line);
         dlg.ProcessLine();
     }
 

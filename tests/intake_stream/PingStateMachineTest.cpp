@@ -11,19 +11,18 @@
 
 TEST_F(IntakeTest, NothingHappensWithoutAReadyLine)
 {
-    std::strcpy(dlg.m_LineBuf, "#Range,m 5\r\n");
-    dlg.m_LineLen = 12;
-    dlg.m_LineReady = 0;
+    dlg.Intake().PutLine("#Range,m 5\r\n");
+    dlg.Intake().DropLine();
     dlg.ProcessLine();
     EXPECT_EQ(dlg.DeviceParams.Range_mm, 0);
-    EXPECT_EQ(dlg.m_LineBuf[0], '#');
+    EXPECT_EQ(dlg.Intake().Line()[0], '#');
 }
 
 TEST_F(IntakeTest, ConsumesTheLineBuffer)
 {
     Feed("#Range,m 5\r\n");
-    EXPECT_EQ(dlg.m_LineReady, 0);
-    EXPECT_EQ(dlg.m_LineBuf[0], '\0');
+    EXPECT_FALSE(dlg.Intake().LineReady());
+    EXPECT_EQ(dlg.Intake().Line()[0], '\0');
     EXPECT_EQ(dlg.DeviceParams.Range_mm, 5000);
 }
 
@@ -54,9 +53,9 @@ TEST_F(IntakeTest, SamplesBetweenDataStartAndDataEnd)
             Feed(sample + "\r\n");
         Feed("##DataEnd\r\n");
         EXPECT_EQ(dlg.last_ping, ping + 1);
-        EXPECT_EQ(dlg.m_PingState, 0);
+        EXPECT_EQ(dlg.Intake().PingState(), 0);
         const int n = static_cast<int>(c.expectedSlots.size());
-        EXPECT_EQ(dlg.m_LastPingSamples, n);
+        EXPECT_EQ(dlg.Intake().LastPingSamples(), n);
         EXPECT_EQ(Slots(ping, 0, n), c.expectedSlots);
         // Nothing of the row's earlier ping is left after the data, and
         // the row knows where its data ends.
@@ -72,11 +71,11 @@ TEST_F(IntakeTest, ARangeLineInsideTheSamplesEndsThemWithoutAPing)
     FillRow(ping, 9);
     FeedAll({"#Range,m 10", "##DataStart", "5", "#Range,m 10", "6", "##DataEnd"});
     EXPECT_EQ(dlg.last_ping, ping);
-    EXPECT_EQ(dlg.m_PingState, 1);
+    EXPECT_EQ(dlg.Intake().PingState(), 1);
     EXPECT_EQ(Slots(ping, 0, 3), (std::vector<int32_t>{0, 5, 0}));
 
     // DataStart without a Range line before it starts no ping either.
-    dlg.m_PingState = 0;
+    dlg.Intake().ResetStream();
     FeedAll({"##DataStart", "5", "##DataEnd"});
     EXPECT_EQ(dlg.last_ping, ping);
 }
@@ -89,7 +88,7 @@ TEST_F(IntakeTest, SamplesBeyondTheRowAreDropped)
     for (int i = 0; i < 7600; ++i)
         Feed("300\r\n");
     Feed("##DataEnd\r\n");
-    EXPECT_EQ(dlg.m_LastPingSamples, kPingHistorySlots);
+    EXPECT_EQ(dlg.Intake().LastPingSamples(), kPingHistorySlots);
     EXPECT_EQ(Row(ping)[kPingHistorySlots - 1], 300);
     EXPECT_EQ(Row(ping + 1)[0], 9);
     EXPECT_EQ(dlg.last_ping, ping + 1);
@@ -100,7 +99,7 @@ TEST_F(IntakeTest, AFullLengthLineIsReadUpTo999Bytes)
     FeedAll({"#Range,m 10", "##DataStart"});
     Feed(std::string(999, ' ') + "\n");  // 1000 bytes, no NUL after it
     Feed("##DataEnd\r\n");
-    EXPECT_EQ(dlg.m_LastPingSamples, 2);
+    EXPECT_EQ(dlg.Intake().LastPingSamples(), 2);
     EXPECT_EQ(Row(dlg.last_ping - 1)[1], 0);
 }
 
@@ -110,10 +109,10 @@ TEST_F(IntakeTest, RereadRequestShowsTheFirstCompleteHeader)
     dlg.Commands().SetRereadPending(true);
     FeedAll({"#DeviceID 17", "#Range,m 10"});
     EXPECT_TRUE(dlg.Commands().RereadPending());
-    EXPECT_EQ(dlg.m_HeaderState, 1);
+    EXPECT_EQ(dlg.Intake().HeaderState(), 1);
     Feed("##DataStart\r\n");
     EXPECT_FALSE(dlg.Commands().RereadPending());
-    EXPECT_EQ(dlg.m_HeaderState, 0);
+    EXPECT_EQ(dlg.Intake().HeaderState(), 0);
     EXPECT_TRUE(dlg.Control(Id::Apply)->isEnabled());
     EXPECT_EQ(dlg.m_ProgressMax, 20);
     Feed("##DataEnd\r\n");

@@ -162,10 +162,7 @@ void FeedEchoPings(const std::string& pings, int count)
 // Hands one line to the processor the way playback does.
 void PlayLine(CVessaDlg& dlg, const std::string& line)
 {
-    std::memcpy(dlg.m_LineBuf, line.data(), line.size());
-    dlg.m_LineBuf[line.size()] = '\0';
-    dlg.m_LineLen = static_cast<int32_t>(line.size());
-    dlg.m_LineReady = 1;
+    dlg.Intake().PutLine(line);
     dlg.ProcessLine();
 }
 

@@ -44,13 +44,13 @@ TEST(PlaybackFlow, EmptyFileEndsAtOnceInTheEndedState)
     const std::string path = folder.File("empty.LOG");
     WriteBytes(path, "");
     dlg.Playback().SetPlayFileLength(77);
-    dlg.m_BytesIn = 77;
+    dlg.Intake().SetBytesIn(77);
 
     ChooseAndPlay(dlg, Dialogs(), path);
 
     EXPECT_EQ(dlg.Playback().InputPath(), path);
     EXPECT_EQ(dlg.Playback().PlayFileLength(), 0);
-    EXPECT_EQ(dlg.m_BytesIn, 0);
+    EXPECT_EQ(dlg.Intake().BytesIn(), 0);
     EXPECT_TRUE(InEndedState(dlg));
     EXPECT_EQ(dlg.Playback().PlayFile(), nullptr);
     EXPECT_NE(dlg.ConsoleText().find("\r\n  Check input data log file: " + path + "\r\n\r\n"),
@@ -71,10 +71,10 @@ TEST(PlaybackFlow, ReadsAFileOfTenFullChunksAndFiveBytesCompletely)
     ChooseAndPlay(dlg, Dialogs(), path);
 
     EXPECT_EQ(dlg.Playback().PlayFileLength(), 1000005);
-    EXPECT_EQ(dlg.m_BytesIn, 1000005);
+    EXPECT_EQ(dlg.Intake().BytesIn(), 1000005);
     // The unterminated tail was taken into the line buffer but never handed on.
-    EXPECT_EQ(dlg.m_LineLen, 5);
-    EXPECT_EQ(std::string(dlg.m_LineBuf, 5), "ttttt");
+    EXPECT_EQ(dlg.Intake().LineLength(), 5);
+    EXPECT_EQ(std::string(dlg.Intake().Line(), 5), "ttttt");
     EXPECT_TRUE(InEndedState(dlg));
 }
 
@@ -104,7 +104,7 @@ TEST(PlaybackFlow, StartOfPlaybackClosesTheDataLogAndClearsTheAttitude)
     EXPECT_EQ(dlg.DeviceParams.Pitch_deg, 0.0f);
     EXPECT_EQ(dlg.DeviceParams.Roll_deg, 0.0f);
     EXPECT_EQ(dlg.DeviceParams.VertRotationPos_deg, 0.0f);
-    EXPECT_EQ(dlg.m_BytesIn, 1000);
+    EXPECT_EQ(dlg.Intake().BytesIn(), 1000);
 }
 
 TEST(PlaybackFlow, StopAndTheFileButtonEndARunningPlaybackWithoutADialog)
@@ -125,7 +125,7 @@ TEST(PlaybackFlow, StopAndTheFileButtonEndARunningPlaybackWithoutADialog)
         bool playingStateSeen = false;
         size_t dialogsBeforePress = 0;
         Probe probe(5, [&] {
-            if (dlg.Playback().Running() && !pressed && dlg.m_BytesIn >= 20000) {
+            if (dlg.Playback().Running() && !pressed && dlg.Intake().BytesIn() >= 20000) {
                 // The Playing state: all five buttons work, Connect does not.
                 playingStateSeen = Enabled(dlg, Id::Step) && Enabled(dlg, Id::Replay) &&
                                    Enabled(dlg, Id::Stop) && Enabled(dlg, Id::Play) &&
@@ -141,7 +141,7 @@ TEST(PlaybackFlow, StopAndTheFileButtonEndARunningPlaybackWithoutADialog)
         EXPECT_TRUE(pressed) << c.name;
         EXPECT_TRUE(playingStateSeen) << c.name;
         EXPECT_EQ(OpenDialogsShown(Dialogs()), dialogsBeforePress) << c.name;
-        EXPECT_LT(dlg.m_BytesIn, 100000) << c.name;
+        EXPECT_LT(dlg.Intake().BytesIn(), 100000) << c.name;
         EXPECT_FALSE(dlg.Playback().StopPending()) << c.name;
         EXPECT_TRUE(InEndedState(dlg)) << c.name;
     }
@@ -157,7 +157,7 @@ TEST(PlaybackFlow, StopPressedWhileNothingPlaysDoesNotEndTheNextPlayback)
 
     ChooseAndPlay(dlg, Dialogs(), path);
 
-    EXPECT_EQ(dlg.m_BytesIn, 30000);
+    EXPECT_EQ(dlg.Intake().BytesIn(), 30000);
     EXPECT_FALSE(dlg.Playback().StopPending());
 }
 
@@ -171,13 +171,13 @@ TEST(PlaybackFlow, PauseHoldsAtAPausePointAndPlayGoesOn)
     int32_t afterWait = -2;
     bool paused = false;
     Probe probe(5, [&] {
-        if (!dlg.Playback().Running() || paused || dlg.m_BytesIn < 20000)
+        if (!dlg.Playback().Running() || paused || dlg.Intake().BytesIn() < 20000)
             return;
         paused = true;
         dlg.OnPause();
-        atPause = dlg.m_BytesIn;
+        atPause = dlg.Intake().BytesIn();
         QTimer::singleShot(300, [&] {
-            afterWait = dlg.m_BytesIn;
+            afterWait = dlg.Intake().BytesIn();
             dlg.OnPlay();
         });
     });
@@ -188,7 +188,7 @@ TEST(PlaybackFlow, PauseHoldsAtAPausePointAndPlayGoesOn)
     EXPECT_EQ(atPause % 10000, 0);
     EXPECT_EQ(afterWait, atPause);
     EXPECT_FALSE(dlg.Playback().Paused());
-    EXPECT_EQ(dlg.m_BytesIn, 200000);
+    EXPECT_EQ(dlg.Intake().BytesIn(), 200000);
 }
 
 TEST(PlaybackFlow, ReplayDuringAPlaybackRestartsAfterTheChunkWithCountersAtZero)
@@ -210,9 +210,9 @@ TEST(PlaybackFlow, ReplayDuringAPlaybackRestartsAfterTheChunkWithCountersAtZero)
             if (!dlg.Playback().Running())
                 return;
             if (pressed) {
-                if (seen.empty() || seen.back() != dlg.m_BytesIn)
-                    seen.push_back(dlg.m_BytesIn);
-            } else if (dlg.m_BytesIn >= 30000) {
+                if (seen.empty() || seen.back() != dlg.Intake().BytesIn())
+                    seen.push_back(dlg.Intake().BytesIn());
+            } else if (dlg.Intake().BytesIn() >= 30000) {
                 pressed = true;
                 dlg.OnReplay();
             }
@@ -228,7 +228,7 @@ TEST(PlaybackFlow, ReplayDuringAPlaybackRestartsAfterTheChunkWithCountersAtZero)
         ASSERT_NE(drop, seen.end()) << c.size;
         EXPECT_EQ(*drop, c.chunkEnd) << c.size;
         EXPECT_EQ(*(drop + 1), 10000) << c.size;
-        EXPECT_EQ(dlg.m_BytesIn, static_cast<int32_t>(c.size)) << c.size;
+        EXPECT_EQ(dlg.Intake().BytesIn(), static_cast<int32_t>(c.size)) << c.size;
         EXPECT_FALSE(dlg.Playback().ReplayPending()) << c.size;
         EXPECT_EQ(OpenDialogsShown(Dialogs()), dialogsBefore) << c.size;
         EXPECT_TRUE(InEndedState(dlg)) << c.size;
@@ -258,10 +258,10 @@ TEST(PlaybackFlow, ReportFileBesideTheDataLogAndReplayWithoutIt)
     const size_t dialogsBefore = OpenDialogsShown(Dialogs());
     const auto filesBefore = std::distance(std::filesystem::directory_iterator(folder.Path()),
                                            std::filesystem::directory_iterator());
-    dlg.m_BytesIn = 0;
+    dlg.Intake().SetBytesIn(0);
     dlg.OnReplay();
     EXPECT_EQ(OpenDialogsShown(Dialogs()), dialogsBefore);
-    EXPECT_EQ(dlg.m_BytesIn, 5000);
+    EXPECT_EQ(dlg.Intake().BytesIn(), 5000);
     EXPECT_FALSE(dlg.Report().IsOpen());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
@@ -288,7 +288,7 @@ TEST(PlaybackFlow, AReportThatCannotBeCreatedIsReportedAndThePlaybackRuns)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Open output data report log file Error #3\n" + dlg.Report().Path());
     EXPECT_FALSE(dlg.Report().IsOpen());
-    EXPECT_EQ(dlg.m_BytesIn, 3000);
+    EXPECT_EQ(dlg.Intake().BytesIn(), 3000);
     EXPECT_TRUE(InEndedState(dlg));
 }
 
@@ -346,9 +346,9 @@ TEST(PlaybackFlow, BinaryDataAndEndlessLinesPlayToTheEndWithinTheLineBuffer)
 
         ChooseAndPlay(dlg, Dialogs(), path);
 
-        EXPECT_EQ(dlg.m_BytesIn, static_cast<int32_t>(c.bytes.size())) << c.name;
-        EXPECT_GE(dlg.m_LineLen, 0) << c.name;
-        EXPECT_LT(dlg.m_LineLen, 1000) << c.name;
+        EXPECT_EQ(dlg.Intake().BytesIn(), static_cast<int32_t>(c.bytes.size())) << c.name;
+        EXPECT_GE(dlg.Intake().LineLength(), 0) << c.name;
+        EXPECT_LT(dlg.Intake().LineLength(), 1000) << c.name;
         EXPECT_TRUE(Dialogs().Messages().empty()) << c.name;
         EXPECT_TRUE(InEndedState(dlg)) << c.name;
     }
@@ -385,7 +385,7 @@ TEST(PlaybackFlow, AFileCutShortOrRemovedWhilePlayingEndsCleanly)
         ChooseAndPlay(dlg, Dialogs(), path);
 
         EXPECT_TRUE(done) << c.name;
-        EXPECT_EQ(dlg.m_BytesIn, c.expectedBytes) << c.name;
+        EXPECT_EQ(dlg.Intake().BytesIn(), c.expectedBytes) << c.name;
         EXPECT_EQ(dlg.Playback().PlayFile(), nullptr) << c.name;
         EXPECT_TRUE(Dialogs().Messages().empty()) << c.name;
         EXPECT_TRUE(InEndedState(dlg)) << c.name;
@@ -399,7 +399,7 @@ TEST(PlaybackFlow, FileButtonAndReplayRefuseWhileTheInstrumentIsConnected)
     const std::string path = folder.File("connected.LOG");
     WriteBytes(path, FillerText(2000));
     dlg.Playback().SetInputPath(path);
-    dlg.m_BytesIn = 0;
+    dlg.Intake().SetBytesIn(0);
     dlg.m_Connected = 1;
     Dialogs().Clear();
 
@@ -412,7 +412,7 @@ TEST(PlaybackFlow, FileButtonAndReplayRefuseWhileTheInstrumentIsConnected)
     for (const std::string& m : messages)
         EXPECT_NE(m.find("Disconnect"), std::string::npos) << m;
     EXPECT_EQ(OpenDialogsShown(Dialogs()), 0u);
-    EXPECT_EQ(dlg.m_BytesIn, 0);
+    EXPECT_EQ(dlg.Intake().BytesIn(), 0);
     EXPECT_EQ(dlg.Playback().InputPath(), path);
     // The refused REPLAY leaves no request behind for the next file choice.
     EXPECT_FALSE(dlg.Playback().ReplayPending());

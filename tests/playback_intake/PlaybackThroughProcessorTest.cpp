@@ -66,11 +66,8 @@ std::vector<PingFields> SomePings(int count, int firstPing)
 // Hands one line to the processor as the live line assembly does.
 void FeedLine(CVessaDlg& dlg, const std::string& line)
 {
-    ASSERT_LT(line.size(), sizeof dlg.m_LineBuf);
-    std::memcpy(dlg.m_LineBuf, line.data(), line.size());
-    dlg.m_LineBuf[line.size()] = '\0';
-    dlg.m_LineLen = static_cast<int32_t>(line.size());
-    dlg.m_LineReady = 1;
+    ASSERT_LT(line.size(), static_cast<size_t>(kLineLimit));
+    dlg.Intake().PutLine(line);
     dlg.ProcessLine();
 }
 
@@ -96,7 +93,7 @@ std::vector<std::string> SplitLines(const std::string& text)
 
 void ResetPingStream(CVessaDlg& dlg)
 {
-    dlg.m_PingState = 0;
+    dlg.Intake().ResetStream();
     dlg.Playback().Reset();
     dlg.FlagGenerateTestSignal = 0;
     dlg.DeviceParams.OutputMode = 0;
@@ -128,7 +125,7 @@ TEST(PlaybackThroughProcessor, TheLastLineReachesTheProcessorOnlyWithItsLineFeed
         ChooseAndPlay(dlg, Dialogs(), path);
 
         EXPECT_EQ(dlg.last_ping - before, c.pingsCompleted) << c.name;
-        EXPECT_EQ(dlg.m_BytesIn, static_cast<int32_t>(text.size())) << c.name;
+        EXPECT_EQ(dlg.Intake().BytesIn(), static_cast<int32_t>(text.size())) << c.name;
     }
 }
 
@@ -154,7 +151,7 @@ TEST(PlaybackThroughProcessor, AGapRecordEndsThePingUnderWayWithOneWarning)
     ChooseAndPlay(dlg, Dialogs(), path);
 
     EXPECT_EQ(dlg.last_ping - before, 1) << "only the ping without a gap completes";
-    EXPECT_EQ(dlg.m_LastPingSamples, static_cast<int32_t>(pings[1].samples.size()) + 1);
+    EXPECT_EQ(dlg.Intake().LastPingSamples(), static_cast<int32_t>(pings[1].samples.size()) + 1);
     const std::string console = dlg.ConsoleText().substr(consoleBefore);
     EXPECT_EQ(CountOf(console, ">> #DataGap 600123 bytes discarded: the ping under way is dropped."), 1u)
         << console;
@@ -232,7 +229,7 @@ TEST(PlaybackThroughProcessor, StopReleasesTheStepWaitAndEndsThePlayback)
 
     EXPECT_TRUE(stopped);
     EXPECT_EQ(dlg.last_ping - start, 2);
-    EXPECT_LT(dlg.m_BytesIn, static_cast<int32_t>(text.size()));
+    EXPECT_LT(dlg.Intake().BytesIn(), static_cast<int32_t>(text.size()));
     EXPECT_TRUE(InEndedState(dlg));
     dlg.OnPlay();
 }
@@ -276,7 +273,7 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
 
     EXPECT_TRUE(Dialogs().Messages().empty());
     EXPECT_EQ(dlg.Log().IsOpen(), 0);
-    EXPECT_EQ(dlg.m_BytesIn, dlg.Playback().PlayFileLength());
+    EXPECT_EQ(dlg.Intake().BytesIn(), dlg.Playback().PlayFileLength());
     ASSERT_EQ(dlg.last_ping - playStart, static_cast<int32_t>(pings.size()));
     for (size_t i = 0; i < pings.size(); ++i) {
         const int32_t* row = dlg.Pings().Rows()[(playStart + static_cast<int32_t>(i)) % kPingRowsInUse];

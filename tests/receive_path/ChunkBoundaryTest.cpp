@@ -163,12 +163,9 @@ private:
     {
         dlg->Link().Device().ResetQueue(true);
         dlg->Link().Gps().ResetQueue(true);
-        dlg->m_LineLen = 0;
-        dlg->m_LineReady = 0;
-        dlg->Gap() = {};
-        dlg->m_PingState = 0;
-        dlg->m_HeaderState = 0;
-        dlg->m_DbtSeen = 0;
+        dlg->Intake().ResetStream();
+        dlg->Intake().ClearLine();
+        dlg->Intake().DbtSeen() = 0;
         dlg->GpsStream().ResetLine();
         dlg->Log().ResetGpsBlock();
         dlg->m_GpsPort = 2;

@@ -32,11 +32,8 @@ protected:
     void SetUp() override
     {
         dlg.Link().Device().ResetQueue(true);
-        dlg.m_LineLen = 0;
-        dlg.m_LineReady = 0;
-        dlg.Gap() = {};
-        dlg.m_PingState = 0;
-        dlg.m_HeaderState = 0;
+        dlg.Intake().ResetStream();
+        dlg.Intake().ClearLine();
         dlg.m_GpsPort = 0;
         dlg.DeviceParams = {};
         dlg.m_Connected = 1;
@@ -49,7 +46,7 @@ protected:
     {
         dlg.Log().Close();
         dlg.m_Connected = 0;
-        dlg.Gap() = {};
+        dlg.Intake().Gap() = {};
         dlg.Link().Device().ResetQueue(true);
         ::unlink(logPath.c_str());
     }
@@ -72,24 +69,24 @@ TEST_F(DataGap, TheGapIsRecordedAndThePingUnderWayIsDropped)
 {
     // What a whole ping of 30 samples leaves, for comparison.
     Deliver(Ping(3, 30));
-    const int32_t wholePingSlots = dlg.m_LastPingSamples;
+    const int32_t wholePingSlots = dlg.Intake().LastPingSamples();
     const std::string whole = Ping(1, 20);
     // The first ping stops in the middle of a sample line ("11" of "112")...
     ASSERT_NE(whole.find("112\r\n"), std::string::npos);
     const std::string cut = whole.substr(0, whole.find("112\r\n") + 2);
     Deliver(cut);
     const int32_t pingsBefore = dlg.last_ping;
-    ASSERT_EQ(dlg.m_PingState, 2);
+    ASSERT_EQ(dlg.Intake().PingState(), 2);
     // ...the flood that follows is discarded by the backlog guard and ends
     // mid-line too; then the rest of the interrupted line, the first ping's
     // end, and a whole second ping.
     const std::string flood(600001, '7');
     Deliver(flood);
-    EXPECT_EQ(dlg.m_PingState, 0) << "the ping under way is abandoned";
+    EXPECT_EQ(dlg.Intake().PingState(), 0) << "the ping under way is abandoned";
     Deliver("2\r\n" + whole.substr(whole.find("112\r\n") + 5) + Ping(2, 30));
 
     EXPECT_EQ(dlg.last_ping, pingsBefore + 1) << "only the second ping completes";
-    EXPECT_EQ(dlg.m_LastPingSamples, wholePingSlots) << "the second ping has only its own samples";
+    EXPECT_EQ(dlg.Intake().LastPingSamples(), wholePingSlots) << "the second ping has only its own samples";
 
     dlg.Log().Close();
     const std::string log = ReadWholeFile(logPath);
@@ -106,7 +103,7 @@ TEST_F(DataGap, TheGapIsRecordedAndThePingUnderWayIsDropped)
 TEST_F(DataGap, WhatIsLeftOfAPingWhoseStartWentIntoTheGapIsNoPing)
 {
     Deliver(Ping(3, 30));
-    const int32_t wholePingSlots = dlg.m_LastPingSamples;
+    const int32_t wholePingSlots = dlg.Intake().LastPingSamples();
     const int32_t pingsBefore = dlg.last_ping;
     // The gap ends in the middle of a line of ping 4's header: its range,
     // samples and end follow, then a whole ping 5.
@@ -117,7 +114,7 @@ TEST_F(DataGap, WhatIsLeftOfAPingWhoseStartWentIntoTheGapIsNoPing)
     Deliver("ID 4\r\n" + remains + Ping(5, 30));
 
     EXPECT_EQ(dlg.last_ping, pingsBefore + 1) << "only ping 5 completes";
-    EXPECT_EQ(dlg.m_LastPingSamples, wholePingSlots);
+    EXPECT_EQ(dlg.Intake().LastPingSamples(), wholePingSlots);
     EXPECT_EQ(dlg.DeviceParams.DeviceID, 5);
     // The data log keeps what arrived, as it arrived.
     dlg.Log().Close();

@@ -45,10 +45,8 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesThePingStore)
         QSettings settings = UserSettings();
         settings.setValue("Ports/COM5", QString::fromStdString(pty.slavePath));
     }
-    dlg.m_LineLen = 0;
-    dlg.Gap() = {};
-    dlg.m_LineReady = 0;
-    dlg.m_PingState = 0;
+    dlg.Intake().ResetStream();
+    dlg.Intake().ClearLine();
     dlg.DeviceParams.OutputMode = 0;
     dlg.m_Connected = 1;  // live: no playback pacing
 
@@ -107,7 +105,7 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesThePingStore)
         badRows += ok ? 0 : 1;
     }
     EXPECT_EQ(badRows, 0);
-    EXPECT_EQ(dlg.m_LastPingSamples, kSamples + 1);
+    EXPECT_EQ(dlg.Intake().LastPingSamples(), kSamples + 1);
     EXPECT_EQ(CountOf(dlg.ConsoleText(), "buffer was cleared"), clearedBefore);
 
     dlg.m_Connected = 0;

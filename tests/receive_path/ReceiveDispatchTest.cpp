@@ -24,25 +24,24 @@ protected:
         dlg = &StartedMainWindow();
         dlg->Link().Device().ResetQueue(true);
         dlg->Link().Gps().ResetQueue(true);
-        dlg->m_LineLen = 0;
-        dlg->m_LineReady = 0;
-        dlg->Gap() = {};
+        dlg->Intake().ClearLine();
+        dlg->Intake().Gap() = {};
         dlg->Playback().SetRunning(false);
         dlg->m_GpsPort = 0;
         dlg->GpsStream().ResetLine();
         dlg->Log().ResetGpsBlock();
-        dlg->m_LineHandoffContext = this;
-        dlg->m_LineHandoffProbe = [](void* context, const char* line, int32_t length) {
-            auto* self = static_cast<ReceiveDispatchTest*>(context);
-            self->lines.emplace_back(line, static_cast<size_t>(length));
-            if (self->duringLine)
-                self->duringLine();
-        };
+        dlg->Intake().SetLineProbe(
+            [](void* context, const char* line, int32_t length) {
+                auto* self = static_cast<ReceiveDispatchTest*>(context);
+                self->lines.emplace_back(line, static_cast<size_t>(length));
+                if (self->duringLine)
+                    self->duringLine();
+            },
+            this);
     }
     void TearDown() override
     {
-        dlg->m_LineHandoffProbe = nullptr;
-        dlg->m_LineHandoffContext = nullptr;
+        dlg->Intake().SetLineProbe(nullptr);
         dlg->m_GpsPort = 0;
         dlg->Link().Device().ResetQueue(true);
         dlg->Link().Gps().ResetQueue(true);
@@ -61,14 +60,14 @@ protected:
 
 TEST_F(ReceiveDispatchTest, OneLineIsHandedOverAndTheShortRestWaits)
 {
-    const int32_t bytesIn = dlg->m_BytesIn;
+    const int32_t bytesIn = dlg->Intake().BytesIn();
     Feed(dlg->Link().Device(), "ab\r\ncd");
     dlg->OnDataArrived(5);
     ASSERT_EQ(lines, std::vector<std::string>{"ab\r\n"});
-    EXPECT_EQ(dlg->m_BytesIn - bytesIn, 4);
+    EXPECT_EQ(dlg->Intake().BytesIn() - bytesIn, 4);
     EXPECT_EQ(dlg->Link().Device().QueueUsed(), 2);
-    EXPECT_EQ(dlg->m_LineLen, 0);
-    EXPECT_EQ(dlg->m_LineReady, 0) << "ProcessLine took the line";
+    EXPECT_EQ(dlg->Intake().LineLength(), 0);
+    EXPECT_FALSE(dlg->Intake().LineReady()) << "ProcessLine took the line";
     EXPECT_TRUE(dlg->Commands().EchoCommands());
 
     Feed(dlg->Link().Device(), "\n");
@@ -85,12 +84,12 @@ TEST_F(ReceiveDispatchTest, ABacklogAboveTheLimitIsDiscardedAndReported)
     for (const Case& c : cases) {
         dlg->Link().Device().ResetQueue(true);
         Feed(dlg->Link().Device(), std::string(static_cast<size_t>(c.bytes), 'x'));
-        const int32_t bytesIn = dlg->m_BytesIn;
+        const int32_t bytesIn = dlg->Intake().BytesIn();
         const size_t messages = CountOf(dlg->ConsoleText(), "External serial buffer was cleared");
         dlg->OnDataArrived(5);
         EXPECT_EQ(dlg->m_DeviceBacklog, c.bytes);
         EXPECT_EQ(dlg->Link().Device().QueueUsed(), 0) << c.bytes;
-        EXPECT_EQ(dlg->m_BytesIn - bytesIn, c.cleared ? 0 : c.bytes) << c.bytes;
+        EXPECT_EQ(dlg->Intake().BytesIn() - bytesIn, c.cleared ? 0 : c.bytes) << c.bytes;
         EXPECT_EQ(CountOf(dlg->ConsoleText(), "External serial buffer was cleared"),
                   messages + (c.cleared ? 1 : 0))
             << c.bytes;
@@ -99,7 +98,7 @@ TEST_F(ReceiveDispatchTest, ABacklogAboveTheLimitIsDiscardedAndReported)
                   "External serial buffer was cleared: 600001 Bytes [585.9 KBytes] \r\n"),
               std::string::npos);
     EXPECT_TRUE(lines.empty());
-    dlg->m_LineLen = 0;
+    dlg->Intake().RestartLine();
 }
 
 TEST_F(ReceiveDispatchTest, TheReaderSideTakesCopiesAndKeepsTheNewestAcrossTheWrap)
@@ -149,10 +148,10 @@ TEST_F(ReceiveDispatchTest, ADiscardedBacklogTakesThePartialLineWithIt)
         lines.clear();
         Feed(dlg->Link().Device(), "16");
         dlg->OnDataArrived(5);
-        ASSERT_EQ(dlg->m_LineLen, 2);
+        ASSERT_EQ(dlg->Intake().LineLength(), 2);
         Feed(dlg->Link().Device(), c.flood);
         dlg->OnDataArrived(5);
-        EXPECT_EQ(dlg->m_LineLen, 0);
+        EXPECT_EQ(dlg->Intake().LineLength(), 0);
         Feed(dlg->Link().Device(), "#DeviceID 1234\r\n#Range,m 4\r\n");
         // A drain stops after a line when fewer than 60 bytes wait behind it.
         for (int call = 0; call < 3 && dlg->Link().Device().QueueUsed() > 0; ++call)
@@ -174,7 +173,7 @@ TEST_F(ReceiveDispatchTest, AGpsBacklogAboveTheLimitIsDiscardedAndReported)
 TEST_F(ReceiveDispatchTest, AReadIndexMovedDuringALineStopsTheDrain)
 {
     // ProcessLine's backlog trim moves the read index past what was counted.
-    const int32_t bytesIn = dlg->m_BytesIn;
+    const int32_t bytesIn = dlg->Intake().BytesIn();
     std::string input = "first\n";
     for (int i = 0; i < 3; ++i)
         input += std::string(59, 'z') + "\n";
@@ -182,8 +181,8 @@ TEST_F(ReceiveDispatchTest, AReadIndexMovedDuringALineStopsTheDrain)
     duringLine = [this] { dlg->Link().Device().DiscardQueued(kQueueSize); };
     dlg->OnDataArrived(5);
     EXPECT_EQ(lines, std::vector<std::string>{"first\n"});
-    EXPECT_EQ(dlg->m_LineLen, 0) << "no phantom bytes were stored";
-    EXPECT_EQ(dlg->m_BytesIn - bytesIn, 6);
+    EXPECT_EQ(dlg->Intake().LineLength(), 0) << "no phantom bytes were stored";
+    EXPECT_EQ(dlg->Intake().BytesIn() - bytesIn, 6);
 }
 
 TEST_F(ReceiveDispatchTest, ANotificationInsideProcessLineKeepsThePartialLine)
@@ -193,12 +192,12 @@ TEST_F(ReceiveDispatchTest, ANotificationInsideProcessLineKeepsThePartialLine)
     Feed(dlg->Link().Device(), "one\n" + std::string(70, 'p'));
     duringLine = [this] {
         duringLine = nullptr;
-        dlg->m_LineReady = 0;  // ProcessLine has taken the line before it waits
+        dlg->Intake().DropLine();  // ProcessLine has taken the line before it waits
         dlg->OnDataArrived(5);
     };
     dlg->OnDataArrived(5);
     EXPECT_EQ(lines, std::vector<std::string>{"one\n"});
-    EXPECT_EQ(dlg->m_LineLen, 70);
+    EXPECT_EQ(dlg->Intake().LineLength(), 70);
 
     Feed(dlg->Link().Device(), "qq\n");
     ASSERT_TRUE(WaitUntil([&] { return lines.size() == 2; }))

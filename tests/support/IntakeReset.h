@@ -10,21 +10,16 @@
 inline void ResetIntakeState(CVessaDlg& dlg)
 {
     dlg.DeviceParams = {};
-    dlg.m_PingState = 0;
-    dlg.m_HeaderState = 0;
-    dlg.NSInBuff = 0;
-    dlg.m_LastPingSamples = 0;
+    dlg.Intake().ResetStream();
+    dlg.Intake().ClearLine();
     dlg.Commands().SetRereadPending(false);
-    dlg.m_DbtSeen = 0;
+    dlg.Intake().DbtSeen() = 0;
     dlg.FlagGenerateTestSignal = 0;
     dlg.FlagShowDebugButtons = 0;
     dlg.Playback().Reset();
-    dlg.m_BytesIn = 0;
+    dlg.Intake().SetBytesIn(0);
     dlg.Playback().SetPlayFileLength(0);
     dlg.Log().SetActive(false);
     dlg.Report().Close();
     dlg.m_Connected = 0;
-    dlg.m_LineLen = 0;
-    dlg.m_LineReady = 0;
-    dlg.Gap() = {};
 }

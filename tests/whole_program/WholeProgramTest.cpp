@@ -154,7 +154,7 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
     ASSERT_TRUE(WaitForPings(dlg, 6));
     EXPECT_EQ(dlg.DeviceParams.Range_mm, 20000);
     EXPECT_EQ(dlg.DeviceParams.NSamples, 2666);
-    EXPECT_EQ(dlg.m_LastPingSamples, 2667);  // slot 0 holds the "##DataStart" placeholder
+    EXPECT_EQ(dlg.Intake().LastPingSamples(), 2667);  // slot 0 holds the "##DataStart" placeholder
     {
         // The readout shows the last completed ping; its row is the one
         // before last_ping. Copy both before anything else is processed.
@@ -186,7 +186,7 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
     EXPECT_TRUE(WaitUntil([&] { return dlg.DeviceParams.NSamples == 4000; }, 10s));
     EXPECT_EQ(dlg.DeviceParams.Range_mm, 30000);
     ASSERT_TRUE(WaitForPings(dlg, 3));
-    EXPECT_EQ(dlg.m_LastPingSamples, 4001);
+    EXPECT_EQ(dlg.Intake().LastPingSamples(), 4001);
     ASSERT_TRUE(WaitForPings(dlg, 20, 20s));
 
     PressDisconnect(dlg);
@@ -334,7 +334,7 @@ TEST(WholeProgram, EveryOutputModeFillsTheStore)
         ASSERT_TRUE(WaitForPings(dlg, 3));
         EXPECT_EQ(dlg.DeviceParams.OutputMode, m.outputMode);
         if (m.marker.empty()) {
-            EXPECT_EQ(dlg.m_LastPingSamples, m.lastSamples);
+            EXPECT_EQ(dlg.Intake().LastPingSamples(), m.lastSamples);
         } else {
             const int32_t* row = LastRow(dlg);
             EXPECT_TRUE(HasMarker(row, m.marker));

@@ -1,0 +1,42 @@
+#pragma once
+// The steps every line of the instrument's stream takes first, whether it
+// arrives live, is played back or is exported: a "#DataGap" record ends the
+// ping under way; after a gap the cut ping's remains are passed over; header
+// keys and sensor sentences go into the parameter record; then the output
+// mode gives the line its branch. The live processor and the exporter act on
+// the outcome each in their own way, so the two never take a line apart
+// differently.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "intake/DataGap.h"
+#include "intake/DeviceParams.h"
+#include "intake/HeaderFields.h"
+#include "intake/PingStream.h"
+
+struct LineSteps {
+    // The line is a gap record: the count of bytes the gap lost. No other
+    // step was taken.
+    std::optional<int64_t> gapRecord;
+    // The line belongs to a ping a gap cut; no other step was taken.
+    bool passedOver = false;
+    HeaderLineKind header = HeaderLineKind::Unrecognised;
+    LineRoute route = LineRoute::None;
+};
+
+// What the steps read and move: the parameter record, whether a DBT sentence
+// was seen, and the resume after a gap.
+struct LineStepState {
+    DeviceParamsRecord& params;
+    int32_t& dbtSeen;
+    GapResume& resume;
+};
+
+// True when the line holds a "$" or a "#": only such lines are records or
+// change a header field; the others only take their branch.
+bool IsMarkedLine(std::string_view line);
+
+// The steps for `line` (terminator included, up to its first NUL).
+LineSteps TakeLineSteps(std::string_view line, bool marked, LineStepState state);
