@@ -65,7 +65,7 @@ void BM_LiveProgramAtSimulatorDefaults(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const int32_t firstPing = g_Dlg->last_ping;
+        const int32_t firstPing = g_Dlg->Intake().LastPing();
         const long long writesBefore = WriteCalls();
         const double cpuBefore = ProcessCpuSeconds();
         const auto start = Clock::now();
@@ -76,8 +76,8 @@ void BM_LiveProgramAtSimulatorDefaults(benchmark::State& state)
         state.SetIterationTime(seconds);
         state.counters["cpu_percent"] = 100.0 * cpu / seconds;
         state.counters["writes_per_s"] = static_cast<double>(writes) / seconds;
-        state.counters["pings_per_s"] = static_cast<double>(g_Dlg->last_ping - firstPing) / seconds;
-        if (g_Dlg->last_ping - firstPing < 40)
+        state.counters["pings_per_s"] = static_cast<double>(g_Dlg->Intake().LastPing() - firstPing) / seconds;
+        if (g_Dlg->Intake().LastPing() - firstPing < 40)
             state.SkipWithError("the pings stalled");
     }
 }

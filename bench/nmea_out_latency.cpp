@@ -109,9 +109,9 @@ void BM_PingToDatagram(benchmark::State& state)
     for (auto _ : state) {
         g_DataEnds.clear();
         receiver.Take();
-        const int32_t target = g_Dlg->last_ping + pings;
+        const int32_t target = g_Dlg->Intake().LastPing() + pings;
         const auto deadline = Clock::now() + std::chrono::seconds(5 + pings / 10);
-        while (g_Dlg->last_ping < target && Clock::now() < deadline)
+        while (g_Dlg->Intake().LastPing() < target && Clock::now() < deadline)
             g_Dlg->PumpingDelay(5);
         g_Dlg->PumpingDelay(50);  // the last datagram's way through loopback
         // Each datagram belongs to the latest ping end before it; pings are

@@ -90,7 +90,7 @@ static void BM_PlaybackCpuAtRealPace(benchmark::State& state)
     double wallTotal = 0.0;
     int32_t pingsPlayed = 0;
     for (auto _ : state) {
-        const int32_t before = dlg.last_ping;
+        const int32_t before = dlg.Intake().LastPing();
         // A pending REPLAY plays the chosen file again without the file dialog.
         dlg.Playback().SetInputPath(path);
         dlg.Playback().Replay();
@@ -103,7 +103,7 @@ static void BM_PlaybackCpuAtRealPace(benchmark::State& state)
         state.SetIterationTime(wall);
         cpuTotal += cpu;
         wallTotal += wall;
-        pingsPlayed += dlg.last_ping - before;
+        pingsPlayed += dlg.Intake().LastPing() - before;
     }
     state.counters["cpu_percent_of_one_core"] = 100.0 * cpuTotal / wallTotal;
     state.counters["cpu_s"] = cpuTotal;

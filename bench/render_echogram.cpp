@@ -61,13 +61,13 @@ struct Setup {
         dlg.Echogram().SetFonts(DisplayStatusFont(), DisplayLabelFont());
         dlg.SetControlText(Id::DisplayRange, "Auto Range");
         dlg.SetControlText(Id::ColorPalette, "Rainbow (Black Background)");
-        dlg.DeviceParams.NSamples = kPingHistorySlots;
-        dlg.DeviceParams.Range_mm = 30000;
-        dlg.DeviceParams.Resolution = 2.0f;
-        dlg.DeviceParams.Threshold = 40;
-        dlg.DeviceParams.Altitude_mm = 23456.0f;
-        dlg.DeviceParams.Temperature = 8.25f;
-        dlg.last_ping = 4321;
+        dlg.Intake().Params().NSamples = kPingHistorySlots;
+        dlg.Intake().Params().Range_mm = 30000;
+        dlg.Intake().Params().Resolution = 2.0f;
+        dlg.Intake().Params().Threshold = 40;
+        dlg.Intake().Params().Altitude_mm = 23456.0f;
+        dlg.Intake().Params().Temperature = 8.25f;
+        dlg.Intake().SetLastPing(4321);
     }
     void Modes(const benchmark::State& state)
     {
@@ -112,8 +112,8 @@ void RedrawLoop(benchmark::State& state, Setup& setup, bool everyRowNew)
         if (everyRowNew) {
             setup.dlg.Pings().MarkAllWritten();
         } else {
-            setup.dlg.Pings().MarkRowWritten(setup.dlg.last_ping % kPingRowsInUse);
-            ++setup.dlg.last_ping;
+            setup.dlg.Pings().MarkRowWritten(setup.dlg.Intake().LastPing() % kPingRowsInUse);
+            setup.dlg.Intake().SetLastPing(setup.dlg.Intake().LastPing() + 1);
         }
         setup.dlg.RenderEchogram();
         benchmark::ClobberMemory();
@@ -164,7 +164,7 @@ void BM_LookBackScroll(benchmark::State& state)
     int32_t direction = 1;
     for (auto _ : state) {
         setup.dlg.ScrollEchogram(direction * step);
-        if (setup.dlg.ShownEnd() <= setup.dlg.last_ping - 300 || !setup.dlg.LookingBack())
+        if (setup.dlg.ShownEnd() <= setup.dlg.Intake().LastPing() - 300 || !setup.dlg.LookingBack())
             direction = -direction;
         benchmark::ClobberMemory();
     }
@@ -180,11 +180,11 @@ void BM_ReferenceRenderer(benchmark::State& state)
     QImage layer(kDisplayWidth, kDisplayHeight, QImage::Format_RGB32);
     uint32_t colours[kPaletteSize];
     const EchogramStyle style = setup.Style(state, colours);
-    const int32_t newest = EchogramRowOf(setup.dlg.last_ping, kDisplayWidth - 151, kDisplayWidth);
+    const int32_t newest = EchogramRowOf(setup.dlg.Intake().LastPing(), kDisplayWidth - 151, kDisplayWidth);
     for (auto _ : state) {
         const PixelBuffer view = LayerView(layer);
         view.Fill(PackRgb(204, 204, 204));
-        DrawEchogramColumnsByFormula(view, setup.dlg.Pings().Rows(), setup.dlg.last_ping, style);
+        DrawEchogramColumnsByFormula(view, setup.dlg.Pings().Rows(), setup.dlg.Intake().LastPing(), style);
         DrawProfileStrip(view, setup.dlg.Pings().Rows()[newest], 40, style);
         benchmark::ClobberMemory();
     }

@@ -215,7 +215,7 @@ double RunStream(benchmark::State& state, int pings, double bytesPerSecond, CpuS
                  int checkMs = 5)
 {
     const std::string stream = Stream(pings);
-    const int32_t firstPing = g_Dlg->last_ping;
+    const int32_t firstPing = g_Dlg->Intake().LastPing();
     const size_t messagesBefore = g_Dialogs->messages.size();
     const std::string consoleBefore = g_Dlg->ConsoleText();
 
@@ -248,7 +248,7 @@ double RunStream(benchmark::State& state, int pings, double bytesPerSecond, CpuS
     });
 
     const auto deadline = start + std::chrono::seconds(120);
-    while ((!done || g_Dlg->last_ping - firstPing < pings) && Clock::now() < deadline)
+    while ((!done || g_Dlg->Intake().LastPing() - firstPing < pings) && Clock::now() < deadline)
         g_Dlg->PumpingDelay(checkMs);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     meter.Stop();
@@ -258,7 +258,7 @@ double RunStream(benchmark::State& state, int pings, double bytesPerSecond, CpuS
         *cpu = meter.Shares(seconds, writerCpu);
 
     const std::string console = g_Dlg->ConsoleText();
-    if (g_Dlg->last_ping - firstPing != pings)
+    if (g_Dlg->Intake().LastPing() - firstPing != pings)
         state.SkipWithError("pings were lost");
     else if (g_Dialogs->messages.size() != messagesBefore)
         state.SkipWithError("the ring overflowed");
@@ -397,7 +397,7 @@ int main(int argc, char** argv)
         dlg->OnInitDialog();
         dlg->show();
         g_Dlg = dlg.get();
-        dlg->DeviceParams.OutputMode = 0;
+        dlg->Intake().Params().OutputMode = 0;
         dlg->m_Connected = 1;  // live reception: no playback pacing
         // The caption a finished connect leaves: the port inventory is not
         // polled while connected.

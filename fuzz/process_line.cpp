@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     CVessaDlg& dlg = FuzzController();
     const int mode = data[0] & 7;
-    dlg.DeviceParams.OutputMode = mode == 7 ? 2 : mode;
+    dlg.Intake().Params().OutputMode = mode == 7 ? 2 : mode;
     dlg.m_Connected = (data[0] & 8) != 0 ? 1 : 0;
     dlg.FlagGenerateTestSignal = (data[0] & 16) != 0 ? 1 : 0;
 

@@ -31,7 +31,7 @@ void CVessaDlg::BrowseDataFolder()
             folder += separator;
         m_Log.SetDataFolder(folder);
     }
-    m_Log.MakeLogName(DeviceParams.DeviceID);
+    m_Log.MakeLogName(m_Intake.Params().DeviceID);
     ConsoleAppend(">> Data Log Folder:" + m_Log.DataFolder() + "\r\n");
 
     // Every press puts the current folder on top, even after a cancel.

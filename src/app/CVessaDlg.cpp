@@ -50,7 +50,7 @@ void CVessaDlg::SetDialogs(std::unique_ptr<OperatorDialogs> dialogs)
 
 bool CVessaDlg::OnInitDialog()
 {
-    last_ping = 0;
+    m_Intake.SetLastPing(0);
     StartUp();
     m_Echogram.SetFonts(DisplayStatusFont(), DisplayLabelFont());
     InstallPlaybackKeys();
@@ -72,7 +72,7 @@ void CVessaDlg::StartUp()
     FlagShowDebugButtons = 0;
     FlagGenerateTestSignal = 0;
 
-    DeviceParams = {};
+    m_Intake.Params() = {};
 
     BuildPortLists();
     if (List(Id::DevicePort)->count() > 0)
@@ -208,7 +208,7 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     else if (chosen == alarm)
         ShowDepthAlarmDialog();
     else if (chosen == figure)
-        m_Options.ToggleDepthFigure(last_ping != 0);
+        m_Options.ToggleDepthFigure(m_Intake.LastPing() != 0);
     else if (chosen == night)
         m_Options.ToggleNight();
     else if (chosen == live)

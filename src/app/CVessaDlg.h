@@ -260,6 +260,9 @@ public:
     // Each GPS sentence shown, when forwarding is on.
     void ForwardGpsNmea(const char* line);
     void ShowNmeaOutputDialog();
+    // The outputs, null while none was asked for.
+    NmeaOutput* NmeaOut() { return m_NmeaOut.get(); }
+    const NmeaOutput* NmeaOut() const { return m_NmeaOut.get(); }
 
     // ---- top bar lamp: the log written, the playback's state -----------------
     void UpdateStatusLamp();
@@ -282,7 +285,7 @@ public:
     void ShowPlayedEventMark(int32_t counter, int32_t pingNumber);
 
     // ---- looking back through the echogram --------------------------------------
-    // The counter after the newest ping the echogram shows (last_ping when live).
+    // The counter after the newest ping the echogram shows (the last ping when live).
     int32_t ShownEnd() const;
     // `pings` older (negative: newer); back at the newest is live again.
     void ScrollEchogram(int32_t pings);
@@ -310,13 +313,11 @@ public:
     const DepthAlarm& Alarm() const { return m_Alarm; }
 
     // ---- Fields, in declaration order ----------------------------------------
-    DeviceParamsRecord DeviceParams;
     int32_t m_ProgressPos = 0;
     int32_t m_ProgressMax = 0;
     int32_t FLAG_DEBUG = 0;
     int32_t m_DeviceBacklog = 0;
     int32_t m_Connected = 0;
-    int32_t last_ping = 0;
     // 0: nobody is leaving; above 0: the operator is leaving the program,
     // waiting loops stop. A counter: the close box adds 1 and the Exit it
     // triggers adds 1.
@@ -329,27 +330,6 @@ public:
     int32_t MaxAm = 0;
     float AltLoc = 0.0f;
     int32_t m_GpsPort = 0;
-
-    // ---- Further state of the subsystems -------------------------------------
-    // intake/
-    // Whole seconds (steady clock) of the last redraw of each ping branch
-    // (echosounder, NMEA altimeter, simple altimeter); 0 means "redraw at the
-    // next ping".
-    int64_t m_LastRedrawEcho = 0;
-    int64_t m_LastRedrawNmea = 0;
-    int64_t m_LastRedrawSimple = 0;
-
-    // nmeaout/
-    // The UDP and TCP outputs; null until the settings or the dialog ask
-    // for output.
-    std::unique_ptr<NmeaOutput> m_NmeaOut;
-
-
-    // ports/
-    PortMonitor* m_PortMonitor = nullptr;
-
-    // display/
-    EchogramView m_Echogram{kDisplayWidth, kDisplayHeight};
 
 protected:
     bool event(QEvent* e) override;
@@ -382,6 +362,12 @@ private:
     // Back to live after a minute without input (the lamp's timer asks).
     void ExpireLookBack();
     void ConnectHandlers();
+
+    // The UDP and TCP outputs; null until the settings or the dialog ask
+    // for output.
+    std::unique_ptr<NmeaOutput> m_NmeaOut;
+    PortMonitor* m_PortMonitor = nullptr;
+    EchogramView m_Echogram{kDisplayWidth, kDisplayHeight};
 
     std::map<int, QWidget*> m_Controls;
     std::unique_ptr<MainWindowLayout> m_Layout;

@@ -79,9 +79,9 @@ void PrepareConnect(CVessaDlg& dlg)
 {
     dlg.ResetPlaybackState();
     dlg.Control(Id::SelectInputFile)->setEnabled(false);
-    dlg.DeviceParams.Pitch_deg = 0.0f;
-    dlg.DeviceParams.Roll_deg = 0.0f;
-    dlg.DeviceParams.VertRotationPos_deg = 0.0f;
+    dlg.Intake().Params().Pitch_deg = 0.0f;
+    dlg.Intake().Params().Roll_deg = 0.0f;
+    dlg.Intake().Params().VertRotationPos_deg = 0.0f;
     dlg.Log().SetActive(false);
     dlg.Intake().SetBytesIn(0);
     dlg.Playback().SetPlayFileLength(0);

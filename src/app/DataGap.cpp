@@ -31,9 +31,9 @@ void CVessaDlg::AbandonPing()
     if (m_Intake.PingState() == 2 || m_Intake.PingState() == 3) {
         // The row holds part of a ping: it shows as an empty column until the
         // next ping takes it.
-        int32_t* row = m_Pings.Rows()[PingRow(last_ping)];
+        int32_t* row = m_Pings.Rows()[PingRow(m_Intake.LastPing())];
         std::fill(row, row + kPingHistorySlots, 0);
-        m_Pings.MarkRowWritten(PingRow(last_ping));
+        m_Pings.MarkRowWritten(PingRow(m_Intake.LastPing()));
     }
     m_Intake.AbandonPing();
 }

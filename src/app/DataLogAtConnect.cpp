@@ -20,7 +20,7 @@ void CVessaDlg::OpenLogAtConnect()
 
     m_Log.SetDataFolder(folder);
     ::mkdir(folder.c_str(), 0777);  // one level; a failure shows at the open
-    m_Log.MakeLogName(DeviceParams.DeviceID);
+    m_Log.MakeLogName(m_Intake.Params().DeviceID);
     repaint();
     m_Log.Open();
     m_Log.SetActive(m_Log.IsOpen());

@@ -121,7 +121,7 @@ void CVessaDlg::CheckDepthAlarm()
     if (!LiveIntake() || !m_Alarm.Limits().Any())
         return;
     const std::optional<double> altitude =
-        IsBottomDetected(DeviceParams) ? std::optional<double>(DeviceParams.Altitude_mm / 1000.0)
+        IsBottomDetected(m_Intake.Params()) ? std::optional<double>(m_Intake.Params().Altitude_mm / 1000.0)
                                        : std::nullopt;
     const DepthAlarm::Change change = m_Alarm.OnPing(altitude);
     ShowDepthAlarm();

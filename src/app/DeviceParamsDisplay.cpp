@@ -6,6 +6,6 @@
 
 void CVessaDlg::ShowDeviceParams()
 {
-    for (const auto& [id, text] : DeviceParamsTexts(DeviceParams))
+    for (const auto& [id, text] : DeviceParamsTexts(m_Intake.Params()))
         SetControlText(id, text);
 }

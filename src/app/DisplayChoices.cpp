@@ -28,14 +28,14 @@ void CVessaDlg::RenderEchogram()
 {
     m_Echogram.Apply(DisplayChoices());
     m_Echogram.SetLookBackText(LookBackText());
-    m_Echogram.RenderEchogram(m_Pings, ShownEnd(), DeviceParams);
+    m_Echogram.RenderEchogram(m_Pings, ShownEnd(), m_Intake.Params());
 }
 
 void CVessaDlg::PaintDisplay(QPainter& painter)
 {
     m_Echogram.Apply(DisplayChoices());
-    m_Echogram.SetDepthFigure(m_Echogram.DepthFigureShown(), last_ping != 0);
-    m_Echogram.Compose(painter, DeviceParams);
+    m_Echogram.SetDepthFigure(m_Echogram.DepthFigureShown(), m_Intake.LastPing() != 0);
+    m_Echogram.Compose(painter, m_Intake.Params());
 }
 
 void CVessaDlg::RequestDisplayRepaint()

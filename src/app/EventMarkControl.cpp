@@ -51,7 +51,7 @@ void CVessaDlg::NoteGpsPosition(const char* line)
 
 void CVessaDlg::PlaceEventMark()
 {
-    if (last_ping == 0) {
+    if (m_Intake.LastPing() == 0) {
         ConsoleAppend(">> Event mark: no ping to mark yet.\r\n");
         return;
     }
@@ -62,7 +62,7 @@ void CVessaDlg::PlaceEventMark()
     if (m_Events.Path() != path)
         m_Events.Begin(stored ? m_Log.LogPath() : std::string());
 
-    const int32_t counter = last_ping - 1;
+    const int32_t counter = m_Intake.LastPing() - 1;
     EventMark mark;
     mark.number = m_Events.NextNumber();
     mark.ping = m_Pings.InfoOf(PingRow(counter)).number;
@@ -74,8 +74,8 @@ void CVessaDlg::PlaceEventMark()
         mark.latitude = position->latitude;
         mark.longitude = position->longitude;
     }
-    if (IsBottomDetected(DeviceParams))
-        mark.altitudeM = DeviceParams.Altitude_mm / 1000.0;
+    if (IsBottomDetected(m_Intake.Params()))
+        mark.altitudeM = m_Intake.Params().Altitude_mm / 1000.0;
 
     std::string problem;
     const bool written = m_Events.Add(mark, problem);

@@ -21,12 +21,12 @@ constexpr int kPingsPerNotch = 10;
 
 int32_t CVessaDlg::ShownEnd() const
 {
-    return m_LookBack.ShownEnd(last_ping);
+    return m_LookBack.ShownEnd(m_Intake.LastPing());
 }
 
 void CVessaDlg::ScrollEchogram(int32_t pings)
 {
-    m_LookBack.Scroll(pings, last_ping, SteadyMilliseconds());
+    m_LookBack.Scroll(pings, m_Intake.LastPing(), SteadyMilliseconds());
     RenderEchogram();
     RequestDisplayRepaint();
 }
@@ -52,7 +52,7 @@ std::string CVessaDlg::LookBackText() const
 {
     if (!m_LookBack.Active())
         return {};
-    return "Looking back " + std::to_string(m_LookBack.PingsBack(last_ping)) +
+    return "Looking back " + std::to_string(m_LookBack.PingsBack(m_Intake.LastPing())) +
            " pings (End: back to live)";
 }
 

@@ -14,7 +14,7 @@ namespace {
 // Live data always goes out; played-back data only when asked for.
 bool SendingNow(const CVessaDlg& dlg)
 {
-    return dlg.m_NmeaOut && (dlg.LiveIntake() || dlg.m_NmeaOut->Settings().duringPlayback);
+    return dlg.NmeaOut() && (dlg.LiveIntake() || dlg.NmeaOut()->Settings().duringPlayback);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void CVessaDlg::ApplyNmeaOutSettings(const NmeaOutSettings& settings)
 void CVessaDlg::SendPingNmea()
 {
     if (SendingNow(*this))
-        m_NmeaOut->Send(PingSentences(DeviceParams, m_NmeaOut->Settings().talker));
+        m_NmeaOut->Send(PingSentences(m_Intake.Params(), m_NmeaOut->Settings().talker));
 }
 
 void CVessaDlg::ForwardGpsNmea(const char* line)

@@ -22,7 +22,7 @@ void CVessaDlg::ApplyParameters()
     for (int row = 0; row < static_cast<int>(kApplyListIds.size()); ++row) {
         const std::string text = ControlText(kApplyListIds[row]);
         const std::optional<std::string> command =
-            ApplyRow(row, text, DeviceParams, m_Commands.SendAllParams());
+            ApplyRow(row, text, m_Intake.Params(), m_Commands.SendAllParams());
         if (command) {
             SendFormatted(*command);
             PumpingDelay(200);
@@ -30,7 +30,7 @@ void CVessaDlg::ApplyParameters()
         if (command || row == kOutputModeRow)
             ProgressStep();
     }
-    ApplyAltimeterGeometry(DeviceParams);
+    ApplyAltimeterGeometry(m_Intake.Params());
     PumpingDelay(300);
 
     {

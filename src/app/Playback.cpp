@@ -102,8 +102,8 @@ void CVessaDlg::OnSelectInputFile()
     // "Test") must not end this playback at its first check.
     m_Playback.DropStop();
     m_Playback.SetRunning(true);
-    const int32_t firstPing = last_ping;
-    m_Pings.NotePlaybackStart(last_ping);
+    const int32_t firstPing = m_Intake.LastPing();
+    m_Pings.NotePlaybackStart(m_Intake.LastPing());
     const bool played = RunPlayback();
     m_Playback.SetRunning(false);
     UpdateStatusLamp();
@@ -113,7 +113,7 @@ void CVessaDlg::OnSelectInputFile()
         if (m_Echogram.HasRendered())
             RenderEchogram();
         ConsoleAppend(">> Playback ended: " + m_Playback.InputPath() + ", " +
-                      std::to_string(static_cast<int64_t>(last_ping) - firstPing) + " pings shown\r\n");
+                      std::to_string(static_cast<int64_t>(m_Intake.LastPing()) - firstPing) + " pings shown\r\n");
     }
     // A REPLAY that the loop did not take any more (a STOP or quit came
     // after it) must not turn the next file choice into a replay.
@@ -168,9 +168,9 @@ bool CVessaDlg::RunPlayback()
     // Playback never records: an open data log is closed, the one way a data
     // log is closed.
     m_Log.Close();
-    DeviceParams.Pitch_deg = 0.0f;
-    DeviceParams.Roll_deg = 0.0f;
-    DeviceParams.VertRotationPos_deg = 0.0f;
+    m_Intake.Params().Pitch_deg = 0.0f;
+    m_Intake.Params().Roll_deg = 0.0f;
+    m_Intake.Params().VertRotationPos_deg = 0.0f;
 
     FileHandle& playFile = m_Playback.PlayFile();
     playFile.reset();

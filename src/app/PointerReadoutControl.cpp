@@ -47,7 +47,7 @@ void CVessaDlg::HandleDisplayPointer(QEvent* e)
 void CVessaDlg::ShowPointerReadout(const QPoint& at)
 {
     const std::optional<PointerReadout> readout =
-        m_Echogram.ReadoutAt(at.x(), at.y(), m_Pings, ShownEnd(), DeviceParams);
+        m_Echogram.ReadoutAt(at.x(), at.y(), m_Pings, ShownEnd(), m_Intake.Params());
     if (!readout) {
         m_PointerBox->hide();
         return;

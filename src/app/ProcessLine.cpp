@@ -61,7 +61,7 @@ void StepWait(CVessaDlg& dlg, int64_t& clock)
 // own pace the time between this ping's stamp and the one before.
 int32_t PlayedPingDelay(CVessaDlg& dlg, int32_t normalMs)
 {
-    const std::optional<RecordTime> stamp = ParseRecordTime(dlg.DeviceParams.TimeLocal);
+    const std::optional<RecordTime> stamp = ParseRecordTime(dlg.Intake().Params().TimeLocal);
     return dlg.Playback().PingWait(normalMs, stamp ? SecondsOfDay(*stamp) : -1.0);
 }
 
@@ -80,27 +80,27 @@ double LocalSecondsOfDayNow()
 void NotePingInfo(CVessaDlg& dlg)
 {
     PingStore::PingInfo info;
-    info.counter = dlg.last_ping;
-    info.number = dlg.DeviceParams.Ping;
+    info.counter = dlg.Intake().LastPing();
+    info.number = dlg.Intake().Params().Ping;
     if (dlg.LiveIntake())
         info.secondsOfDay = LocalSecondsOfDayNow();
-    else if (const std::optional<RecordTime> stamp = ParseRecordTime(dlg.DeviceParams.TimeLocal)) {
+    else if (const std::optional<RecordTime> stamp = ParseRecordTime(dlg.Intake().Params().TimeLocal)) {
         // A ping without a stamp of its own still finds the one before it in
         // the record: the same time as the ping before is no time of its own.
         const double seconds = SecondsOfDay(*stamp);
-        const PingStore::PingInfo before = dlg.Pings().InfoOf(PingRow(dlg.last_ping - 1));
-        if (!(before.counter == dlg.last_ping - 1 && before.secondsOfDay == seconds))
+        const PingStore::PingInfo before = dlg.Pings().InfoOf(PingRow(dlg.Intake().LastPing() - 1));
+        if (!(before.counter == dlg.Intake().LastPing() - 1 && before.secondsOfDay == seconds))
             info.secondsOfDay = seconds;
     }
-    dlg.Pings().SetPingInfo(PingRow(dlg.last_ping), info);
-    dlg.ShowPlayedEventMark(dlg.last_ping, info.number);
+    dlg.Pings().SetPingInfo(PingRow(dlg.Intake().LastPing()), info);
+    dlg.ShowPlayedEventMark(dlg.Intake().LastPing(), info.number);
 }
 
 void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
     dlg.SendPingNmea();
     dlg.CheckDepthAlarm();
-    dlg.Options().PingArrived(dlg.DeviceParams, dlg.last_ping != 0, SteadyMilliseconds());
+    dlg.Options().PingArrived(dlg.Intake().Params(), dlg.Intake().LastPing() != 0, SteadyMilliseconds());
     RedrawWhenDue(dlg, clock);
     // Only played pings are paced; live bytes never wait here.
     if (!dlg.LiveIntake())
@@ -110,18 +110,18 @@ void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 
 void NmeaAltimeterPing(CVessaDlg& dlg)
 {
-    DeviceParamsRecord& p = dlg.DeviceParams;
-    p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.last_ping, p.Altitude_mm);
+    DeviceParamsRecord& p = dlg.Intake().Params();
+    p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.Intake().LastPing(), p.Altitude_mm);
     p.Range_mm = SanitisedRange(p.Range_mm);
     const int32_t slot = AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kNmeaSlotLimit);
-    WriteNmeaAltimeterRow(dlg.Pings().Rows()[PingRow(dlg.last_ping)], slot);
-    dlg.Pings().MarkRowWritten(PingRow(dlg.last_ping));
-    dlg.Pings().SetRowScale(PingRow(dlg.last_ping), AltimeterRowScale(p.Range_mm, p.NSamples));
+    WriteNmeaAltimeterRow(dlg.Pings().Rows()[PingRow(dlg.Intake().LastPing())], slot);
+    dlg.Pings().MarkRowWritten(PingRow(dlg.Intake().LastPing()));
+    dlg.Pings().SetRowScale(PingRow(dlg.Intake().LastPing()), AltimeterRowScale(p.Range_mm, p.NSamples));
     p.Ping = NextPingCount(p.Ping);
     NotePingInfo(dlg);
-    dlg.last_ping = NextPingCount(dlg.last_ping);
+    dlg.Intake().CountPing();
     dlg.UpdateSensorReadout();
-    FinishAltimeterPing(dlg, dlg.m_LastRedrawNmea);
+    FinishAltimeterPing(dlg, dlg.Intake().LastRedrawNmea());
 }
 
 // Keeps the display current when the instrument sends faster than it is
@@ -138,29 +138,29 @@ void TrimDeviceBacklog(CVessaDlg& dlg)
 
 void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
 {
-    DeviceParamsRecord& p = dlg.DeviceParams;
+    DeviceParamsRecord& p = dlg.Intake().Params();
     p.Altitude_mm = static_cast<float>(SimpleAltimeterMetres(line) * 1000.0);
-    p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.last_ping, p.Altitude_mm);
+    p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.Intake().LastPing(), p.Altitude_mm);
     if (dlg.LiveIntake())
         TrimDeviceBacklog(dlg);
-    int32_t* row = dlg.Pings().Rows()[PingRow(dlg.last_ping)];
+    int32_t* row = dlg.Pings().Rows()[PingRow(dlg.Intake().LastPing())];
     std::fill(row, row + kPingHistorySlots, 0);
     p.Range_mm = SanitisedRange(p.Range_mm);
     WriteSimpleAltimeterMarker(
         row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
-    dlg.Pings().MarkRowWritten(PingRow(dlg.last_ping));
-    dlg.Pings().SetRowScale(PingRow(dlg.last_ping), AltimeterRowScale(p.Range_mm, p.NSamples));
+    dlg.Pings().MarkRowWritten(PingRow(dlg.Intake().LastPing()));
+    dlg.Pings().SetRowScale(PingRow(dlg.Intake().LastPing()), AltimeterRowScale(p.Range_mm, p.NSamples));
     p.Ping = NextPingCount(p.Ping);
     NotePingInfo(dlg);
-    dlg.last_ping = NextPingCount(dlg.last_ping);
+    dlg.Intake().CountPing();
     dlg.UpdateSensorReadout();
-    FinishAltimeterPing(dlg, dlg.m_LastRedrawSimple);
+    FinishAltimeterPing(dlg, dlg.Intake().LastRedrawSimple());
 }
 
 void AppendDebugText(CVessaDlg& dlg)
 {
-    const PingDebugValues values{dlg.Intake().SamplesInRow(), dlg.AltLoc, dlg.MaxAm, dlg.last_ping};
-    for (const std::string& piece : PingDebugPieces(dlg.DeviceParams, values))
+    const PingDebugValues values{dlg.Intake().SamplesInRow(), dlg.AltLoc, dlg.MaxAm, dlg.Intake().LastPing()};
+    for (const std::string& piece : PingDebugPieces(dlg.Intake().Params(), values))
         dlg.ConsoleAppend(piece);
 }
 
@@ -172,31 +172,31 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
         AppendDebugText(dlg);
     dlg.UpdateSensorReadout();
     NotePingInfo(dlg);
-    dlg.last_ping = NextPingCount(dlg.last_ping);
+    dlg.Intake().CountPing();
     dlg.Intake().PingTaken();
     dlg.SendPingNmea();
     dlg.CheckDepthAlarm();
-    dlg.Options().PingArrived(dlg.DeviceParams, dlg.last_ping != 0, SteadyMilliseconds());
+    dlg.Options().PingArrived(dlg.Intake().Params(), dlg.Intake().LastPing() != 0, SteadyMilliseconds());
 
     // Live: at most once per two seconds; playback: every fifth ping at the
     // normal pace, at most every 100 ms faster.
     bool redraw = dlg.LiveIntake()
-                      ? RedrawDue(RedrawClockSeconds(), dlg.m_LastRedrawEcho)
-                      : dlg.Playback().RedrawDue(dlg.last_ping, SteadyMilliseconds());
+                      ? RedrawDue(RedrawClockSeconds(), dlg.Intake().LastRedrawEcho())
+                      : dlg.Playback().RedrawDue(dlg.Intake().LastPing(), SteadyMilliseconds());
     if (dlg.Playback().Stepping())
         redraw = true;
     if (redraw)
         Redraw(dlg);
     if (!dlg.LiveIntake())
         dlg.PumpingDelay(PlayedPingDelay(dlg, 50));
-    StepWait(dlg, dlg.m_LastRedrawEcho);
+    StepWait(dlg, dlg.Intake().LastRedrawEcho());
 }
 
 void ShowTvgModeText(CVessaDlg& dlg)
 {
     static constexpr const char* kTexts[] = {"Mode %d R    ", "Mode %d Theor", "Mode %d Spher",
                                              "Mode %d Flat "};
-    const int32_t mode = dlg.DeviceParams.TVG_Mode;
+    const int32_t mode = dlg.Intake().Params().TVG_Mode;
     if (mode < 0 || mode > 3)
         return;
     char text[32];
@@ -219,24 +219,24 @@ void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
     // A ping's row starts empty at the ping's own scale, so nothing of the
     // ping that used the row before shows below the new data; at its end the
     // row knows how many slots it filled.
-    const int32_t row = PingRow(dlg.last_ping);
+    const int32_t row = PingRow(dlg.Intake().LastPing());
     if (marks.rowStarted) {
         int32_t* values = dlg.Pings().Rows()[row];
         std::fill(values, values + kPingHistorySlots, 0);
         dlg.Pings().MarkRowWritten(row);
-        dlg.Pings().SetRowScale(row, EchoRowScale(dlg.DeviceParams, kPingHistorySlots));
+        dlg.Pings().SetRowScale(row, EchoRowScale(dlg.Intake().Params(), kPingHistorySlots));
     }
     if (marks.pingEnded)
-        dlg.Pings().SetRowScale(row, EchoRowScale(dlg.DeviceParams, intake.LastPingSamples()));
+        dlg.Pings().SetRowScale(row, EchoRowScale(dlg.Intake().Params(), intake.LastPingSamples()));
     if (marks.dataStart && dlg.Report().IsOpen())
         dlg.WriteReportLine();
     // In playback only every fifth ping (or every ping in step mode) is shown.
     const bool display =
-        dlg.LiveIntake() || dlg.DeviceParams.Ping % 5 == 0 || dlg.Playback().Stepping();
+        dlg.LiveIntake() || dlg.Intake().Params().Ping % 5 == 0 || dlg.Playback().Stepping();
     if (marks.dataStartText) {
         char text[48];
         std::snprintf(text, sizeof text, " Device: PelaGrix ID%04u",
-                      static_cast<unsigned>(dlg.DeviceParams.DeviceID));
+                      static_cast<unsigned>(dlg.Intake().Params().DeviceID));
         dlg.SetControlText(Id::DeviceLabel, text);
         if (display && !dlg.LiveIntake())
             ShowTvgModeText(dlg);
@@ -262,10 +262,10 @@ void EchosounderLine(CVessaDlg& dlg, std::string_view line)
     if (intake.PingState() == 2) {
         if (intake.SamplesInRow() % 500 == 0)
             dlg.ProgressStep();
-        intake.SetSamplesInRow(StoreSample(dlg.Pings().Rows()[PingRow(dlg.last_ping)],
+        intake.SetSamplesInRow(StoreSample(dlg.Pings().Rows()[PingRow(dlg.Intake().LastPing())],
                                            intake.SamplesInRow(), SampleValue(line),
-                                           dlg.DeviceParams.Range_mm));
-        dlg.Pings().MarkRowWritten(PingRow(dlg.last_ping));
+                                           dlg.Intake().Params().Range_mm));
+        dlg.Pings().MarkRowWritten(PingRow(dlg.Intake().LastPing()));
     }
     if (intake.PingState() == 3)
         EndOfEchosounderPing(dlg);
@@ -292,7 +292,7 @@ void CVessaDlg::ProcessLine()
     const std::string_view text(line, strnlen(line, static_cast<size_t>(n)));
     const LineSteps steps =
         TakeLineSteps(text, IsMarkedLine(text),
-                      {DeviceParams, m_Intake.DbtSeen(), m_Intake.Gap().Resume()});
+                      {m_Intake.Params(), m_Intake.DbtSeen(), m_Intake.Gap().Resume()});
     // A gap recorded in a played log ends the ping under way unfinished.
     if (steps.gapRecord) {
         if (m_Intake.PingState() == 2)

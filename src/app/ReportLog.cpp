@@ -8,10 +8,10 @@
 
 void CVessaDlg::WriteReportLine()
 {
-    AppendReportLine(FormatReportLine({DeviceParams.Ping, DeviceParams.TVG_Mode,
-                                               DeviceParams.TVG_Slope, DeviceParams.TVG_Gain,
-                                               DeviceParams.Altitude_mm,
-                                               DeviceParams.EchoMaxAmplitude}));
+    AppendReportLine(FormatReportLine({m_Intake.Params().Ping, m_Intake.Params().TVG_Mode,
+                                               m_Intake.Params().TVG_Slope, m_Intake.Params().TVG_Gain,
+                                               m_Intake.Params().Altitude_mm,
+                                               m_Intake.Params().EchoMaxAmplitude}));
 }
 
 void CVessaDlg::AppendReportLine(const std::string& line)

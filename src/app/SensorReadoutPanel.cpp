@@ -12,5 +12,5 @@ void CVessaDlg::ShowReadoutLabels()
 void CVessaDlg::UpdateSensorReadout()
 {
     SetControlText(Id::SensorsPanel,
-                   m_Readout.Update(DeviceParams, {m_Intake.BytesIn(), m_Playback.PlayFileLength(), m_Connected}));
+                   m_Readout.Update(m_Intake.Params(), {m_Intake.BytesIn(), m_Playback.PlayFileLength(), m_Connected}));
 }

@@ -56,7 +56,7 @@ void CVessaDlg::LoadSettings()
     }
     ReportUnusablePortMap(store);
     LoadAlarmSettings(store);
-    m_Options.Load(store, last_ping != 0);
+    m_Options.Load(store, m_Intake.LastPing() != 0);
     m_Layout->Restore(store);
     LoadNmeaOutSettings();
 }

@@ -7,22 +7,22 @@
 
 void CVessaDlg::GeneratorEndOfPing()
 {
-    int32_t* row = m_Pings.Rows()[PingRow(last_ping)];
+    int32_t* row = m_Pings.Rows()[PingRow(m_Intake.LastPing())];
     if (FlagGenerateTestSignal == 1) {
-        OverlayTestMarker(row, last_ping);
-        m_Pings.MarkRowWritten(PingRow(last_ping));
+        OverlayTestMarker(row, m_Intake.LastPing());
+        m_Pings.MarkRowWritten(PingRow(m_Intake.LastPing()));
     } else if (FlagGenerateTestSignal == 2) {
         GenerateTestSignal();
     }
-    const EchoDetection echo = DetectEcho(row, m_Intake.SamplesInRow(), DeviceParams.Threshold, DeviceParams.Range_mm);
+    const EchoDetection echo = DetectEcho(row, m_Intake.SamplesInRow(), m_Intake.Params().Threshold, m_Intake.Params().Range_mm);
     AltLoc = echo.altLoc_mm;
     MaxAm = echo.maxAm;
-    DeviceParams.EchoMaxAmplitude = MaxAm;
-    DeviceParams.Altitude_mm = AltLoc;
+    m_Intake.Params().EchoMaxAmplitude = MaxAm;
+    m_Intake.Params().Altitude_mm = AltLoc;
 }
 
 void CVessaDlg::GenerateTestSignal()
 {
-    WriteSyntheticPing(m_Pings.Rows()[PingRow(last_ping)], last_ping);
-    m_Pings.MarkRowWritten(PingRow(last_ping));
+    WriteSyntheticPing(m_Pings.Rows()[PingRow(m_Intake.LastPing())], m_Intake.LastPing());
+    m_Pings.MarkRowWritten(PingRow(m_Intake.LastPing()));
 }

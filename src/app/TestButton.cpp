@@ -14,9 +14,9 @@ void CVessaDlg::OnTest()
 
     FillDemonstrationPattern(m_Pings.Rows(), kPingHistoryRows);
     GenerateTestSignal();
-    WriteDemonstrationMarker(m_Pings.Rows()[PingRow(last_ping)], last_ping);
+    WriteDemonstrationMarker(m_Pings.Rows()[PingRow(m_Intake.LastPing())], m_Intake.LastPing());
     m_Pings.ResetRowScales();
-    last_ping = NextPingCount(last_ping);
+    m_Intake.CountPing();
 
     RenderEchogram();
     RequestMainWindowRepaint(*this);

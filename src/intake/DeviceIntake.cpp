@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "intake/PingRows.h"
+
+void DeviceIntake::CountPing()
+{
+    last_ping = NextPingCount(last_ping);
+}
+
 void DeviceIntake::PutLine(std::string_view line)
 {
     const size_t n = std::min(line.size(), static_cast<size_t>(kLineLimit));

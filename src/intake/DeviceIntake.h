@@ -8,12 +8,23 @@
 #include <string_view>
 
 #include "intake/DataGap.h"
+#include "intake/DeviceParams.h"
 #include "intake/LineAssembly.h"
 #include "intake/LineBytes.h"
 #include "intake/PingStream.h"
 
 class DeviceIntake {
 public:
+    // ---- the device parameters and the ping counter ---------------------------
+    // The parameter record the header keys and sensor sentences fill.
+    DeviceParamsRecord& Params() { return DeviceParams; }
+    const DeviceParamsRecord& Params() const { return DeviceParams; }
+    // The count of pings taken; the next ping goes into PingRow(LastPing()).
+    int32_t LastPing() const { return last_ping; }
+    void SetLastPing(int32_t counter) { last_ping = counter; }
+    // One more ping taken (the count wraps as the instrument's does).
+    void CountPing();
+
     // ---- the line buffer ----------------------------------------------------
     // The line gathered so far (complete while LineReady()).
     const char* Line() const { return m_LineBuf; }
@@ -99,6 +110,13 @@ public:
     StreamGap& Gap() { return m_Gap; }
     const StreamGap& Gap() const { return m_Gap; }
 
+    // ---- redraw pacing of the ping branches --------------------------------------
+    // Whole seconds (steady clock) of the last redraw after a ping of each
+    // branch; 0 means "redraw at the next ping".
+    int64_t& LastRedrawEcho() { return m_LastRedrawEcho; }
+    int64_t& LastRedrawNmea() { return m_LastRedrawNmea; }
+    int64_t& LastRedrawSimple() { return m_LastRedrawSimple; }
+
     // ---- a watcher of the line handoff (tests and benchmarks) -------------------
     using LineProbe = void (*)(void* context, const char* line, int32_t length);
     void SetLineProbe(LineProbe probe, void* context = nullptr)
@@ -114,6 +132,9 @@ public:
     }
 
 private:
+    DeviceParamsRecord DeviceParams;
+    int32_t last_ping = 0;
+
     char m_LineBuf[kLineLimit] = {};
     int32_t m_LineLen = 0;
     int32_t m_LineReady = 0;
@@ -127,6 +148,10 @@ private:
     int32_t m_LastPingSamples = 0;
     int32_t m_DbtSeen = 0;
     StreamGap m_Gap;
+
+    int64_t m_LastRedrawEcho = 0;
+    int64_t m_LastRedrawNmea = 0;
+    int64_t m_LastRedrawSimple = 0;
 
     LineProbe m_LineHandoffProbe = nullptr;
     void* m_LineHandoffContext = nullptr;

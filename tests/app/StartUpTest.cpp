@@ -149,8 +149,8 @@ TEST_F(StartUp, ControlStatesAndFields)
     EXPECT_EQ(dlg.FLAG_DEBUG, 0);
     EXPECT_EQ(dlg.m_Connected, 0);
     EXPECT_EQ(dlg.m_QuitRequest, 0);
-    EXPECT_EQ(dlg.DeviceParams.Range_mm, 0);
-    EXPECT_EQ(dlg.DeviceParams.TimeLocal[0], '\0');
+    EXPECT_EQ(dlg.Intake().Params().Range_mm, 0);
+    EXPECT_EQ(dlg.Intake().Params().TimeLocal[0], '\0');
 }
 
 TEST(MainWindow, GeometryFollowsTheControlTableAtTheDefaultSize)

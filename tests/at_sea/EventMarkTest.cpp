@@ -101,13 +101,13 @@ TEST(EventMarkWindow, F2TheNoteTheMenuAndAPlayedLog)
     played.number = 7;
     played.ping = 4;
     WriteBytes(folder.File("marked.events.csv"), EventsCsv({played}));
-    const int32_t before = dlg.last_ping;
+    const int32_t before = dlg.Intake().LastPing();
     StartedDialogs().fileAnswers.push_back(folder.File("marked.log"));
     QTest::mouseClick(dlg.Button(Id::SelectInputFile), Qt::LeftButton);
     ASSERT_TRUE(InEndedState(dlg));
     dlg.ComposedDisplay();
     // Ping 4 of 8 lies four columns left of the newest.
-    const int column = kDisplayWidth - 151 - (dlg.last_ping - 1 - (before + 3));
+    const int column = kDisplayWidth - 151 - (dlg.Intake().LastPing() - 1 - (before + 3));
     const std::vector<int>& columns = dlg.Echogram().EventMarkColumns();
     EXPECT_NE(std::find(columns.begin(), columns.end(), column), columns.end()) << column;
 }

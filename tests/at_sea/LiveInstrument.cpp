@@ -71,7 +71,7 @@ std::string RampPing(int number, const std::string& stamp)
 void SendPings(const std::string& text, int count)
 {
     CVessaDlg& dlg = StartedMainWindow();
-    const int target = dlg.last_ping + count;
+    const int target = dlg.Intake().LastPing() + count;
     // The pseudo-terminal takes a few kilobytes at a time: write what fits,
     // let the window read, and go on.
     const std::string bytes = text + kFiller;
@@ -86,5 +86,5 @@ void SendPings(const std::string& text, int count)
         }
         return true;
     }, std::chrono::seconds(30))) << done << " of " << bytes.size();
-    ASSERT_TRUE(WaitUntil([&] { return dlg.last_ping >= target; })) << dlg.last_ping;
+    ASSERT_TRUE(WaitUntil([&] { return dlg.Intake().LastPing() >= target; })) << dlg.Intake().LastPing();
 }

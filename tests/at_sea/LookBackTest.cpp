@@ -39,16 +39,16 @@ TEST(LookBackWindow, WheelArrowsDragAndBackToLive)
     ConnectedInstrument();
 
     // More pings than the screen shows, numbered from 1000 on.
-    const int32_t first = dlg.last_ping;
+    const int32_t first = dlg.Intake().LastPing();
     int number = 1000;
-    while (dlg.last_ping < first + 700) {
+    while (dlg.Intake().LastPing() < first + 700) {
         std::string chunk;
         for (int i = 0; i < 100; ++i)
             chunk += RampPing(number++);
         SendPings(chunk, 100);
     }
     const auto numberShownNewest = [&] { return 1000 + (dlg.ShownEnd() - 1 - first); };
-    const int32_t newest = dlg.last_ping;
+    const int32_t newest = dlg.Intake().LastPing();
     QWidget* display = dlg.Control(Id::Display);
     QTest::mouseClick(display, Qt::LeftButton, {}, kOnEchogram);
     ASSERT_TRUE(display->hasFocus());
@@ -82,12 +82,12 @@ TEST(LookBackWindow, WheelArrowsDragAndBackToLive)
 
     QTest::keyClick(display, Qt::Key_End);
     EXPECT_FALSE(dlg.LookingBack());
-    EXPECT_EQ(dlg.ShownEnd(), dlg.last_ping);
+    EXPECT_EQ(dlg.ShownEnd(), dlg.Intake().LastPing());
     EXPECT_NE(StatusStripPixel(dlg), kBlue);
 
     // The context menu's way back.
     Wheel(display, 240);
-    EXPECT_EQ(dlg.ShownEnd(), dlg.last_ping - 20);
+    EXPECT_EQ(dlg.ShownEnd(), dlg.Intake().LastPing() - 20);
     EXPECT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_B));
     EXPECT_FALSE(dlg.LookingBack());
 }

@@ -126,7 +126,7 @@ TEST(PlaybackSeekWindow, AClickInTheMiddleAndHomeJumpAndTheReportNotesBoth)
             return;
         barShown |= bar->isVisible();
         const std::string console = dlg.ConsoleText();
-        if (step == Starting && dlg.DeviceParams.Ping > filePings.front()) {
+        if (step == Starting && dlg.Intake().Params().Ping > filePings.front()) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
             step = Jumped;
         } else if (step == Jumped && console.find(">> Playback jump to byte") != std::string::npos &&
@@ -173,7 +173,7 @@ TEST(PlaybackSeekWindow, AClickInTheMiddleAndHomeJumpAndTheReportNotesBoth)
     // Home: the whole file again, to its last ping, where the echogram ends.
     EXPECT_EQ(parts[2].jumpTo, 0);
     EXPECT_EQ(parts[2].pings, filePings);
-    EXPECT_EQ(dlg.DeviceParams.Ping, filePings.back());
+    EXPECT_EQ(dlg.Intake().Params().Ping, filePings.back());
 }
 
 }  // namespace

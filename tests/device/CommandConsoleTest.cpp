@@ -100,7 +100,7 @@ TEST_F(CommandPath, FormattedCommandsAreCutAt99Characters)
 TEST_F(CommandPath, ApplyAfterConnectSendsAllThenOnlyWhatChanged)
 {
     SetParameterTexts(*dlg);
-    dlg->DeviceParams = {};
+    dlg->Intake().Params() = {};
     dlg->Commands().SetSendAllParams(true);
     const std::string before = dlg->ConsoleText();
     dlg->ApplyParameters();
@@ -117,8 +117,8 @@ TEST_F(CommandPath, ApplyAfterConnectSendsAllThenOnlyWhatChanged)
     EXPECT_NE(echoed.find(">> Send Command: [#range 20000]"), std::string::npos);
     EXPECT_EQ(echoed.find("#go"), std::string::npos);
     EXPECT_EQ(echoed.substr(echoed.size() - 2), "\r\n");
-    EXPECT_EQ(dlg->DeviceParams.Range_mm, 20000);
-    EXPECT_FLOAT_EQ(dlg->DeviceParams.Interval_s, 0.25f);
+    EXPECT_EQ(dlg->Intake().Params().Range_mm, 20000);
+    EXPECT_FLOAT_EQ(dlg->Intake().Params().Interval_s, 0.25f);
 
     // No ping in between: nothing differs, only the two sequences go out.
     dlg->ApplyParameters();
@@ -141,9 +141,9 @@ TEST_F(CommandPath, ApplySendsChangedValuesInTheirFormats)
                                          "#range 100000\r#interval 7200.00\r#gain 6.0\r"
                                          "#output 3\r" +
                                          kResume);
-    EXPECT_EQ(dlg->DeviceParams.OutputMode, 3);
-    EXPECT_FLOAT_EQ(dlg->DeviceParams.Resolution, 15.0f);
-    EXPECT_EQ(dlg->DeviceParams.NSamples, 6666);
+    EXPECT_EQ(dlg->Intake().Params().OutputMode, 3);
+    EXPECT_FLOAT_EQ(dlg->Intake().Params().Resolution, 15.0f);
+    EXPECT_EQ(dlg->Intake().Params().NSamples, 6666);
     EXPECT_EQ(dlg->m_ProgressMax, 20);
     SetParameterTexts(*dlg);
 }
@@ -176,7 +176,7 @@ TEST(DeviceParamsDisplay, ShowsTheRecordInTheParameterLists)
     p.TVG_Slope = 0.7f;
     p.OutputMode = 0;  // nothing received: the lists keep their texts
     p.TVG_Mode = 7;
-    dlg.DeviceParams = p;
+    dlg.Intake().Params() = p;
     dlg.ShowDeviceParams();
     const std::pair<int, const char*> expected[] = {
         {Id::Range, "2"},         {Id::Interval, "0.50"},  {Id::Threshold, "15"},
@@ -187,10 +187,10 @@ TEST(DeviceParamsDisplay, ShowsTheRecordInTheParameterLists)
     for (const auto& [id, text] : expected)
         EXPECT_EQ(dlg.ControlText(id), text) << id;
 
-    dlg.DeviceParams.OutputMode = 6;
-    dlg.DeviceParams.TVG_Mode = 3;
+    dlg.Intake().Params().OutputMode = 6;
+    dlg.Intake().Params().TVG_Mode = 3;
     dlg.ShowDeviceParams();
     EXPECT_EQ(dlg.ControlText(Id::OutputMode), "Echosounder Fixed 1000 Samples");
     EXPECT_EQ(dlg.ControlText(Id::TvgMode), "Mode 3");
-    dlg.DeviceParams = {};
+    dlg.Intake().Params() = {};
 }

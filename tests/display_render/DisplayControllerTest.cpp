@@ -38,12 +38,12 @@ protected:
         for (int r = 0; r < kPingRowsInUse; ++r)
             std::memset(dlg.Pings().Rows()[r], 0, sizeof(PingStore::Row));
         dlg.Pings().MarkAllWritten();
-        dlg.last_ping = 0;
-        dlg.DeviceParams = {};
-        dlg.DeviceParams.Range_mm = 10000;
-        dlg.DeviceParams.NSamples = 856;  // Auto: 2 slots per pixel row
-        dlg.DeviceParams.Resolution = 10.0f;
-        dlg.DeviceParams.Threshold = 100;
+        dlg.Intake().SetLastPing(0);
+        dlg.Intake().Params() = {};
+        dlg.Intake().Params().Range_mm = 10000;
+        dlg.Intake().Params().NSamples = 856;  // Auto: 2 slots per pixel row
+        dlg.Intake().Params().Resolution = 10.0f;
+        dlg.Intake().Params().Threshold = 100;
         dlg.SetControlText(Id::DisplayRange, "Auto Range");
         dlg.SetControlText(Id::DataScale, "Linear Scale");
         dlg.SetControlText(Id::DataOutput, "Max  Amplitude");
@@ -95,7 +95,7 @@ TEST_F(Display, LastColumnShowsTheNewestPing)
     EXPECT_EQ(Echo(kLastColumn, 100), Grey(255));
     EXPECT_EQ(Echo(kLastColumn - 1, 100), Grey(0));
 
-    dlg.last_ping = 1;
+    dlg.Intake().SetLastPing(1);
     dlg.RenderEchogram();
     EXPECT_EQ(Echo(kLastColumn, 100), Grey(0));  // row 0 now
     EXPECT_EQ(Echo(kLastColumn - 1, 100), Grey(255));
@@ -107,7 +107,7 @@ TEST_F(Display, SamplesFromTheRangeText)
     // " 1 m" at 7.5 mm per slot: 133 slots over 428 rows; slot 132 shows
     // on the last three rows only.
     dlg.SetControlText(Id::DisplayRange, " 1 m");
-    dlg.DeviceParams.Resolution = 7.5f;
+    dlg.Intake().Params().Resolution = 7.5f;
     Store(999, 132, 1023);
     dlg.RenderEchogram();
     EXPECT_EQ(Echo(kLastColumn, 454), Grey(0));
@@ -117,8 +117,8 @@ TEST_F(Display, SamplesFromTheRangeText)
     // "Auto" with 7500 samples above 45000 mm: the whole row of 15000 slots,
     // its last slot on the last pixel row.
     dlg.SetControlText(Id::DisplayRange, "Auto Range");
-    dlg.DeviceParams.NSamples = 7500;
-    dlg.DeviceParams.Range_mm = 60000;
+    dlg.Intake().Params().NSamples = 7500;
+    dlg.Intake().Params().Range_mm = 60000;
     Store(999, 132, 0);
     Store(999, 14999, 1023);
     dlg.RenderEchogram();
@@ -166,7 +166,7 @@ TEST_F(Display, ProfileStripAndThresholdMarker)
     EXPECT_EQ(Echo(px0 + 64, 102), qRgb(0, 0, 0));
     EXPECT_EQ(Echo(px0 + 64, 103), qRgb(0, 0, 0));
 
-    dlg.DeviceParams.Threshold = 0;
+    dlg.Intake().Params().Threshold = 0;
     dlg.RenderEchogram();
     EXPECT_EQ(Echo(px0, 100), qRgb(255, 255, 0));
     EXPECT_EQ(Echo(px0 + 64, 100), kKey);
@@ -174,9 +174,9 @@ TEST_F(Display, ProfileStripAndThresholdMarker)
 
 TEST_F(Display, StatusLineLiesInItsBoxOnWhite)
 {
-    std::strcpy(dlg.DeviceParams.TimeLocal, "#TimeLocal  20240102 03:04:05.06\r\n");
-    dlg.DeviceParams.Altitude_mm = 12345.0f;
-    dlg.DeviceParams.Pitch_deg = 2.0f;
+    std::strcpy(dlg.Intake().Params().TimeLocal, "#TimeLocal  20240102 03:04:05.06\r\n");
+    dlg.Intake().Params().Altitude_mm = 12345.0f;
+    dlg.Intake().Params().Pitch_deg = 2.0f;
     dlg.RenderEchogram();
     int white = 0;
     int drawn = 0;

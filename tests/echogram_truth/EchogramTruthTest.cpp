@@ -115,7 +115,7 @@ TEST_F(EchogramTruth, EveryPingKeepsItsOwnDepthAndNothingOldShowsBelowIt)
     const EchoPing shallow{4.0, 400, 10.0, 200, 2.0, 0.1};
     const EchoPing deep{20.0, 500, 40.0, 250, 10.0, 0.1};
     for (int k = 0; k < 20; ++k)
-        std::fill_n(dlg->Pings().Rows()[(dlg->last_ping + k) % kPingRowsInUse], kPingHistorySlots,
+        std::fill_n(dlg->Pings().Rows()[(dlg->Intake().LastPing() + k) % kPingRowsInUse], kPingHistorySlots,
                     1000);
     dlg->Pings().MarkAllWritten();
     std::string log;

@@ -248,11 +248,11 @@ TEST(ProgramPlayback, FastestSpeedWithSpaceAndRightArrow)
     };
     QTimer::singleShot(0, drive);
     dialogs.fileAnswers.push_back(SampleLogPath());
-    const int before = dlg.last_ping;
+    const int before = dlg.Intake().LastPing();
     dlg.Button(Id::SelectInputFile)->click();
 
     EXPECT_EQ(seen, (std::vector<std::string>{"paused", "resumed", "stepping", "running"}));
-    EXPECT_EQ(dlg.last_ping - before, 246);  // played to the end, not stopped
+    EXPECT_EQ(dlg.Intake().LastPing() - before, 246);  // played to the end, not stopped
     EXPECT_GT(dlg.Playback().LastRedrawMs(), 0);  // redrawn by time, not every fifth ping
     dlg.Playback().SetSpeed(1);
 }
@@ -285,13 +285,13 @@ TEST(ProgramPlayback, RealTimeFollowsTheRecordingsStamps)
     const std::string path = dir.path().toStdString() + "/paced.log";
     ASSERT_TRUE(WriteFile(path, log));
     dialogs.fileAnswers.push_back(path);
-    const int before = dlg.last_ping;
+    const int before = dlg.Intake().LastPing();
     QElapsedTimer clock;
     clock.start();
     dlg.Button(Id::SelectInputFile)->click();
     // The file choice itself waits 1 s; the pings then take 2 s more.
     EXPECT_GE(clock.elapsed(), 2900);
-    EXPECT_EQ(dlg.last_ping - before, 6);
+    EXPECT_EQ(dlg.Intake().LastPing() - before, 6);
     dlg.Playback().SetSpeed(1);
 }
 

@@ -76,7 +76,7 @@ TEST(ChosenFolder, ANewNestedFolderReceivesTheDataLogOfTheNextConnect)
     const std::string lines = "#DeviceID 7\r\n#Range,m 10\r\n#Interval,sec 0.5\r\n";
     ASSERT_EQ(::write(instrument.master, lines.data(), lines.size()),
               static_cast<ssize_t>(lines.size()));
-    EXPECT_TRUE(WaitUntil([&] { return dlg.DeviceParams.DeviceID == 7; }));
+    EXPECT_TRUE(WaitUntil([&] { return dlg.Intake().Params().DeviceID == 7; }));
 
     dlg.OnConnect();  // disconnect closes the log
     EXPECT_EQ(dlg.Log().IsOpen(), 0);

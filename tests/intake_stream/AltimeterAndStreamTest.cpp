@@ -21,28 +21,28 @@ int32_t NonZeroSlots(const int32_t* row)
 
 TEST_F(IntakeTest, NmeaAltimeterPingsFromDepthSentencesOnly)
 {
-    dlg.DeviceParams.Range_mm = 20000;
-    dlg.DeviceParams.NSamples = 1000;
-    const int32_t ping = dlg.last_ping;
+    dlg.Intake().Params().Range_mm = 20000;
+    dlg.Intake().Params().NSamples = 1000;
+    const int32_t ping = dlg.Intake().LastPing();
     FillRow(ping, 9);
     Feed("$SDDBT,16.4,f,5.0,M,2.7,F*3A\r\n");  // 5000 / 20000 x 1000 = 250
-    EXPECT_EQ(dlg.DeviceParams.OutputMode, 3);
-    EXPECT_EQ(dlg.last_ping, ping + 1);
-    EXPECT_EQ(dlg.DeviceParams.Ping, 1);
+    EXPECT_EQ(dlg.Intake().Params().OutputMode, 3);
+    EXPECT_EQ(dlg.Intake().LastPing(), ping + 1);
+    EXPECT_EQ(dlg.Intake().Params().Ping, 1);
     EXPECT_EQ(Slots(ping, 248, 14), kNmeaMarker);
     EXPECT_EQ(NonZeroSlots(Row(ping)), 14);
 
     // After a DBT, neither DPT nor MTW nor XDR sentences make pings.
     FeedAll({"$SDDPT,7.0,0.0*3A", "$YXMTW,9.5,C*3A", "$YXXDR,A,1.0,D,PTCH,A,2.0,D,ROLL*3A",
              "#Range,m 20"});
-    EXPECT_EQ(dlg.last_ping, ping + 1);
-    EXPECT_EQ(dlg.DeviceParams.Altitude_mm, 5000.0f);
-    EXPECT_EQ(dlg.DeviceParams.Temperature, 9.5f);
+    EXPECT_EQ(dlg.Intake().LastPing(), ping + 1);
+    EXPECT_EQ(dlg.Intake().Params().Altitude_mm, 5000.0f);
+    EXPECT_EQ(dlg.Intake().Params().Temperature, 9.5f);
 
     // Before any DBT a DPT sentence is a ping.
     dlg.Intake().DbtSeen() = 0;
     Feed("$SDDPT,2.5,0.0*3A\r\n");
-    EXPECT_EQ(dlg.last_ping, ping + 2);
+    EXPECT_EQ(dlg.Intake().LastPing(), ping + 2);
     EXPECT_EQ(Slots(ping + 1, 123, 14), kNmeaMarker);
 }
 
@@ -52,11 +52,11 @@ TEST_F(IntakeTest, AltimeterRangeIsSanitisedBeforeTheSlot)
         int32_t range, expectedRange, slot;
     } cases[] = {{0, 10000, 498}, {120000, 10000, 498}, {119999, 119999, 80}, {-1, 10000, 498}};
     for (const auto& c : cases) {
-        dlg.DeviceParams.Range_mm = c.range;
-        dlg.DeviceParams.NSamples = 1000;
-        const int32_t ping = dlg.last_ping;
+        dlg.Intake().Params().Range_mm = c.range;
+        dlg.Intake().Params().NSamples = 1000;
+        const int32_t ping = dlg.Intake().LastPing();
         Feed("$SDDBT,16.4,f,5.0,M,2.7,F*3A\r\n");
-        EXPECT_EQ(dlg.DeviceParams.Range_mm, c.expectedRange) << c.range;
+        EXPECT_EQ(dlg.Intake().Params().Range_mm, c.expectedRange) << c.range;
         // 5000 / 119999 x 1000 = 41.7, truncated, doubled above 45000 mm: 82, minus 2.
         EXPECT_EQ(Slots(ping, c.slot, 14), kNmeaMarker) << c.range;
     }
@@ -75,26 +75,26 @@ TEST_F(IntakeTest, SimpleAltimeterLines)
         {"12345678901\r\n", 0.0f, 0},  // too long
     };
     for (const auto& c : cases) {
-        dlg.DeviceParams.OutputMode = 1;
-        dlg.DeviceParams.Range_mm = 20000;
-        dlg.DeviceParams.NSamples = 1000;
-        const int32_t ping = dlg.last_ping;
+        dlg.Intake().Params().OutputMode = 1;
+        dlg.Intake().Params().Range_mm = 20000;
+        dlg.Intake().Params().NSamples = 1000;
+        const int32_t ping = dlg.Intake().LastPing();
         FillRow(ping, 9);
         Feed(c.line);
-        EXPECT_EQ(dlg.last_ping, ping + 1) << c.line;
-        EXPECT_EQ(dlg.DeviceParams.Altitude_mm, c.altitude) << c.line;
+        EXPECT_EQ(dlg.Intake().LastPing(), ping + 1) << c.line;
+        EXPECT_EQ(dlg.Intake().Params().Altitude_mm, c.altitude) << c.line;
         EXPECT_EQ(Slots(ping, c.slot, 6), kSimpleMarker) << c.line;
         EXPECT_EQ(NonZeroSlots(Row(ping)), 6) << c.line;
     }
     // Lines with "#" or "$" go to the echosounder stream: no ping.
-    const int32_t ping = dlg.last_ping;
+    const int32_t ping = dlg.Intake().LastPing();
     FeedAll({"#Range,m 20", "$GPGGA,1"});
-    EXPECT_EQ(dlg.last_ping, ping);
+    EXPECT_EQ(dlg.Intake().LastPing(), ping);
 }
 
 TEST_F(IntakeTest, SimpleAltimeterTrimsTheInstrumentBacklogWhileConnected)
 {
-    dlg.DeviceParams.OutputMode = 1;
+    dlg.Intake().Params().OutputMode = 1;
     const auto waitingBytes = [this](size_t n) {
         dlg.Link().Device().ResetQueue(true);
         const std::string bytes(n, '7');
@@ -122,18 +122,18 @@ TEST_F(IntakeTest, SimpleAltimeterTrimsTheInstrumentBacklogWhileConnected)
 TEST_F(IntakeTest, GeneratorReplacesAltitudesAndPings)
 {
     // Altimeter pings: the altitude comes from the ping counter.
-    dlg.DeviceParams.OutputMode = 1;
+    dlg.Intake().Params().OutputMode = 1;
     dlg.FlagGenerateTestSignal = 1;
-    dlg.last_ping = 1234;
+    dlg.Intake().SetLastPing(1234);
     Feed("50\r\n");
-    EXPECT_EQ(dlg.DeviceParams.Altitude_mm, 234.0f);
+    EXPECT_EQ(dlg.Intake().Params().Altitude_mm, 234.0f);
     dlg.FlagGenerateTestSignal = 2;
     Feed("50\r\n");
-    EXPECT_EQ(dlg.DeviceParams.Altitude_mm, 470.0f);  // 2 x 1235 mod 1000
+    EXPECT_EQ(dlg.Intake().Params().Altitude_mm, 470.0f);  // 2 x 1235 mod 1000
 
     // Echosounder ping in mode 2: the synthetic ping and its detection.
-    dlg.DeviceParams.OutputMode = 2;
-    dlg.last_ping = 929;  // echo train at slot 129 + 69
+    dlg.Intake().Params().OutputMode = 2;
+    dlg.Intake().SetLastPing(929);  // echo train at slot 129 + 69
     FeedAll({"#Threshold,% 50", "#Range,m 10", "##DataStart"});
     for (int i = 0; i < 999; ++i)
         Feed("0\r\n");
@@ -142,12 +142,12 @@ TEST_F(IntakeTest, GeneratorReplacesAltitudesAndPings)
     EXPECT_EQ(Slots(929, 198, 3), (std::vector<int32_t>{998, 1023, 940}));
     EXPECT_EQ(dlg.AltLoc, 1980.0f);
     EXPECT_EQ(dlg.MaxAm, 99);
-    EXPECT_EQ(dlg.DeviceParams.Altitude_mm, 1980.0f);
-    EXPECT_EQ(dlg.DeviceParams.EchoMaxAmplitude, 99);
+    EXPECT_EQ(dlg.Intake().Params().Altitude_mm, 1980.0f);
+    EXPECT_EQ(dlg.Intake().Params().EchoMaxAmplitude, 99);
 
     // Mode 1 on ping 5: the marker near slot 120 over the received samples.
     dlg.FlagGenerateTestSignal = 1;
-    dlg.last_ping = 5;
+    dlg.Intake().SetLastPing(5);
     FeedAll({"#Range,m 10", "##DataStart", "1", "##DataEnd"});
     EXPECT_EQ(Slots(5, 118, 3), (std::vector<int32_t>{800, 901, 962}));
     EXPECT_EQ(Row(5)[1], 1);
@@ -155,7 +155,7 @@ TEST_F(IntakeTest, GeneratorReplacesAltitudesAndPings)
 
 TEST_F(IntakeTest, StreamWithAllThreeKindsOfOutput)
 {
-    const int32_t start = dlg.last_ping;
+    const int32_t start = dlg.Intake().LastPing();
     for (int k = 0; k < 5; ++k)
         FillRow(start + k, 9);
     dlg.Intake().SetBytesIn(4096);
@@ -170,7 +170,7 @@ TEST_F(IntakeTest, StreamWithAllThreeKindsOfOutput)
     FeedAll({"#Range,m 20", "#NSamples 1000", "$SDDBT,16.4,f,5.0,M,2.7,F*3A", "$YXMTW,9.5,C*3A",
              "$SDDPT,7.0,0.0*3A", "#OutputMode 1", "12.5", "-3"});
 
-    EXPECT_EQ(dlg.last_ping, start + 5);
+    EXPECT_EQ(dlg.Intake().LastPing(), start + 5);
     EXPECT_EQ(Slots(start, 0, 7), (std::vector<int32_t>{0, 10, 20, 30, 40, 50, 0}));
     EXPECT_EQ(Slots(start + 1, 0, 7), (std::vector<int32_t>{0, 0, 7, 7, 8, 8, 0}));
     EXPECT_EQ(Slots(start + 2, 248, 14), kNmeaMarker);
@@ -179,7 +179,7 @@ TEST_F(IntakeTest, StreamWithAllThreeKindsOfOutput)
     EXPECT_EQ(Slots(start + 4, 0, 6), kSimpleMarker);
     EXPECT_EQ(NonZeroSlots(Row(start + 4)), 6);
 
-    const DeviceParamsRecord& p = dlg.DeviceParams;
+    const DeviceParamsRecord& p = dlg.Intake().Params();
     EXPECT_EQ(p.Ping, 5);  // header 2, then one NMEA and two simple pings
     EXPECT_EQ(p.DeviceID, 17);
     EXPECT_EQ(p.Range_mm, 20000);
@@ -198,9 +198,9 @@ TEST_F(IntakeTest, StreamWithAllThreeKindsOfOutput)
 
 TEST_F(IntakeTest, GpsSentencesReachTheGpsPanel)
 {
-    const int32_t ping = dlg.last_ping;
+    const int32_t ping = dlg.Intake().LastPing();
     Feed("$GPGGA,123519,4807.038,N\r\n");
-    EXPECT_EQ(dlg.last_ping, ping) << "a GPS sentence makes no ping";
+    EXPECT_EQ(dlg.Intake().LastPing(), ping) << "a GPS sentence makes no ping";
     EXPECT_NE(dlg.ControlText(Id::GpsPanel).find("$GPGGA,123519,4807.038,N"), std::string::npos);
 }
 

@@ -14,7 +14,7 @@ TEST_F(IntakeTest, NothingHappensWithoutAReadyLine)
     dlg.Intake().PutLine("#Range,m 5\r\n");
     dlg.Intake().DropLine();
     dlg.ProcessLine();
-    EXPECT_EQ(dlg.DeviceParams.Range_mm, 0);
+    EXPECT_EQ(dlg.Intake().Params().Range_mm, 0);
     EXPECT_EQ(dlg.Intake().Line()[0], '#');
 }
 
@@ -23,7 +23,7 @@ TEST_F(IntakeTest, ConsumesTheLineBuffer)
     Feed("#Range,m 5\r\n");
     EXPECT_FALSE(dlg.Intake().LineReady());
     EXPECT_EQ(dlg.Intake().Line()[0], '\0');
-    EXPECT_EQ(dlg.DeviceParams.Range_mm, 5000);
+    EXPECT_EQ(dlg.Intake().Params().Range_mm, 5000);
 }
 
 TEST_F(IntakeTest, SamplesBetweenDataStartAndDataEnd)
@@ -46,13 +46,13 @@ TEST_F(IntakeTest, SamplesBetweenDataStartAndDataEnd)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const int32_t ping = dlg.last_ping;
+        const int32_t ping = dlg.Intake().LastPing();
         FillRow(ping, 9);
         FeedAll({"#DeviceID 17", std::string("#Range,m ") + c.range, "##DataStart"});
         for (const std::string& sample : c.samples)
             Feed(sample + "\r\n");
         Feed("##DataEnd\r\n");
-        EXPECT_EQ(dlg.last_ping, ping + 1);
+        EXPECT_EQ(dlg.Intake().LastPing(), ping + 1);
         EXPECT_EQ(dlg.Intake().PingState(), 0);
         const int n = static_cast<int>(c.expectedSlots.size());
         EXPECT_EQ(dlg.Intake().LastPingSamples(), n);
@@ -67,22 +67,22 @@ TEST_F(IntakeTest, SamplesBetweenDataStartAndDataEnd)
 
 TEST_F(IntakeTest, ARangeLineInsideTheSamplesEndsThemWithoutAPing)
 {
-    const int32_t ping = dlg.last_ping;
+    const int32_t ping = dlg.Intake().LastPing();
     FillRow(ping, 9);
     FeedAll({"#Range,m 10", "##DataStart", "5", "#Range,m 10", "6", "##DataEnd"});
-    EXPECT_EQ(dlg.last_ping, ping);
+    EXPECT_EQ(dlg.Intake().LastPing(), ping);
     EXPECT_EQ(dlg.Intake().PingState(), 1);
     EXPECT_EQ(Slots(ping, 0, 3), (std::vector<int32_t>{0, 5, 0}));
 
     // DataStart without a Range line before it starts no ping either.
     dlg.Intake().ResetStream();
     FeedAll({"##DataStart", "5", "##DataEnd"});
-    EXPECT_EQ(dlg.last_ping, ping);
+    EXPECT_EQ(dlg.Intake().LastPing(), ping);
 }
 
 TEST_F(IntakeTest, SamplesBeyondTheRowAreDropped)
 {
-    const int32_t ping = dlg.last_ping;
+    const int32_t ping = dlg.Intake().LastPing();
     FillRow(ping + 1, 9);
     FeedAll({"#Range,m 50", "##DataStart"});
     for (int i = 0; i < 7600; ++i)
@@ -91,7 +91,7 @@ TEST_F(IntakeTest, SamplesBeyondTheRowAreDropped)
     EXPECT_EQ(dlg.Intake().LastPingSamples(), kPingHistorySlots);
     EXPECT_EQ(Row(ping)[kPingHistorySlots - 1], 300);
     EXPECT_EQ(Row(ping + 1)[0], 9);
-    EXPECT_EQ(dlg.last_ping, ping + 1);
+    EXPECT_EQ(dlg.Intake().LastPing(), ping + 1);
 }
 
 TEST_F(IntakeTest, AFullLengthLineIsReadUpTo999Bytes)
@@ -100,7 +100,7 @@ TEST_F(IntakeTest, AFullLengthLineIsReadUpTo999Bytes)
     Feed(std::string(999, ' ') + "\n");  // 1000 bytes, no NUL after it
     Feed("##DataEnd\r\n");
     EXPECT_EQ(dlg.Intake().LastPingSamples(), 2);
-    EXPECT_EQ(Row(dlg.last_ping - 1)[1], 0);
+    EXPECT_EQ(Row(dlg.Intake().LastPing() - 1)[1], 0);
 }
 
 TEST_F(IntakeTest, RereadRequestShowsTheFirstCompleteHeader)
@@ -151,7 +151,7 @@ TEST_F(IntakeTest, StepModeHoldsThePingUntilStepIsPressed)
     // In step mode with no step pending, as after a stepped ping.
     dlg.Playback().Step();
     ASSERT_TRUE(dlg.Playback().TakeStep());
-    dlg.m_LastRedrawEcho = 12345;
+    dlg.Intake().LastRedrawEcho() = 12345;
     bool released = false;
     QTimer::singleShot(100, &dlg, [&] {
         released = true;
@@ -160,7 +160,7 @@ TEST_F(IntakeTest, StepModeHoldsThePingUntilStepIsPressed)
     FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
     EXPECT_TRUE(released);
     EXPECT_FALSE(dlg.Playback().StepPending());
-    EXPECT_EQ(dlg.m_LastRedrawEcho, 0);  // the next ping redraws at once
+    EXPECT_EQ(dlg.Intake().LastRedrawEcho(), 0);  // the next ping redraws at once
 
     // STOP ends the wait as well.
     QTimer::singleShot(50, &dlg, [&] { dlg.Playback().Stop(); });
@@ -173,7 +173,7 @@ TEST_F(IntakeTest, DebugModeAppendsThePingSummary)
     dlg.FlagShowDebugButtons = 1;
     dlg.AltLoc = 0.0f;
     dlg.MaxAm = 0;
-    const int32_t ping = dlg.last_ping;
+    const int32_t ping = dlg.Intake().LastPing();
     FeedAll({"#TVG_Mode 1", "#TVG_Gain 6", "#TVG_Slope 1", "#PulseLength,uks 200",
              "#DEBUG_SampleFrequency,Hz 50000", "#Range,m 10", "##DataStart", "3", "##DataEnd"});
     const std::string expected =
@@ -185,20 +185,20 @@ TEST_F(IntakeTest, DebugModeAppendsThePingSummary)
 
 TEST_F(IntakeTest, LiveRedrawsAtMostOncePerTwoSeconds)
 {
-    dlg.m_LastRedrawEcho = 0;
+    dlg.Intake().LastRedrawEcho() = 0;
     const int64_t before = RedrawClockSeconds();
     FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
-    EXPECT_GE(dlg.m_LastRedrawEcho, before);  // first ping: redrawn, clock set
+    EXPECT_GE(dlg.Intake().LastRedrawEcho(), before);  // first ping: redrawn, clock set
 
     // Redrawn this second: not due again, even if the next second begins
     // while the pings run.
     const int64_t recent = RedrawClockSeconds();
-    dlg.m_LastRedrawEcho = recent;
-    dlg.m_LastRedrawNmea = recent;
+    dlg.Intake().LastRedrawEcho() = recent;
+    dlg.Intake().LastRedrawNmea() = recent;
     FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
     Feed("$SDDBT,16.4,f,5.0,M,2.7,F*3A\r\n");
-    EXPECT_EQ(dlg.m_LastRedrawEcho, recent);
-    EXPECT_EQ(dlg.m_LastRedrawNmea, recent);
+    EXPECT_EQ(dlg.Intake().LastRedrawEcho(), recent);
+    EXPECT_EQ(dlg.Intake().LastRedrawNmea(), recent);
 }
 
 // Lines the instrument sends of its own show in the console, marked apart

@@ -47,7 +47,7 @@ std::pair<std::vector<int>, std::vector<int>> ChangedAndUnmarked(const PingStore
 TEST_F(IntakeTest, EveryWriterMarksTheRowsItChangesAndTheRedrawShowsThem)
 {
     const auto echosounderPing = [this] {
-        dlg.DeviceParams.OutputMode = 2;
+        dlg.Intake().Params().OutputMode = 2;
         FeedAll({"#Threshold,% 50", "#Range,m 10", "##DataStart", "5", "700", "300", "##DataEnd"});
     };
     const struct {
@@ -68,7 +68,7 @@ TEST_F(IntakeTest, EveryWriterMarksTheRowsItChangesAndTheRedrawShowsThem)
         {"NMEA altimeter", [this] { Feed("$SDDBT,16.4,f,5.0,M,2.7,F*3A\r\n"); }},
         {"simple altimeter",
          [this] {
-             dlg.DeviceParams.OutputMode = 1;
+             dlg.Intake().Params().OutputMode = 1;
              Feed("12.5\r\n");
          }},
         {"Test button", [this] { dlg.OnTest(); }},
@@ -78,9 +78,9 @@ TEST_F(IntakeTest, EveryWriterMarksTheRowsItChangesAndTheRedrawShowsThem)
     for (const auto& c : cases) {
         ResetIntakeState(dlg);
         dlg.m_Connected = 1;
-        dlg.DeviceParams.Range_mm = 10000;
-        dlg.DeviceParams.NSamples = 1000;
-        FillRow(dlg.last_ping, 9);
+        dlg.Intake().Params().Range_mm = 10000;
+        dlg.Intake().Params().NSamples = 1000;
+        FillRow(dlg.Intake().LastPing(), 9);
         dlg.RenderEchogram();  // every shown column kept
         const StoreSnapshot before = TakeSnapshot(dlg.Pings());
 

@@ -43,7 +43,7 @@ TEST(ConnectLog, TwoPingsAndADepthSentenceWithAGpsReceiver)
     dlg.SetControlText(Id::GpsSpeed, "4800 (default)");
     const std::string folder = MakeTempFolder("live");
     dlg.SetControlText(Id::DataFolder, folder);
-    dlg.DeviceParams.DeviceID = 0;
+    dlg.Intake().Params().DeviceID = 0;
 
     dlg.OnConnect();
     ASSERT_EQ(dlg.m_Connected, 1);

@@ -38,7 +38,7 @@ protected:
         dlg.m_Connected = 0;
         dlg.m_GpsPort = 0;
         dlg.Log().ResetGpsBlock();
-        dlg.DeviceParams.DeviceID = 0;
+        dlg.Intake().Params().DeviceID = 0;
         dialogs.Clear();
         consoleStart = dlg.ConsoleText().size();
     }
@@ -116,7 +116,7 @@ TEST_F(WindowDataLog, ConnectCreatesTheFolderAndANamedLogWithItsHeader)
     dlg.List(Id::DataFolder)->setCurrentIndex(0);  // <home>/DataEcho/
     const std::string folder = DataFolderListEntries(home)[0];
     ASSERT_EQ(dlg.ControlText(Id::DataFolder), folder);
-    dlg.DeviceParams.DeviceID = 7;
+    dlg.Intake().Params().DeviceID = 7;
 
     const mode_t oldMask = ::umask(0);
     dlg.OpenLogAtConnect();
@@ -221,7 +221,7 @@ TEST_F(WindowDataLog, AFileAnotherWriterHoldsIsNeitherOpenedNorTruncated)
 {
     const std::string folder = MakeTempFolder("held");
     dlg.Log().SetDataFolder(folder);
-    dlg.Log().MakeLogName(dlg.DeviceParams.DeviceID);
+    dlg.Log().MakeLogName(dlg.Intake().Params().DeviceID);
     const int other = ::open(dlg.Log().LogPath().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::write(other, "keep\n", 5), 5);
@@ -475,18 +475,18 @@ TEST_F(WindowDataLog, ReportLineIsWrittenByteForByte)
 {
     const std::string path = MakeTempFolder("report") + "r.txt";
     ASSERT_TRUE(dlg.Report().Open(path));
-    dlg.DeviceParams.Ping = 7;
-    dlg.DeviceParams.TVG_Mode = 2;
-    dlg.DeviceParams.TVG_Slope = 1.5f;
-    dlg.DeviceParams.TVG_Gain = 20.0f;
-    dlg.DeviceParams.Altitude_mm = 12000.0f;
-    dlg.DeviceParams.EchoMaxAmplitude = 57;
+    dlg.Intake().Params().Ping = 7;
+    dlg.Intake().Params().TVG_Mode = 2;
+    dlg.Intake().Params().TVG_Slope = 1.5f;
+    dlg.Intake().Params().TVG_Gain = 20.0f;
+    dlg.Intake().Params().Altitude_mm = 12000.0f;
+    dlg.Intake().Params().EchoMaxAmplitude = 57;
     dlg.WriteReportLine();
     // On disk at once, before the close.
     EXPECT_EQ(ReadWholeFile(path),
               "Ping    7) TVG: 2[ 1.5] Gain:  20.0  Alt: 12000.0 MaxAmpl:   57 %\n");
     dlg.Report().Close();
-    dlg.DeviceParams = {};
+    dlg.Intake().Params() = {};
 }
 
 TEST_F(WindowDataLog, AReportWriteFailureIsReportedOnce)

@@ -148,9 +148,9 @@ void WriteToInstrumentLine(const std::string& text)
 void Feed(const std::string& text, int pings = 1)
 {
     CVessaDlg& dlg = StartedMainWindow();
-    const int target = dlg.last_ping + pings;
+    const int target = dlg.Intake().LastPing() + pings;
     WriteToInstrumentLine(text + kFiller);
-    ASSERT_TRUE(WaitUntil([&] { return dlg.last_ping >= target; })) << dlg.last_ping;
+    ASSERT_TRUE(WaitUntil([&] { return dlg.Intake().LastPing() >= target; })) << dlg.Intake().LastPing();
 }
 
 void FeedEchoPings(const std::string& pings, int count)
@@ -284,7 +284,7 @@ TEST(NmeaOutput, UdpCarriesExactlyTheSentencesOfEachPingInEveryOutputMode)
     // The target may be a broadcast address: the socket allows it.
     int broadcast = 0;
     socklen_t size = sizeof broadcast;
-    ASSERT_EQ(getsockopt(dlg.m_NmeaOut->UdpDescriptor(), SOL_SOCKET, SO_BROADCAST, &broadcast, &size), 0);
+    ASSERT_EQ(getsockopt(dlg.NmeaOut()->UdpDescriptor(), SOL_SOCKET, SO_BROADCAST, &broadcast, &size), 0);
     EXPECT_EQ(broadcast, 1);
 
     FeedEchoPings(EchoPing("12.3", "14.3", "1.5", "-2.0"), 1);
@@ -351,7 +351,7 @@ TEST(NmeaOutput, TcpClientsReceiveFromTheirConnectOnAndAStalledOneIsDropped)
     NmeaOutSettings s;
     s.tcpPort = FreeTcpPort();
     dlg.ApplyNmeaOutSettings(s);
-    NmeaOutput& out = *dlg.m_NmeaOut;
+    NmeaOutput& out = *dlg.NmeaOut();
     ASSERT_EQ(out.TcpListenPort(), s.tcpPort);
 
     QTcpSocket first;
@@ -463,7 +463,7 @@ TEST(NmeaOutput, ATcpPortInUseGivesOneConsoleLine)
               1u)
         << console;
     EXPECT_EQ(CountOf(console, ">> NMEA output:"), 1u) << console;
-    EXPECT_EQ(dlg.m_NmeaOut->TcpListenPort(), 0);
+    EXPECT_EQ(dlg.NmeaOut()->TcpListenPort(), 0);
 }
 
 TEST(NmeaOutput, TheDialogFromTheContextMenuSetsStoresAndRestoresTheSettings)
@@ -543,8 +543,8 @@ TEST(NmeaOutput, TheDialogFromTheContextMenuSetsStoresAndRestoresTheSettings)
     expected.tcpPort = tcpPort;
     expected.forwardGps = true;
     expected.talker = "II";
-    EXPECT_EQ(dlg.m_NmeaOut->Settings(), expected);
-    EXPECT_EQ(dlg.m_NmeaOut->TcpListenPort(), tcpPort);
+    EXPECT_EQ(dlg.NmeaOut()->Settings(), expected);
+    EXPECT_EQ(dlg.NmeaOut()->TcpListenPort(), tcpPort);
     EXPECT_NE(dlg.ConsoleText().find(DescribeNmeaOut(expected), before), std::string::npos);
     {
         QSettings store = UserSettings();
@@ -558,7 +558,7 @@ TEST(NmeaOutput, TheDialogFromTheContextMenuSetsStoresAndRestoresTheSettings)
     // What start-up loads is what was stored.
     dlg.ApplyNmeaOutSettings(NmeaOutSettings{});
     dlg.LoadSettings();
-    EXPECT_EQ(dlg.m_NmeaOut->Settings(), expected);
+    EXPECT_EQ(dlg.NmeaOut()->Settings(), expected);
 
     // Values written by hand are cleaned up when loaded.
     {

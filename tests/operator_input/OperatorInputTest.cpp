@@ -80,8 +80,8 @@ TEST_F(OperatorWindow, TypedListTextsAreSentExactlyAsTyped)
     int master = -1;
     ASSERT_TRUE(OpenDeviceChannelOnPty(dlg->Link().Device(), master));
     // The instrument's last known values: everything typed below differs.
-    dlg->DeviceParams = {};
-    dlg->DeviceParams.TVG_Gain = 3.0f;
+    dlg->Intake().Params() = {};
+    dlg->Intake().Params().TVG_Gain = 3.0f;
 
     const std::string dataPrefix = std::string(std::getenv("HOME")) + "/Data";
     const struct {
@@ -171,7 +171,7 @@ TEST_F(OperatorWindow, ASteppedPlaybackDoesNotHoldBackTheNextConnection)
         std::fclose(f);
     }
     StartedDialogs().fileAnswers.push_back(logFile);
-    const int playedFrom = dlg->last_ping;
+    const int playedFrom = dlg->Intake().LastPing();
     bool stepped = false;
     bool stopped = false;
     QTimer buttons;
@@ -179,7 +179,7 @@ TEST_F(OperatorWindow, ASteppedPlaybackDoesNotHoldBackTheNextConnection)
         if (!stepped && dlg->Button(Id::Step)->isEnabled()) {
             Click(Id::Step);
             stepped = true;
-        } else if (stepped && !stopped && dlg->last_ping >= playedFrom + 2) {
+        } else if (stepped && !stopped && dlg->Intake().LastPing() >= playedFrom + 2) {
             Click(Id::Stop);
             stopped = true;
         }
@@ -212,13 +212,13 @@ TEST_F(OperatorWindow, ASteppedPlaybackDoesNotHoldBackTheNextConnection)
     release.setSingleShot(true);
     QObject::connect(&release, &QTimer::timeout, [this] { dlg->Playback().Stop(); });
     release.start(15000);
-    const int liveFrom = dlg->last_ping;
+    const int liveFrom = dlg->Intake().LastPing();
     // A fourth ping follows, as a live stream does: the short tail of the
     // third waits for the next bytes to arrive.
     for (int i = 1; i <= 4; ++i)
         WriteAll(pty.master, Ping(100 + i));
-    EXPECT_TRUE(WaitUntil([&] { return dlg->last_ping >= liveFrom + 3; }, 10s))
-        << dlg->last_ping - liveFrom << " of 3 live pings; console: "
+    EXPECT_TRUE(WaitUntil([&] { return dlg->Intake().LastPing() >= liveFrom + 3; }, 10s))
+        << dlg->Intake().LastPing() - liveFrom << " of 3 live pings; console: "
         << dlg->ConsoleText().substr(dlg->ConsoleText().size() > 1500 ? dlg->ConsoleText().size() - 1500 : 0);
 
     Click(Id::Connect);  // disconnect: closes the data log
@@ -256,9 +256,9 @@ TEST_F(OperatorWindow, AConnectUnderALiveStreamIsNotHeldBack)
             std::this_thread::sleep_for(20ms);
         }
     });
-    const int before = dlg->last_ping;
+    const int before = dlg->Intake().LastPing();
     const auto streamed = timedConnect();
-    const int duringConnect = dlg->last_ping - before;
+    const int duringConnect = dlg->Intake().LastPing() - before;
     const std::string logPath = dlg->Log().LogPath();
     streaming = false;
     instrument.join();

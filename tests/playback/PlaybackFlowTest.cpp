@@ -89,9 +89,9 @@ TEST(PlaybackFlow, StartOfPlaybackClosesTheDataLogAndClearsTheAttitude)
     const std::string last = "#DeviceID 3\r\n";
     dlg.Log().WriteBytes(last.data(), last.size());
     dlg.Log().SetActive(true);
-    dlg.DeviceParams.Pitch_deg = 4.5f;
-    dlg.DeviceParams.Roll_deg = -2.0f;
-    dlg.DeviceParams.VertRotationPos_deg = 90.0f;
+    dlg.Intake().Params().Pitch_deg = 4.5f;
+    dlg.Intake().Params().Roll_deg = -2.0f;
+    dlg.Intake().Params().VertRotationPos_deg = 90.0f;
     const std::string path = folder.File("small.LOG");
     WriteBytes(path, FillerText(1000));
 
@@ -101,9 +101,9 @@ TEST(PlaybackFlow, StartOfPlaybackClosesTheDataLogAndClearsTheAttitude)
     EXPECT_EQ(dlg.Log().IsActive(), 0);
     EXPECT_EQ(dlg.Log().File(), nullptr);
     EXPECT_TRUE(ReadBytes(logPath).ends_with(last)) << "the log is complete when the playback starts";
-    EXPECT_EQ(dlg.DeviceParams.Pitch_deg, 0.0f);
-    EXPECT_EQ(dlg.DeviceParams.Roll_deg, 0.0f);
-    EXPECT_EQ(dlg.DeviceParams.VertRotationPos_deg, 0.0f);
+    EXPECT_EQ(dlg.Intake().Params().Pitch_deg, 0.0f);
+    EXPECT_EQ(dlg.Intake().Params().Roll_deg, 0.0f);
+    EXPECT_EQ(dlg.Intake().Params().VertRotationPos_deg, 0.0f);
     EXPECT_EQ(dlg.Intake().BytesIn(), 1000);
 }
 

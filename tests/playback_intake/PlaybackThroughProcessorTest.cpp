@@ -96,7 +96,7 @@ void ResetPingStream(CVessaDlg& dlg)
     dlg.Intake().ResetStream();
     dlg.Playback().Reset();
     dlg.FlagGenerateTestSignal = 0;
-    dlg.DeviceParams.OutputMode = 0;
+    dlg.Intake().Params().OutputMode = 0;
 }
 
 }  // namespace
@@ -120,11 +120,11 @@ TEST(PlaybackThroughProcessor, TheLastLineReachesTheProcessorOnlyWithItsLineFeed
             text.pop_back();  // "##DataEnd\r" stays in the line buffer
         const std::string path = folder.File("last.LOG");
         WriteBytes(path, text);
-        const int32_t before = dlg.last_ping;
+        const int32_t before = dlg.Intake().LastPing();
 
         ChooseAndPlay(dlg, Dialogs(), path);
 
-        EXPECT_EQ(dlg.last_ping - before, c.pingsCompleted) << c.name;
+        EXPECT_EQ(dlg.Intake().LastPing() - before, c.pingsCompleted) << c.name;
         EXPECT_EQ(dlg.Intake().BytesIn(), static_cast<int32_t>(text.size())) << c.name;
     }
 }
@@ -145,12 +145,12 @@ TEST(PlaybackThroughProcessor, AGapRecordEndsThePingUnderWayWithOneWarning)
     TempFolder folder;
     const std::string path = folder.File("gap.LOG");
     WriteBytes(path, text);
-    const int32_t before = dlg.last_ping;
+    const int32_t before = dlg.Intake().LastPing();
     const size_t consoleBefore = dlg.ConsoleText().size();
 
     ChooseAndPlay(dlg, Dialogs(), path);
 
-    EXPECT_EQ(dlg.last_ping - before, 1) << "only the ping without a gap completes";
+    EXPECT_EQ(dlg.Intake().LastPing() - before, 1) << "only the ping without a gap completes";
     EXPECT_EQ(dlg.Intake().LastPingSamples(), static_cast<int32_t>(pings[1].samples.size()) + 1);
     const std::string console = dlg.ConsoleText().substr(consoleBefore);
     EXPECT_EQ(CountOf(console, ">> #DataGap 600123 bytes discarded: the ping under way is dropped."), 1u)
@@ -171,7 +171,7 @@ TEST(PlaybackThroughProcessor, StepHaltsAfterEachPingAndReleasesOnePingPerPress)
         text += PingText(p);
     const std::string path = folder.File("step.LOG");
     WriteBytes(path, text);
-    const int32_t start = dlg.last_ping;
+    const int32_t start = dlg.Intake().LastPing();
 
     // STEP before the first ping: that ping and the next pass, then the
     // processor halts; every further press lets exactly one more ping pass.
@@ -182,15 +182,15 @@ TEST(PlaybackThroughProcessor, StepHaltsAfterEachPingAndReleasesOnePingPerPress)
     Probe probe(10, [&] {
         if (!dlg.Playback().Running())
             return;
-        if (dlg.last_ping != lastSeen) {
-            lastSeen = dlg.last_ping;
+        if (dlg.Intake().LastPing() != lastSeen) {
+            lastSeen = dlg.Intake().LastPing();
             steadyTicks = 0;
             return;
         }
         if (++steadyTicks < 20 || dlg.Playback().StepPending())
             return;
         steadyTicks = 0;
-        halts.push_back(dlg.last_ping - start);
+        halts.push_back(dlg.Intake().LastPing() - start);
         if (halts.size() < 4)
             dlg.OnStep();
         else
@@ -200,7 +200,7 @@ TEST(PlaybackThroughProcessor, StepHaltsAfterEachPingAndReleasesOnePingPerPress)
     ChooseAndPlay(dlg, Dialogs(), path);
 
     EXPECT_EQ(halts, (std::vector<int32_t>{2, 3, 4, 5}));
-    EXPECT_EQ(dlg.last_ping - start, 8);
+    EXPECT_EQ(dlg.Intake().LastPing() - start, 8);
     EXPECT_FALSE(dlg.Playback().Stepping());
 }
 
@@ -214,11 +214,11 @@ TEST(PlaybackThroughProcessor, StopReleasesTheStepWaitAndEndsThePlayback)
         text += PingText(p);
     const std::string path = folder.File("step-stop.LOG");
     WriteBytes(path, text);
-    const int32_t start = dlg.last_ping;
+    const int32_t start = dlg.Intake().LastPing();
     dlg.OnStep();
     bool stopped = false;
     Probe probe(10, [&] {
-        if (dlg.Playback().Running() && !stopped && dlg.last_ping - start == 2 &&
+        if (dlg.Playback().Running() && !stopped && dlg.Intake().LastPing() - start == 2 &&
             !dlg.Playback().StepPending()) {
             stopped = true;
             dlg.OnStop();
@@ -228,7 +228,7 @@ TEST(PlaybackThroughProcessor, StopReleasesTheStepWaitAndEndsThePlayback)
     ChooseAndPlay(dlg, Dialogs(), path);
 
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(dlg.last_ping - start, 2);
+    EXPECT_EQ(dlg.Intake().LastPing() - start, 2);
     EXPECT_LT(dlg.Intake().BytesIn(), static_cast<int32_t>(text.size()));
     EXPECT_TRUE(InEndedState(dlg));
     dlg.OnPlay();
@@ -251,12 +251,12 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
     ASSERT_EQ(dlg.Log().IsActive(), 1);
     const std::string logPath = dlg.Log().LogPath();
     dlg.m_Connected = 1;
-    const int32_t liveStart = dlg.last_ping;
+    const int32_t liveStart = dlg.Intake().LastPing();
     for (const PingFields& p : pings)
         FeedText(dlg, PingText(p));
     dlg.m_Connected = 0;
-    ASSERT_EQ(dlg.last_ping - liveStart, static_cast<int32_t>(pings.size()));
-    const DeviceParamsRecord liveParams = dlg.DeviceParams;
+    ASSERT_EQ(dlg.Intake().LastPing() - liveStart, static_cast<int32_t>(pings.size()));
+    const DeviceParamsRecord liveParams = dlg.Intake().Params();
     std::vector<std::vector<int32_t>> liveRows;
     for (size_t i = 0; i < pings.size(); ++i) {
         const size_t filled = (1 + pings[i].samples.size()) * (pings[i].rangeM > 45 ? 2 : 1);
@@ -267,19 +267,19 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
     // Playback of that log, with a report; the playback closes the open log.
     SetReportWanted(dlg, true);
     Dialogs().Clear();
-    const int32_t playStart = dlg.last_ping;
+    const int32_t playStart = dlg.Intake().LastPing();
     ChooseAndPlay(dlg, Dialogs(), logPath);
     SetReportWanted(dlg, false);
 
     EXPECT_TRUE(Dialogs().Messages().empty());
     EXPECT_EQ(dlg.Log().IsOpen(), 0);
     EXPECT_EQ(dlg.Intake().BytesIn(), dlg.Playback().PlayFileLength());
-    ASSERT_EQ(dlg.last_ping - playStart, static_cast<int32_t>(pings.size()));
+    ASSERT_EQ(dlg.Intake().LastPing() - playStart, static_cast<int32_t>(pings.size()));
     for (size_t i = 0; i < pings.size(); ++i) {
         const int32_t* row = dlg.Pings().Rows()[(playStart + static_cast<int32_t>(i)) % kPingRowsInUse];
         EXPECT_EQ(std::vector<int32_t>(row, row + liveRows[i].size()), liveRows[i]) << "ping " << i;
     }
-    const DeviceParamsRecord& played = dlg.DeviceParams;
+    const DeviceParamsRecord& played = dlg.Intake().Params();
     EXPECT_EQ(played.DeviceID, liveParams.DeviceID);
     EXPECT_EQ(played.Ping, liveParams.Ping);
     EXPECT_EQ(played.Range_mm, liveParams.Range_mm);
@@ -316,12 +316,12 @@ TEST(PlaybackThroughProcessor, TestButtonFillsTheStoreAndMovesTheMarker)
     CVessaDlg& dlg = Dlg();
     for (int id : kPlaybackButtonIds)
         dlg.Control(id)->setEnabled(false);
-    dlg.last_ping = 0;
+    dlg.Intake().SetLastPing(0);
     dlg.Pings().Rows()[5][1000] = -9;
 
     dlg.OnTest();
 
-    EXPECT_EQ(dlg.last_ping, 1);
+    EXPECT_EQ(dlg.Intake().LastPing(), 1);
     const int32_t marker[5] = {128, 129, 130, 250, 251};
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(dlg.Pings().Rows()[0][220 + k], marker[k]) << k;
@@ -335,7 +335,7 @@ TEST(PlaybackThroughProcessor, TestButtonFillsTheStoreAndMovesTheMarker)
     EXPECT_TRUE(Enabled(dlg, Id::Apply));
 
     dlg.OnTest();
-    EXPECT_EQ(dlg.last_ping, 2);
+    EXPECT_EQ(dlg.Intake().LastPing(), 2);
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(dlg.Pings().Rows()[1][221 + k], marker[k]) << k;
     // The second press refilled row 0 with the reference value.

@@ -130,11 +130,11 @@ protected:
         dlg->Log().Close();
 
         Outcome out;
-        out.pings = dlg->last_ping - kFirstPing;
+        out.pings = dlg->Intake().LastPing() - kFirstPing;
         for (int p = 0; p < pings + kNmeaPings; ++p)
             out.rows.insert(out.rows.end(), dlg->Pings().Rows()[kFirstPing + p],
                             dlg->Pings().Rows()[kFirstPing + p] + kPingHistorySlots);
-        out.params = dlg->DeviceParams;
+        out.params = dlg->Intake().Params();
         out.gpsPanel = dlg->ControlText(Id::GpsPanel);
         out.log = WithoutClockReadings(ReadFile(logPath));
         return out;
@@ -169,8 +169,8 @@ private:
         dlg->GpsStream().ResetLine();
         dlg->Log().ResetGpsBlock();
         dlg->m_GpsPort = 2;
-        dlg->DeviceParams = {};
-        dlg->last_ping = kFirstPing;
+        dlg->Intake().Params() = {};
+        dlg->Intake().SetLastPing(kFirstPing);
         for (int p = 0; p < pings + kNmeaPings; ++p)
             std::fill(dlg->Pings().Rows()[kFirstPing + p], dlg->Pings().Rows()[kFirstPing + p] + kPingHistorySlots, 0);
         dlg->ClearGpsPanel();

@@ -35,7 +35,7 @@ protected:
         dlg.Intake().ResetStream();
         dlg.Intake().ClearLine();
         dlg.m_GpsPort = 0;
-        dlg.DeviceParams = {};
+        dlg.Intake().Params() = {};
         dlg.m_Connected = 1;
         logPath = std::string(std::getenv("HOME")) + "/gap.log";
         dlg.Log().SetLogPath(logPath);
@@ -75,7 +75,7 @@ TEST_F(DataGap, TheGapIsRecordedAndThePingUnderWayIsDropped)
     ASSERT_NE(whole.find("112\r\n"), std::string::npos);
     const std::string cut = whole.substr(0, whole.find("112\r\n") + 2);
     Deliver(cut);
-    const int32_t pingsBefore = dlg.last_ping;
+    const int32_t pingsBefore = dlg.Intake().LastPing();
     ASSERT_EQ(dlg.Intake().PingState(), 2);
     // ...the flood that follows is discarded by the backlog guard and ends
     // mid-line too; then the rest of the interrupted line, the first ping's
@@ -85,7 +85,7 @@ TEST_F(DataGap, TheGapIsRecordedAndThePingUnderWayIsDropped)
     EXPECT_EQ(dlg.Intake().PingState(), 0) << "the ping under way is abandoned";
     Deliver("2\r\n" + whole.substr(whole.find("112\r\n") + 5) + Ping(2, 30));
 
-    EXPECT_EQ(dlg.last_ping, pingsBefore + 1) << "only the second ping completes";
+    EXPECT_EQ(dlg.Intake().LastPing(), pingsBefore + 1) << "only the second ping completes";
     EXPECT_EQ(dlg.Intake().LastPingSamples(), wholePingSlots) << "the second ping has only its own samples";
 
     dlg.Log().Close();
@@ -104,7 +104,7 @@ TEST_F(DataGap, WhatIsLeftOfAPingWhoseStartWentIntoTheGapIsNoPing)
 {
     Deliver(Ping(3, 30));
     const int32_t wholePingSlots = dlg.Intake().LastPingSamples();
-    const int32_t pingsBefore = dlg.last_ping;
+    const int32_t pingsBefore = dlg.Intake().LastPing();
     // The gap ends in the middle of a line of ping 4's header: its range,
     // samples and end follow, then a whole ping 5.
     const std::string flood(600001, '7');
@@ -113,9 +113,9 @@ TEST_F(DataGap, WhatIsLeftOfAPingWhoseStartWentIntoTheGapIsNoPing)
     const std::string remains = fourth.substr(fourth.find("#Range"));
     Deliver("ID 4\r\n" + remains + Ping(5, 30));
 
-    EXPECT_EQ(dlg.last_ping, pingsBefore + 1) << "only ping 5 completes";
+    EXPECT_EQ(dlg.Intake().LastPing(), pingsBefore + 1) << "only ping 5 completes";
     EXPECT_EQ(dlg.Intake().LastPingSamples(), wholePingSlots);
-    EXPECT_EQ(dlg.DeviceParams.DeviceID, 5);
+    EXPECT_EQ(dlg.Intake().Params().DeviceID, 5);
     // The data log keeps what arrived, as it arrived.
     dlg.Log().Close();
     EXPECT_NE(ReadWholeFile(logPath).find(remains + "#DeviceID 5"), std::string::npos);

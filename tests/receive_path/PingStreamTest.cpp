@@ -47,11 +47,11 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesThePingStore)
     }
     dlg.Intake().ResetStream();
     dlg.Intake().ClearLine();
-    dlg.DeviceParams.OutputMode = 0;
+    dlg.Intake().Params().OutputMode = 0;
     dlg.m_Connected = 1;  // live: no playback pacing
 
     constexpr int kPings = 700;  // over 5 MB, rows stay distinct
-    const int32_t firstPing = dlg.last_ping;
+    const int32_t firstPing = dlg.Intake().LastPing();
     // Other cases of this binary report discarded backlogs on purpose; only
     // this stream's messages count.
     const size_t clearedBefore = CountOf(dlg.ConsoleText(), "buffer was cleared");
@@ -88,13 +88,13 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesThePingStore)
         }
         written = done == stream.size();
     });
-    const bool all = WaitUntil([&] { return dlg.last_ping - firstPing >= kPings; },
+    const bool all = WaitUntil([&] { return dlg.Intake().LastPing() - firstPing >= kPings; },
                                std::chrono::seconds(120));
     stop = true;
     writer.join();
     EXPECT_TRUE(written.load());
-    ASSERT_TRUE(all) << dlg.last_ping - firstPing << " of " << kPings << " pings";
-    EXPECT_EQ(dlg.last_ping - firstPing, kPings);
+    ASSERT_TRUE(all) << dlg.Intake().LastPing() - firstPing << " of " << kPings << " pings";
+    EXPECT_EQ(dlg.Intake().LastPing() - firstPing, kPings);
 
     int badRows = 0;
     for (int k = 0; k < kPings; ++k) {

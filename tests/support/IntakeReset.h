@@ -9,7 +9,7 @@
 
 inline void ResetIntakeState(CVessaDlg& dlg)
 {
-    dlg.DeviceParams = {};
+    dlg.Intake().Params() = {};
     dlg.Intake().ResetStream();
     dlg.Intake().ClearLine();
     dlg.Commands().SetRereadPending(false);

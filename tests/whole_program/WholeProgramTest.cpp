@@ -95,13 +95,13 @@ void PressDisconnect(CVessaDlg& dlg)
 
 bool WaitForPings(CVessaDlg& dlg, int count, std::chrono::milliseconds timeout = 15s)
 {
-    const int target = dlg.last_ping + count;
-    return WaitUntil([&] { return dlg.last_ping >= target; }, timeout);
+    const int target = dlg.Intake().LastPing() + count;
+    return WaitUntil([&] { return dlg.Intake().LastPing() >= target; }, timeout);
 }
 
 const int32_t* LastRow(CVessaDlg& dlg)
 {
-    return dlg.Pings().Rows()[(dlg.last_ping + kPingRowsInUse - 1) % kPingRowsInUse];
+    return dlg.Pings().Rows()[(dlg.Intake().LastPing() + kPingRowsInUse - 1) % kPingRowsInUse];
 }
 
 // Pixels of the echogram layer that are not the transparent key colour.
@@ -152,8 +152,8 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
 
     // Pings arrive, fill the store exactly as sent, and reach the panels.
     ASSERT_TRUE(WaitForPings(dlg, 6));
-    EXPECT_EQ(dlg.DeviceParams.Range_mm, 20000);
-    EXPECT_EQ(dlg.DeviceParams.NSamples, 2666);
+    EXPECT_EQ(dlg.Intake().Params().Range_mm, 20000);
+    EXPECT_EQ(dlg.Intake().Params().NSamples, 2666);
     EXPECT_EQ(dlg.Intake().LastPingSamples(), 2667);  // slot 0 holds the "##DataStart" placeholder
     {
         // The readout shows the last completed ping; its row is the one
@@ -183,8 +183,8 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
     dlg.SetControlText(Id::Range, "30");
     dlg.Button(Id::Apply)->click();
     EXPECT_EQ(line.Received(), connectCommands + "#\r#\r\r#range 30000\r  \r#go\r");
-    EXPECT_TRUE(WaitUntil([&] { return dlg.DeviceParams.NSamples == 4000; }, 10s));
-    EXPECT_EQ(dlg.DeviceParams.Range_mm, 30000);
+    EXPECT_TRUE(WaitUntil([&] { return dlg.Intake().Params().NSamples == 4000; }, 10s));
+    EXPECT_EQ(dlg.Intake().Params().Range_mm, 30000);
     ASSERT_TRUE(WaitForPings(dlg, 3));
     EXPECT_EQ(dlg.Intake().LastPingSamples(), 4001);
     ASSERT_TRUE(WaitForPings(dlg, 20, 20s));
@@ -220,7 +220,7 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
     // simulator's header for that ping says.
     static_cast<QCheckBox*>(dlg.Control(Id::CreateLogFile))->setChecked(true);
     StartedDialogs().fileAnswers.push_back(logPath);
-    const int before = dlg.last_ping;
+    const int before = dlg.Intake().LastPing();
     dlg.Button(Id::SelectInputFile)->click();
     static_cast<QCheckBox*>(dlg.Control(Id::CreateLogFile))->setChecked(false);
     EXPECT_FALSE(dlg.Report().IsOpen());
@@ -228,7 +228,7 @@ TEST(WholeProgram, LiveEchosounderWithGpsThenLogPlaybackAndReport)
     // (a command arriving mid-ping, the Disconnect) do not count.
     const auto completeInLog =
         std::count_if(logged.begin(), logged.end(), [](const PingText& p) { return p.complete; });
-    EXPECT_GE(dlg.last_ping - before, static_cast<int>(completeInLog));
+    EXPECT_GE(dlg.Intake().LastPing() - before, static_cast<int>(completeInLog));
     const std::vector<std::string> report = SplitLines(ReadWholeFile(dlg.Report().Path()));
     std::vector<std::string> expected;
     for (const PingText& l : logged) {
@@ -332,14 +332,14 @@ TEST(WholeProgram, EveryOutputModeFillsTheStore)
         // Pings already on their way may still be in the old mode.
         ASSERT_TRUE(WaitForPings(dlg, 3));
         ASSERT_TRUE(WaitForPings(dlg, 3));
-        EXPECT_EQ(dlg.DeviceParams.OutputMode, m.outputMode);
+        EXPECT_EQ(dlg.Intake().Params().OutputMode, m.outputMode);
         if (m.marker.empty()) {
             EXPECT_EQ(dlg.Intake().LastPingSamples(), m.lastSamples);
         } else {
             const int32_t* row = LastRow(dlg);
             EXPECT_TRUE(HasMarker(row, m.marker));
-            EXPECT_GT(dlg.DeviceParams.Altitude_mm, 5000.0f);
-            EXPECT_LT(dlg.DeviceParams.Altitude_mm, 10500.0f);
+            EXPECT_GT(dlg.Intake().Params().Altitude_mm, 5000.0f);
+            EXPECT_LT(dlg.Intake().Params().Altitude_mm, 10500.0f);
         }
     }
     PressDisconnect(dlg);
@@ -353,7 +353,7 @@ TEST(WholeProgram, FaultyLineLosesNoCompletePingAndReportsTheHangUp)
                             "--truncate", "5", "--hangup", "60"},
                            false));
     ChooseLists(dlg, false, "Echosounder", "10");
-    const int before = dlg.last_ping;
+    const int before = dlg.Intake().LastPing();
     PressConnect(dlg);
     const std::string logPath = dlg.Log().LogPath();
 
@@ -380,7 +380,7 @@ TEST(WholeProgram, FaultyLineLosesNoCompletePingAndReportsTheHangUp)
         }
     }
     EXPECT_GE(completeAfterLog, 30);
-    EXPECT_GE(dlg.last_ping - before, completeAfterLog);
+    EXPECT_GE(dlg.Intake().LastPing() - before, completeAfterLog);
 
     // Still working: Disconnect ends the session as usual.
     PressDisconnect(dlg);
@@ -460,10 +460,10 @@ TEST(WholeProgram, SampleLogInExamplesPlaysBack)
     // The log's header block comes before its first ping header: read in an
     // altimeter mode left by an earlier live session, its lines would count
     // as altitudes. Played as the log's own (echosounder) mode.
-    dlg.DeviceParams.OutputMode = 0;
+    dlg.Intake().Params().OutputMode = 0;
     static_cast<QCheckBox*>(dlg.Control(Id::CreateLogFile))->setChecked(true);
     StartedDialogs().fileAnswers.push_back(copy);
-    const int before = dlg.last_ping;
+    const int before = dlg.Intake().LastPing();
     dlg.Button(Id::SelectInputFile)->click();
     static_cast<QCheckBox*>(dlg.Control(Id::CreateLogFile))->setChecked(false);
 
@@ -474,9 +474,9 @@ TEST(WholeProgram, SampleLogInExamplesPlaysBack)
         if (p.header.count("#Range,m"))
             expected.push_back(ExpectedReportLine(p));
     }
-    EXPECT_EQ(dlg.last_ping - before, complete);
+    EXPECT_EQ(dlg.Intake().LastPing() - before, complete);
     EXPECT_EQ(SplitLines(ReadWholeFile(dlg.Report().Path())), expected);
-    EXPECT_EQ(dlg.DeviceParams.NSamples, 500);
+    EXPECT_EQ(dlg.Intake().Params().NSamples, 500);
     EXPECT_NE(dlg.ControlText(Id::GpsPanel).find("$GPRMC,"), std::string::npos);
     EXPECT_GT(DrawnPixels(dlg), 10000);
 }

@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     dlg.SetControlText(Id::DataOutput, mean ? "Mean Amplitude" : "Max  Amplitude");
     dlg.SetControlText(Id::ColorPalette, palette);
 
-    DeviceParamsRecord& params = dlg.DeviceParams;
+    DeviceParamsRecord& params = dlg.Intake().Params();
     params.Range_mm = 20000;
     params.NSamples = kSamples;
     params.Resolution = kSampleMm;
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     std::mt19937 random(2024);
     for (int ping = 0; ping < pings; ++ping) {
         params.Altitude_mm = FillPing(dlg.Pings(), ping, random);
-        ++dlg.last_ping;
+        dlg.Intake().SetLastPing(dlg.Intake().LastPing() + 1);
     }
 
     dlg.RenderEchogram();
