@@ -108,20 +108,30 @@ void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
     StepWait(dlg, clock);
 }
 
-void NmeaAltimeterPing(CVessaDlg& dlg)
+// The end of an altimeter ping whose marker is in its row: the row's scale,
+// the ping numbers and the readout; then the branch's redraw and pacing.
+void FinishAltimeterRow(CVessaDlg& dlg, int64_t& clock)
 {
     DeviceParamsRecord& p = dlg.Intake().Params();
-    p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.Intake().LastPing(), p.Altitude_mm);
-    p.Range_mm = SanitisedRange(p.Range_mm);
-    const int32_t slot = AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kNmeaSlotLimit);
-    WriteNmeaAltimeterRow(dlg.Pings().Rows()[PingRow(dlg.Intake().LastPing())], slot);
-    dlg.Pings().MarkRowWritten(PingRow(dlg.Intake().LastPing()));
-    dlg.Pings().SetRowScale(PingRow(dlg.Intake().LastPing()), AltimeterRowScale(p.Range_mm, p.NSamples));
+    const int32_t row = PingRow(dlg.Intake().LastPing());
+    dlg.Pings().MarkRowWritten(row);
+    dlg.Pings().SetRowScale(row, AltimeterRowScale(p.Range_mm, p.NSamples));
     p.Ping = NextPingCount(p.Ping);
     NotePingInfo(dlg);
     dlg.Intake().CountPing();
     dlg.UpdateSensorReadout();
-    FinishAltimeterPing(dlg, dlg.Intake().LastRedrawNmea());
+    FinishAltimeterPing(dlg, clock);
+}
+
+void NmeaAltimeterPing(CVessaDlg& dlg)
+{
+    DeviceParamsRecord& p = dlg.Intake().Params();
+    const int32_t ping = dlg.Intake().LastPing();
+    p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, ping, p.Altitude_mm);
+    p.Range_mm = SanitisedRange(p.Range_mm);
+    const int32_t slot = AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kNmeaSlotLimit);
+    WriteNmeaAltimeterRow(dlg.Pings().Rows()[PingRow(ping)], slot);
+    FinishAltimeterRow(dlg, dlg.Intake().LastRedrawNmea());
 }
 
 // Keeps the display current when the instrument sends faster than it is
@@ -140,7 +150,8 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
 {
     DeviceParamsRecord& p = dlg.Intake().Params();
     p.Altitude_mm = static_cast<float>(SimpleAltimeterMetres(line) * 1000.0);
-    p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.Intake().LastPing(), p.Altitude_mm);
+    p.Altitude_mm =
+        GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.Intake().LastPing(), p.Altitude_mm);
     if (dlg.LiveIntake())
         TrimDeviceBacklog(dlg);
     int32_t* row = dlg.Pings().Rows()[PingRow(dlg.Intake().LastPing())];
@@ -148,18 +159,13 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
     p.Range_mm = SanitisedRange(p.Range_mm);
     WriteSimpleAltimeterMarker(
         row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
-    dlg.Pings().MarkRowWritten(PingRow(dlg.Intake().LastPing()));
-    dlg.Pings().SetRowScale(PingRow(dlg.Intake().LastPing()), AltimeterRowScale(p.Range_mm, p.NSamples));
-    p.Ping = NextPingCount(p.Ping);
-    NotePingInfo(dlg);
-    dlg.Intake().CountPing();
-    dlg.UpdateSensorReadout();
-    FinishAltimeterPing(dlg, dlg.Intake().LastRedrawSimple());
+    FinishAltimeterRow(dlg, dlg.Intake().LastRedrawSimple());
 }
 
 void AppendDebugText(CVessaDlg& dlg)
 {
-    const PingDebugValues values{dlg.Intake().SamplesInRow(), dlg.AltLoc, dlg.MaxAm, dlg.Intake().LastPing()};
+    const PingDebugValues values{dlg.Intake().SamplesInRow(), dlg.AltLoc, dlg.MaxAm,
+                                 dlg.Intake().LastPing()};
     for (const std::string& piece : PingDebugPieces(dlg.Intake().Params(), values))
         dlg.ConsoleAppend(piece);
 }

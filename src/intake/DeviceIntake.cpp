@@ -20,20 +20,6 @@ void DeviceIntake::PutLine(std::string_view line)
     m_LineReady = 1;
 }
 
-int32_t DeviceIntake::TakeLine(char (&out)[kLineLimit])
-{
-    if (m_LineReady != 1)
-        return -1;
-    // The copy frees the buffer for the next line at once, and the nested
-    // calls the processor's waits allow cannot change the line taken.
-    const int32_t n = std::clamp(m_LineLen, 0, kLineLimit - 1);
-    std::memcpy(out, m_LineBuf, static_cast<size_t>(n));
-    out[n] = '\0';
-    m_LineReady = 0;
-    m_LineBuf[0] = '\0';
-    return n;
-}
-
 void DeviceIntake::ClearLine()
 {
     std::memset(m_LineBuf, 0, sizeof m_LineBuf);
@@ -41,7 +27,7 @@ void DeviceIntake::ClearLine()
     m_LineLen = 0;
 }
 
-EchoMarkers DeviceIntake::StepStream(std::string_view line)
+EchoMarkers DeviceIntake::StepMarkerLine(std::string_view line)
 {
     EchoStreamState state = Stream();
     const EchoMarkers marks = StepEchoStream(line, state);

@@ -5,6 +5,7 @@
 // window's processor reads and moves this state; nothing else holds it.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "intake/DataGap.h"
@@ -39,7 +40,20 @@ public:
     void PutLine(std::string_view line);
     // Copies the waiting line into `out` with a NUL after it and frees the
     // buffer for the next line; -1 when no line waits.
-    int32_t TakeLine(char (&out)[kLineLimit]);
+    int32_t TakeLine(char (&out)[kLineLimit])
+    {
+        if (m_LineReady != 1)
+            return -1;
+        // The copy frees the buffer for the next line at once, and the
+        // nested calls the processor's waits allow cannot change the line
+        // taken.
+        const int32_t n = m_LineLen < 0 ? 0 : m_LineLen > kLineLimit - 1 ? kLineLimit - 1 : m_LineLen;
+        std::memcpy(out, m_LineBuf, static_cast<size_t>(n));
+        out[n] = '\0';
+        m_LineReady = 0;
+        m_LineBuf[0] = '\0';
+        return n;
+    }
     // The waiting line is not processed.
     void DropLine() { m_LineReady = 0; }
     // The line gathered so far is given up; the next byte starts a new one.
@@ -91,8 +105,14 @@ public:
     {
         return {m_PingState, m_HeaderState, NSInBuff, m_LastPingSamples};
     }
-    // The marker lines of `line` move the stream state.
-    EchoMarkers StepStream(std::string_view line);
+    // The marker lines of `line` move the stream state; every marker holds
+    // a "#", so a sample line is passed with one search.
+    EchoMarkers StepStream(std::string_view line)
+    {
+        if (std::memchr(line.data(), '#', line.size()) == nullptr)
+            return {};
+        return StepMarkerLine(line);
+    }
     // The ping is taken: the stream waits for the next one.
     void PingTaken() { m_PingState = 0; }
     // The header shown: the next re-read waits for a fresh header.
@@ -132,6 +152,8 @@ public:
     }
 
 private:
+    EchoMarkers StepMarkerLine(std::string_view line);
+
     DeviceParamsRecord DeviceParams;
     int32_t last_ping = 0;
 

@@ -8,6 +8,7 @@
 // differently.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -36,7 +37,28 @@ struct LineStepState {
 
 // True when the line holds a "$" or a "#": only such lines are records or
 // change a header field; the others only take their branch.
-bool IsMarkedLine(std::string_view line);
+inline bool IsMarkedLine(std::string_view line)
+{
+    return std::memchr(line.data(), '#', line.size()) != nullptr ||
+           std::memchr(line.data(), '$', line.size()) != nullptr;
+}
 
-// The steps for `line` (terminator included, up to its first NUL).
-LineSteps TakeLineSteps(std::string_view line, bool marked, LineStepState state);
+// The steps for `line` (terminator included, up to its first NUL). Inline:
+// every sample line of every ping takes them.
+inline LineSteps TakeLineSteps(std::string_view line, bool marked, LineStepState state)
+{
+    LineSteps steps;
+    if (marked) {
+        steps.gapRecord = ParseDataGapRecord(line);
+        if (steps.gapRecord)
+            return steps;
+    }
+    if (state.resume.PassesOver(line, state.params.OutputMode, state.dbtSeen)) {
+        steps.passedOver = true;
+        return steps;
+    }
+    if (marked)
+        steps.header = ParseHeaderFields(line, state.params, state.dbtSeen);
+    steps.route = RouteLine(line, state.params.OutputMode, state.dbtSeen);
+    return steps;
+}
