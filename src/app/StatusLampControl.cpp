@@ -28,9 +28,6 @@ void CVessaDlg::CreateStatusLamp()
     font.setBold(true);
     m_Lamp->setFont(font);
     m_Lamp->setStyleSheet(QStringLiteral("color: #c00000"));
-    // Its text changes twice a second while a log grows: an own background
-    // keeps the top bar's controls under it from repainting with it.
-    m_Lamp->setAutoFillBackground(true);
     m_Lamp->hide();
     m_SeekBar = std::make_unique<PlaybackSeekBar>(*this, m_Playback);
     auto* timer = new QTimer(this);

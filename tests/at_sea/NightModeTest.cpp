@@ -45,6 +45,21 @@ Brightness DisplayBrightness(CVessaDlg& dlg)
     return b;
 }
 
+// Pixels of the window outside the echogram display as light as a day
+// background; the night palette has none but a few of text and frames.
+int BrightPixelsOutsideDisplay(CVessaDlg& dlg)
+{
+    const QImage window = dlg.grab().toImage();
+    QWidget* display = dlg.Control(Id::Display);
+    const QRect displayRect(display->mapTo(&dlg, QPoint(0, 0)), display->size());
+    int bright = 0;
+    for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x)
+            if (!displayRect.contains(x, y) && window.pixelColor(x, y).lightness() > 160)
+                ++bright;
+    return bright;
+}
+
 TEST(NightModeWindow, DarkWindowDimDisplayStoredAndBack)
 {
     CVessaDlg& dlg = StartedMainWindow();
@@ -70,6 +85,8 @@ TEST(NightModeWindow, DarkWindowDimDisplayStoredAndBack)
     EXPECT_GT(night.composed, 400);  // the yellow labels, the colour bar
     EXPECT_LT(night.screen, night.composed / 2);
     dlg.grab().save(QString::fromStdString(BuildDir() + "/night.png"));
+    EXPECT_LT(BrightPixelsOutsideDisplay(dlg), 200)
+        << "a control with a day background would dazzle at night (see night.png)";
 
     ToggleNightFromMenu(dlg);
     EXPECT_FALSE(dlg.Options().Night());
