@@ -120,9 +120,10 @@ void CVessaDlg::CheckDepthAlarm()
 {
     if (!LiveIntake() || !m_Alarm.Limits().Any())
         return;
+    const DeviceParamsRecord& params = m_Intake.Params();
     const std::optional<double> altitude =
-        IsBottomDetected(m_Intake.Params()) ? std::optional<double>(m_Intake.Params().Altitude_mm / 1000.0)
-                                       : std::nullopt;
+        IsBottomDetected(params) ? std::optional<double>(params.Altitude_mm / 1000.0)
+                                 : std::nullopt;
     const DepthAlarm::Change change = m_Alarm.OnPing(altitude);
     ShowDepthAlarm();
     if (change != DepthAlarm::Change::Started)

@@ -113,7 +113,8 @@ void CVessaDlg::OnSelectInputFile()
         if (m_Echogram.HasRendered())
             RenderEchogram();
         ConsoleAppend(">> Playback ended: " + m_Playback.InputPath() + ", " +
-                      std::to_string(static_cast<int64_t>(m_Intake.LastPing()) - firstPing) + " pings shown\r\n");
+                      std::to_string(static_cast<int64_t>(m_Intake.LastPing()) - firstPing) +
+                      " pings shown\r\n");
     }
     // A REPLAY that the loop did not take any more (a STOP or quit came
     // after it) must not turn the next file choice into a replay.

@@ -79,28 +79,31 @@ double LocalSecondsOfDayNow()
 // the time they arrived, played ones at their recorded stamp.
 void NotePingInfo(CVessaDlg& dlg)
 {
+    const DeviceIntake& intake = dlg.Intake();
+    const int32_t ping = intake.LastPing();
     PingStore::PingInfo info;
-    info.counter = dlg.Intake().LastPing();
-    info.number = dlg.Intake().Params().Ping;
+    info.counter = ping;
+    info.number = intake.Params().Ping;
     if (dlg.LiveIntake())
         info.secondsOfDay = LocalSecondsOfDayNow();
-    else if (const std::optional<RecordTime> stamp = ParseRecordTime(dlg.Intake().Params().TimeLocal)) {
+    else if (const std::optional<RecordTime> stamp = ParseRecordTime(intake.Params().TimeLocal)) {
         // A ping without a stamp of its own still finds the one before it in
         // the record: the same time as the ping before is no time of its own.
         const double seconds = SecondsOfDay(*stamp);
-        const PingStore::PingInfo before = dlg.Pings().InfoOf(PingRow(dlg.Intake().LastPing() - 1));
-        if (!(before.counter == dlg.Intake().LastPing() - 1 && before.secondsOfDay == seconds))
+        const PingStore::PingInfo before = dlg.Pings().InfoOf(PingRow(ping - 1));
+        if (!(before.counter == ping - 1 && before.secondsOfDay == seconds))
             info.secondsOfDay = seconds;
     }
-    dlg.Pings().SetPingInfo(PingRow(dlg.Intake().LastPing()), info);
-    dlg.ShowPlayedEventMark(dlg.Intake().LastPing(), info.number);
+    dlg.Pings().SetPingInfo(PingRow(ping), info);
+    dlg.ShowPlayedEventMark(ping, info.number);
 }
 
 void FinishAltimeterPing(CVessaDlg& dlg, int64_t& clock)
 {
     dlg.SendPingNmea();
     dlg.CheckDepthAlarm();
-    dlg.Options().PingArrived(dlg.Intake().Params(), dlg.Intake().LastPing() != 0, SteadyMilliseconds());
+    dlg.Options().PingArrived(dlg.Intake().Params(), dlg.Intake().LastPing() != 0,
+                              SteadyMilliseconds());
     RedrawWhenDue(dlg, clock);
     // Only played pings are paced; live bytes never wait here.
     if (!dlg.LiveIntake())
@@ -182,7 +185,8 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
     dlg.Intake().PingTaken();
     dlg.SendPingNmea();
     dlg.CheckDepthAlarm();
-    dlg.Options().PingArrived(dlg.Intake().Params(), dlg.Intake().LastPing() != 0, SteadyMilliseconds());
+    dlg.Options().PingArrived(dlg.Intake().Params(), dlg.Intake().LastPing() != 0,
+                              SteadyMilliseconds());
 
     // Live: at most once per two seconds; playback: every fifth ping at the
     // normal pace, at most every 100 ms faster.
@@ -225,24 +229,24 @@ void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
     // A ping's row starts empty at the ping's own scale, so nothing of the
     // ping that used the row before shows below the new data; at its end the
     // row knows how many slots it filled.
-    const int32_t row = PingRow(dlg.Intake().LastPing());
+    const int32_t row = PingRow(intake.LastPing());
     if (marks.rowStarted) {
         int32_t* values = dlg.Pings().Rows()[row];
         std::fill(values, values + kPingHistorySlots, 0);
         dlg.Pings().MarkRowWritten(row);
-        dlg.Pings().SetRowScale(row, EchoRowScale(dlg.Intake().Params(), kPingHistorySlots));
+        dlg.Pings().SetRowScale(row, EchoRowScale(intake.Params(), kPingHistorySlots));
     }
     if (marks.pingEnded)
-        dlg.Pings().SetRowScale(row, EchoRowScale(dlg.Intake().Params(), intake.LastPingSamples()));
+        dlg.Pings().SetRowScale(row, EchoRowScale(intake.Params(), intake.LastPingSamples()));
     if (marks.dataStart && dlg.Report().IsOpen())
         dlg.WriteReportLine();
     // In playback only every fifth ping (or every ping in step mode) is shown.
     const bool display =
-        dlg.LiveIntake() || dlg.Intake().Params().Ping % 5 == 0 || dlg.Playback().Stepping();
+        dlg.LiveIntake() || intake.Params().Ping % 5 == 0 || dlg.Playback().Stepping();
     if (marks.dataStartText) {
         char text[48];
         std::snprintf(text, sizeof text, " Device: PelaGrix ID%04u",
-                      static_cast<unsigned>(dlg.Intake().Params().DeviceID));
+                      static_cast<unsigned>(intake.Params().DeviceID));
         dlg.SetControlText(Id::DeviceLabel, text);
         if (display && !dlg.LiveIntake())
             ShowTvgModeText(dlg);
@@ -268,10 +272,10 @@ void EchosounderLine(CVessaDlg& dlg, std::string_view line)
     if (intake.PingState() == 2) {
         if (intake.SamplesInRow() % 500 == 0)
             dlg.ProgressStep();
-        intake.SetSamplesInRow(StoreSample(dlg.Pings().Rows()[PingRow(dlg.Intake().LastPing())],
-                                           intake.SamplesInRow(), SampleValue(line),
-                                           dlg.Intake().Params().Range_mm));
-        dlg.Pings().MarkRowWritten(PingRow(dlg.Intake().LastPing()));
+        const int32_t row = PingRow(intake.LastPing());
+        intake.SetSamplesInRow(StoreSample(dlg.Pings().Rows()[row], intake.SamplesInRow(),
+                                           SampleValue(line), intake.Params().Range_mm));
+        dlg.Pings().MarkRowWritten(row);
     }
     if (intake.PingState() == 3)
         EndOfEchosounderPing(dlg);

@@ -11,6 +11,6 @@ void CVessaDlg::ShowReadoutLabels()
 
 void CVessaDlg::UpdateSensorReadout()
 {
-    SetControlText(Id::SensorsPanel,
-                   m_Readout.Update(m_Intake.Params(), {m_Intake.BytesIn(), m_Playback.PlayFileLength(), m_Connected}));
+    const ReadoutCounters counters{m_Intake.BytesIn(), m_Playback.PlayFileLength(), m_Connected};
+    SetControlText(Id::SensorsPanel, m_Readout.Update(m_Intake.Params(), counters));
 }

@@ -7,22 +7,26 @@
 
 void CVessaDlg::GeneratorEndOfPing()
 {
-    int32_t* row = m_Pings.Rows()[PingRow(m_Intake.LastPing())];
+    const int32_t ping = m_Intake.LastPing();
+    int32_t* row = m_Pings.Rows()[PingRow(ping)];
     if (FlagGenerateTestSignal == 1) {
-        OverlayTestMarker(row, m_Intake.LastPing());
-        m_Pings.MarkRowWritten(PingRow(m_Intake.LastPing()));
+        OverlayTestMarker(row, ping);
+        m_Pings.MarkRowWritten(PingRow(ping));
     } else if (FlagGenerateTestSignal == 2) {
         GenerateTestSignal();
     }
-    const EchoDetection echo = DetectEcho(row, m_Intake.SamplesInRow(), m_Intake.Params().Threshold, m_Intake.Params().Range_mm);
+    DeviceParamsRecord& params = m_Intake.Params();
+    const EchoDetection echo =
+        DetectEcho(row, m_Intake.SamplesInRow(), params.Threshold, params.Range_mm);
     AltLoc = echo.altLoc_mm;
     MaxAm = echo.maxAm;
-    m_Intake.Params().EchoMaxAmplitude = MaxAm;
-    m_Intake.Params().Altitude_mm = AltLoc;
+    params.EchoMaxAmplitude = MaxAm;
+    params.Altitude_mm = AltLoc;
 }
 
 void CVessaDlg::GenerateTestSignal()
 {
-    WriteSyntheticPing(m_Pings.Rows()[PingRow(m_Intake.LastPing())], m_Intake.LastPing());
-    m_Pings.MarkRowWritten(PingRow(m_Intake.LastPing()));
+    const int32_t ping = m_Intake.LastPing();
+    WriteSyntheticPing(m_Pings.Rows()[PingRow(ping)], ping);
+    m_Pings.MarkRowWritten(PingRow(ping));
 }

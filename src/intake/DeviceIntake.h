@@ -4,6 +4,7 @@
 // whether a DBT sentence was seen, and the gap under way in the stream. The
 // window's processor reads and moves this state; nothing else holds it.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -47,7 +48,7 @@ public:
         // The copy frees the buffer for the next line at once, and the
         // nested calls the processor's waits allow cannot change the line
         // taken.
-        const int32_t n = m_LineLen < 0 ? 0 : m_LineLen > kLineLimit - 1 ? kLineLimit - 1 : m_LineLen;
+        const int32_t n = std::clamp(m_LineLen, 0, kLineLimit - 1);
         std::memcpy(out, m_LineBuf, static_cast<size_t>(n));
         out[n] = '\0';
         m_LineReady = 0;
@@ -124,7 +125,7 @@ public:
 
     // Set once a DBT sentence was seen; DPT then makes no ping.
     int32_t& DbtSeen() { return m_DbtSeen; }
-    int32_t DbtSeenFlag() const { return m_DbtSeen; }
+    int32_t DbtSeen() const { return m_DbtSeen; }
 
     // The gap under way in the instrument's stream and where pings resume.
     StreamGap& Gap() { return m_Gap; }

@@ -189,7 +189,7 @@ TEST_F(IntakeTest, StreamWithAllThreeKindsOfOutput)
     EXPECT_EQ(p.Temperature, 9.5f);
     EXPECT_EQ(p.TVG_Mode, 1);
     EXPECT_STREQ(p.TimeLocal, "#TimeLocal 2024.05.06 10:11:12\r\n");
-    EXPECT_EQ(dlg.Intake().DbtSeenFlag(), 1);
+    EXPECT_EQ(dlg.Intake().DbtSeen(), 1);
     EXPECT_EQ(dlg.Intake().LastPingSamples(), 6);
 
     EXPECT_EQ(dlg.ControlText(Id::SensorsPanel),
