@@ -241,6 +241,7 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
     if (m_Pending)
         EmitPending(line);
     // The steps the live program takes with the line, from the same rule.
+    const bool awaitingPingStart = m_Resume.Awaiting();
     const LineSteps steps = TakeLineSteps(line, marked, {m_Params, m_DbtSeen, m_Resume});
     if (steps.gapRecord) {
         ++m_Summary.recognisedLines;
@@ -251,6 +252,10 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
     // next ping start.
     if (steps.passedOver)
         return;
+    // The ping start that ends the wait begins a new record, also where it
+    // is a "#Range" line (no "#DeviceID" seen yet): the cut one lies behind.
+    if (awaitingPingStart && !m_Resume.Awaiting())
+        m_CutByGap = false;
     if (!marked && !m_InHeaderBlock) {
         Route(line, offset, false, steps.route);
         return;

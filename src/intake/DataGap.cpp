@@ -33,7 +33,13 @@ bool GapResume::Skip(std::string_view line)
 {
     if (!m_Awaiting || (!line.empty() && line.front() == '$'))
         return false;
-    const bool start = line.find(m_PingStartLines ? "#Device" : "#Range") != std::string_view::npos;
+    // A "#Device" line starts a ping also where none was seen before the gap
+    // (recording began inside a ping): the ping is then taken with its whole
+    // header, not from its "#Range" line on with the cut ping's number.
+    const bool device = line.find("#Device") != std::string_view::npos;
+    const bool start = device || (!m_PingStartLines && line.find("#Range") != std::string_view::npos);
+    if (device)
+        m_PingStartLines = true;
     if (start)
         m_Awaiting = false;
     return !start;

@@ -19,8 +19,8 @@ std::optional<int64_t> ParseDataGapRecord(std::string_view line);
 // ping whose start (its first lines, perhaps its whole header) went into the
 // gap: they are passed over, so no ping is made of a header's remains and
 // values left from the ping before. A ping starts at its "#Device" line, or,
-// in a stream where none has been seen, at its "#Range" line. NMEA sentences
-// ("$...") are never passed over.
+// in a stream where none has been seen, at its "#Range" line, whichever comes
+// first. NMEA sentences ("$...") are never passed over.
 class GapResume {
 public:
     // The stream's pings begin with a "#Device" line (one was seen).

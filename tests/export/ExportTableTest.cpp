@@ -178,6 +178,21 @@ std::vector<Case> Cases()
         cases.push_back(c);
     }
     {
+        // Recording began inside a ping (its "#Range" seen, no "#DeviceID"
+        // yet), and a gap cut it: reading resumes at the next ping's "#Range"
+        // and that whole ping is exported, not taken for the cut one.
+        Case c;
+        c.name = "a data gap in the ping the log began inside keeps the next whole ping";
+        const std::string second = Ping(Second());
+        const std::string before = Header() + second.substr(second.find("#Range"), second.find("-7\r\n") - second.find("#Range"));
+        c.log = before + DataGapRecord(50) + Ping(Third());
+        c.rows = {kPingRow3NoFix};
+        c.samples = {"3,100,200,300"};
+        c.problems = {{static_cast<int64_t>(before.size()), "cut by a data gap (50 bytes"}};
+        c.gapPings = 1;
+        cases.push_back(c);
+    }
+    {
         Case c;
         c.name = "a data gap in a ping cut at the end of the file: one problem, not two";
         EchoPing cut = Second();

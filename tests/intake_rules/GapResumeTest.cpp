@@ -1,6 +1,6 @@
 // Where pings start again after a gap: at the next "#Device" line, or at the
-// next "#Range" line in a stream that has shown no "#Device" line; NMEA
-// sentences are never passed over.
+// next "#Range" line in a stream that has shown no "#Device" line, whichever
+// comes first; NMEA sentences are never passed over.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,10 @@ TEST(GapResume, PassesOverACutPingsRemainsUpToTheNextPingStart)
          false,
          {"#Ping 7", "100", "#Range,m 10.0", "##DataStart"},
          {true, true, false, false}},
+        {"a stream that showed no #Device line before the gap resumes at its first one",
+         false,
+         {"100", "##DataEnd", "#DeviceID 1", "#Ping 3", "#Range,m 10.0", "##DataStart"},
+         {true, true, false, false, false, false}},
         {"NMEA sentences go on while the ping's remains are passed over",
          true,
          {"101", "$GPGGA,1", "102", "#DeviceID 1"},

@@ -419,13 +419,30 @@ TEST(WholeProgram, AFloodLeavesWholePingsOrMarkedGapsAndTheExportAgrees)
     const size_t gaps = CountOf(logText, "#DataGap ");
     std::printf("flood: %zu pings logged, %d whole, %zu gap records\n", logged.size(), whole, gaps);
 
-    struct Quiet : ExportObserver {
-        void Problem(const std::string&, int64_t, const std::string&) override {}
+    struct Problems : ExportObserver {
+        std::string text;
+        void Problem(const std::string&, int64_t offset, const std::string& problem) override
+        {
+            text += std::to_string(offset) + ": " + problem + "\n";
+        }
     } observer;
     ExportOptions options;
     options.outDir = std::getenv("HOME");
     const ExportResult exported = ExportDataLog(logPath, options, observer);
     ASSERT_TRUE(exported.ok) << exported.error;
+    std::set<int> exportedNumbers;
+    std::vector<std::string> rows = SplitLines(ReadWholeFile(OutputBase(logPath, options.outDir) + ".pings.csv"));
+    for (size_t i = 1; i < rows.size(); ++i)
+        exportedNumbers.insert(std::atoi(rows[i].c_str()));
+    std::set<int> wholeNumbers;
+    for (const PingText& l : logged)
+        if (l.complete && !l.gap)
+            wholeNumbers.insert(l.number);
+    std::string differ;
+    for (int n : wholeNumbers)
+        differ += exportedNumbers.count(n) ? "" : " logged-only " + std::to_string(n);
+    for (int n : exportedNumbers)
+        differ += wholeNumbers.count(n) ? "" : " exported-only " + std::to_string(n);
     // A gap before the log's first "#DeviceID" line that cut the next
     // ping's "#DeviceID" line: with no "#Device" seen yet, reading resumes at
     // that ping's "#Range" (as for a log without "#Device" lines), so the
@@ -436,7 +453,11 @@ TEST(WholeProgram, AFloodLeavesWholePingsOrMarkedGapsAndTheExportAgrees)
     const size_t endAfterGap = logText.find("##DataEnd", rangeAfterGap);
     const bool headlessFirstPing = firstGap < firstDevice && endAfterGap < firstDevice &&
                                    logText.find("#DataGap ", firstGap + 1) > endAfterGap;
-    EXPECT_EQ(exported.pings, whole + (headlessFirstPing ? 1 : 0));
+    EXPECT_EQ(exported.pings, whole + (headlessFirstPing ? 1 : 0))
+        << "pings that differ:" << differ << "\nexporter's problems:\n" << observer.text;
+    // Kept for a look at the log's bytes around the ping that differs.
+    if (HasFailure())
+        std::printf("the flood's data log: %s\n", logPath.c_str());
 }
 
 TEST(WholeProgram, SampleLogInExamplesPlaysBack)
