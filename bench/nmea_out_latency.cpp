@@ -165,7 +165,7 @@ int main(int argc, char** argv)
         dlg->OnInitDialog();
         dlg->show();
         g_Dlg = dlg.get();
-        dlg->m_Connected = 1;  // live reception: no playback pacing
+        dlg->Connection().SetConnected(1);  // live reception: no playback pacing
         dlg->Intake().SetLineProbe([](void*, const char* line, int32_t) {
             if (std::strstr(line, "##DataEnd"))
                 g_DataEnds.push_back(Clock::now());
@@ -176,7 +176,7 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         dlg->Intake().SetLineProbe(nullptr);
-        dlg->m_Connected = 0;
+        dlg->Connection().SetConnected(0);
         g_Dlg->Link().Device().Close();
         simulator.Stop();
         dlg.reset();

@@ -63,7 +63,7 @@ void RunStream(benchmark::State& state, int samples, const char* range)
     const Stream stream = EchosounderStream(samples, range);
     CVessaDlg dlg;
     dlg.ShowReadoutLabels();
-    dlg.m_Connected = 1;
+    dlg.Connection().SetConnected(1);
     dlg.Log().SetActive(false);
     for (auto _ : state) {
         for (const auto& [offset, length] : stream.lines) {
@@ -71,7 +71,7 @@ void RunStream(benchmark::State& state, int samples, const char* range)
             dlg.ProcessLine();
         }
     }
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(stream.bytes.size()));
     state.counters["pings/s"] =

@@ -398,7 +398,7 @@ int main(int argc, char** argv)
         dlg->show();
         g_Dlg = dlg.get();
         dlg->Intake().Params().OutputMode = 0;
-        dlg->m_Connected = 1;  // live reception: no playback pacing
+        dlg->Connection().SetConnected(1);  // live reception: no playback pacing
         // The caption a finished connect leaves: the port inventory is not
         // polled while connected.
         dlg->SetControlText(Id::Connect, "Disconnect");
@@ -408,7 +408,7 @@ int main(int argc, char** argv)
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        dlg->m_Connected = 0;
+        dlg->Connection().SetConnected(0);
         g_Dlg->Link().Device().Close();
         ::close(g_Master);
         dlg.reset();

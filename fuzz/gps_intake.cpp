@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
 
-    dlg.m_GpsPort = 1;
+    dlg.Connection().SetGpsPort(1);
     dlg.Log().ResetGpsBlock();
     dlg.GpsStream().ResetLine();
     dlg.Link().Gps().ResetQueue(false);
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (dlg.GpsStream().PanelLine(i).size() > kGpsShownChars + 2)
             std::abort();
     }
-    dlg.m_GpsPort = 0;
+    dlg.Connection().SetGpsPort(0);
     dlg.Log().ResetGpsBlock();
     return 0;
 }

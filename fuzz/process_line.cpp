@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CVessaDlg& dlg = FuzzController();
     const int mode = data[0] & 7;
     dlg.Intake().Params().OutputMode = mode == 7 ? 2 : mode;
-    dlg.m_Connected = (data[0] & 8) != 0 ? 1 : 0;
-    dlg.FlagGenerateTestSignal = (data[0] & 16) != 0 ? 1 : 0;
+    dlg.Connection().SetConnected((data[0] & 8) != 0 ? 1 : 0);
+    dlg.Generator().SetMode((data[0] & 16) != 0 ? 1 : 0);
 
     for (const std::string& line : SplitLines(data + 1, size - 1, static_cast<size_t>(kLineLimit))) {
         dlg.Intake().PutLine(line);
@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (dlg.Intake().SamplesInRow() < 0 || dlg.Intake().SamplesInRow() > kPingHistorySlots)
             std::abort();
     }
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
     return 0;
 }

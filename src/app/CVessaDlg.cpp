@@ -61,16 +61,15 @@ void CVessaDlg::StartUp()
 {
     m_Intake.SetBytesIn(0);
     m_Playback.SetPlayFileLength(0);
-    AltLoc = 0.0f;
-    MaxAm = 0;
-    m_QuitRequest = 0;
-    m_Connected = 0;
+    m_Generator.ClearDetection();
+    m_Connection.ClearQuitRequest();
+    m_Connection.SetConnected(0);
     m_Log.SetActive(false);
     m_Commands.Reset();
     m_Echogram.Reset();
     ResetPlaybackState();
     FlagShowDebugButtons = 0;
-    FlagGenerateTestSignal = 0;
+    m_Generator.SetMode(0);
 
     m_Intake.Params() = {};
 
@@ -119,7 +118,7 @@ void CVessaDlg::StartUp()
 void CVessaDlg::OnExit()
 {
     m_Dialogs->SetBusyCursor(true);
-    ++m_QuitRequest;
+    m_Connection.AddQuitRequest();
     ConsoleAppend("Close serial port.\r\n");
     m_Link.CloseBoth();
     ConsoleAppend("Exit!\r\n");
@@ -143,7 +142,7 @@ bool CVessaDlg::event(QEvent* e)
 
 void CVessaDlg::closeEvent(QCloseEvent* e)
 {
-    ++m_QuitRequest;
+    m_Connection.AddQuitRequest();
     // The default close handling runs the cancel action, that is OnExit.
     QDialog::closeEvent(e);
 }
@@ -234,7 +233,7 @@ PortMonitor& CVessaDlg::Ports()
 LinkState CVessaDlg::PortLinkState() const
 {
     const bool captionDisconnect = ControlText(Id::Connect).size() > 7;
-    if (!Button(Id::Connect)->isEnabled() || (captionDisconnect && m_Connected == 0))
+    if (!Button(Id::Connect)->isEnabled() || (captionDisconnect && m_Connection.Connected() == 0))
         return LinkState::SequenceRunning;
-    return captionDisconnect && m_Connected != 0 ? LinkState::Connected : LinkState::Disconnected;
+    return captionDisconnect && m_Connection.Connected() != 0 ? LinkState::Connected : LinkState::Disconnected;
 }

@@ -27,6 +27,7 @@
 #include "display/LookBack.h"
 #include "intake/PingStore.h"
 #include "intake/ReadoutText.h"
+#include "intake/TestSignalGenerator.h"
 #include "logging/DataLog.h"
 #include "logging/EventMarks.h"
 #include "logging/ReportLog.h"
@@ -36,6 +37,7 @@
 #include "playback/PlaybackState.h"
 #include "ports/PortMonitorHost.h"
 #include "serial/ChannelOwner.h"
+#include "serial/ConnectionState.h"
 #include "serial/SerialLink.h"
 
 class QComboBox;
@@ -111,6 +113,10 @@ public:
     // ---- serial/: connection control -----------------------------------------
     void BuildPortLists();
     void OnConnect();
+    // Connected or not, the connect sequence under way, the GPS channel's
+    // port, the operator leaving.
+    ConnectionState& Connection() { return m_Connection; }
+    const ConnectionState& Connection() const { return m_Connection; }
     // The echogram store the intake writes and the display reads.
     PingStore& Pings() { return m_Pings; }
     // The instrument and GPS channels of this window.
@@ -147,7 +153,7 @@ public:
     // ---- intake/: receive dispatch, ping stream, GPS, readout, generator ---
     // True while lines come from the instrument (connected, or the connect
     // sequence under way) rather than from a played file.
-    bool LiveIntake() const { return m_Connected == 1 || m_ConnectInProgress == 1; }
+    bool LiveIntake() const { return m_Connection.Live(); }
     void OnDataArrived(int portId);
     void AssembleDeviceLines();
     // A gap of `bytes` in the instrument's stream: the ping under way is
@@ -172,8 +178,8 @@ public:
     void ClearGpsPanel();
     void ShowReadoutLabels();
     void UpdateSensorReadout();
-    void GeneratorEndOfPing();
-    void GenerateTestSignal();
+    // The hidden signal generator and its last echo detection.
+    TestSignalGenerator& Generator() { return m_Generator; }
 
     // ---- logging/: data log and report log -----------------------------------
     // The data log of the connection, in the folder the Output Data Folder
@@ -316,20 +322,7 @@ public:
     int32_t m_ProgressPos = 0;
     int32_t m_ProgressMax = 0;
     int32_t FLAG_DEBUG = 0;
-    int32_t m_DeviceBacklog = 0;
-    int32_t m_Connected = 0;
-    // 0: nobody is leaving; above 0: the operator is leaving the program,
-    // waiting loops stop. A counter: the close box adds 1 and the Exit it
-    // triggers adds 1.
-    int32_t m_QuitRequest = 0;
-    // 1 from the opening of the instrument channel in the connect sequence
-    // until m_Connected takes over at its end.
-    int32_t m_ConnectInProgress = 0;
     int32_t FlagShowDebugButtons = 0;
-    int32_t FlagGenerateTestSignal = 0;
-    int32_t MaxAm = 0;
-    float AltLoc = 0.0f;
-    int32_t m_GpsPort = 0;
 
 protected:
     bool event(QEvent* e) override;
@@ -385,9 +378,11 @@ private:
     bool m_SendingTypedCommand = false;
     std::unique_ptr<OperatorDialogs> m_Dialogs;
     SerialLink m_Link;
+    ConnectionState m_Connection;
     DeviceCommands m_Commands;
     PingStore m_Pings;
     DeviceIntake m_Intake;
+    TestSignalGenerator m_Generator;
     DataLog m_Log{*this};
     ReportLog m_Report;
     GpsIntake m_GpsIntake;

@@ -37,7 +37,7 @@ constexpr const char* kMessageTitle = kMessageBoxTitle;
 void BeginPress(CVessaDlg& dlg)
 {
     dlg.Commands().ClearReplyDisplay();
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
     dlg.Intake().DbtSeen() = 0;
     dlg.Dialogs().SetBusyCursor(true);
     dlg.Button(Id::Connect)->setEnabled(false);
@@ -86,14 +86,14 @@ void PrepareConnect(CVessaDlg& dlg)
     dlg.Intake().SetBytesIn(0);
     dlg.Playback().SetPlayFileLength(0);
     dlg.Commands().SetEchoCommands(true);
-    dlg.m_QuitRequest = 0;
+    dlg.Connection().ClearQuitRequest();
 }
 
 // A failed connect leaves the window disconnected and ready for another try.
 void StayDisconnected(CVessaDlg& dlg)
 {
     dlg.ConsoleAppend(">> Can't open serial port!  \r\n");
-    dlg.m_ConnectInProgress = 0;
+    dlg.Connection().EndConnect(false);
     dlg.Control(Id::SelectInputFile)->setEnabled(true);
     dlg.Control(Id::DataFolder)->setEnabled(true);
     EndPress(dlg);
@@ -121,7 +121,7 @@ int OpenInstrumentChannel(CVessaDlg& dlg)
     dlg.ConsoleAppend(FormatText(">> Pelagrix Serial port COM%d Speed=%d bps OK.\r\n", port, rate));
     // From here the instrument's bytes are live data, never paced like a
     // played file, and logged once the log is open.
-    dlg.m_ConnectInProgress = 1;
+    dlg.Connection().BeginConnect();
     return port;
 }
 
@@ -129,7 +129,7 @@ int OpenInstrumentChannel(CVessaDlg& dlg)
 // connection.
 void OpenGpsChannel(CVessaDlg& dlg)
 {
-    dlg.m_GpsPort = 0;
+    dlg.Connection().SetGpsPort(0);
     const std::string gpsText = dlg.ControlText(Id::GpsPort).substr(0, kPortTextMax);
     if (gpsText.find("COM") == std::string::npos)
         return;
@@ -145,7 +145,7 @@ void OpenGpsChannel(CVessaDlg& dlg)
     if (dlg.Link().Gps().Open(&dlg, gps, gpsRate) == 1) {
         dlg.ConsoleAppend(
             FormatText(">> GPS      Serial port COM%d Speed=%d bps OK.\r\n\r\n", gps, gpsRate));
-        dlg.m_GpsPort = gps;
+        dlg.Connection().SetGpsPort(gps);
         return;
     }
     dlg.Dialogs().Message(kMessageTitle, FormatText("Can't open GPS COM%d", gps));
@@ -183,8 +183,7 @@ void SendAllParameters(CVessaDlg& dlg)
 
 void FinishConnect(CVessaDlg& dlg)
 {
-    dlg.m_Connected = 1;
-    dlg.m_ConnectInProgress = 0;
+    dlg.Connection().EndConnect(true);
     dlg.Control(Id::SelectInputFile)->setEnabled(true);
     // The parameter lists show the instrument's own values once its first
     // complete ping header after the apply has arrived. Asked for only now:

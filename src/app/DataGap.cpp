@@ -54,6 +54,6 @@ void CVessaDlg::WriteGapRecord()
     const int64_t bytes = m_Intake.Gap().Close();
     if (m_Log.IsActive() && m_Log.IsOpen() && LiveIntake()) {
         const std::string record = DataGapRecord(bytes);
-        m_Log.WriteRawRecord(record.data(), static_cast<int32_t>(record.size()), m_GpsPort != 0);
+        m_Log.WriteRawRecord(record.data(), static_cast<int32_t>(record.size()), m_Connection.GpsPort() != 0);
     }
 }

@@ -8,7 +8,7 @@
 
 int CVessaDlg::TakeGpsBytes()
 {
-    if (m_GpsPort <= 0)
+    if (m_Connection.GpsPort() <= 0)
         return 0;
     if (m_Log.GpsLogState() == 2)
         return m_Link.Gps().QueueUsed();

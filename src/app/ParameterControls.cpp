@@ -28,7 +28,7 @@ void CVessaDlg::SetProgressRange(int32_t max)
 void CVessaDlg::ProgressStep()
 {
     ++m_ProgressPos;
-    if (m_ProgressMax != 0 && m_Connected == 1) {
+    if (m_ProgressMax != 0 && m_Connection.Connected() == 1) {
         m_ProgressPos %= m_ProgressMax;
         SetProgressValue(*static_cast<QProgressBar*>(Control(Id::Progress)), m_ProgressPos);
     }
@@ -61,8 +61,8 @@ void CVessaDlg::ApplyDataOutputKeywords()
         ConsoleAppend(text);
     }
     if (switches.advanceTestSignal) {
-        FlagGenerateTestSignal = (FlagGenerateTestSignal + 1) % 3;
-        std::snprintf(text, sizeof text, "FlagGenerateTestSignal: %d \r\n", FlagGenerateTestSignal);
+        m_Generator.StepMode();
+        std::snprintf(text, sizeof text, "FlagGenerateTestSignal: %d \r\n", m_Generator.Mode());
         ConsoleAppend(text);
     }
     for (int id : kDebugControlIds)

@@ -205,7 +205,7 @@ bool CVessaDlg::RunPlayback()
         std::vector<char> chunk(kChunkBytes);
 
         for (;;) {
-            if (m_QuitRequest >= 1)
+            if (m_Connection.Leaving())
                 break;
             if (m_Playback.TakeStop())
                 break;
@@ -247,14 +247,14 @@ bool CVessaDlg::RunPlayback()
                     m_Intake.StoreByte(ch);
                 ++taken;
                 m_Intake.SetBytesIn(Clamped32(taken));
-                if (m_Playback.StopPending() || m_Playback.SeekPending() || m_QuitRequest > 0)
+                if (m_Playback.StopPending() || m_Playback.SeekPending() || m_Connection.Leaving())
                     break;
                 // Pause point: let the window work, and hold here while paused.
                 if (taken % kPausePointBytes == 0) {
                     m_Playback.SetPlayedBytes(taken);
                     do {
                         PumpingDelay(10);
-                    } while (m_Playback.Paused() && m_QuitRequest <= 0 &&
+                    } while (m_Playback.Paused() && !m_Connection.Leaving() &&
                              !m_Playback.StopPending() && !m_Playback.SeekPending());
                 }
                 if (skipLineRest) {

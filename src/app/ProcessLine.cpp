@@ -50,7 +50,7 @@ void StepWait(CVessaDlg& dlg, int64_t& clock)
     while (playback.Stepping()) {
         if (playback.TakeStep())
             break;
-        if (dlg.m_QuitRequest > 0 || playback.StopPending() || playback.SeekPending())
+        if (dlg.Connection().Leaving() || playback.StopPending() || playback.SeekPending())
             break;
         clock = 0;
         dlg.PumpingDelay(10);
@@ -130,7 +130,7 @@ void NmeaAltimeterPing(CVessaDlg& dlg)
 {
     DeviceParamsRecord& p = dlg.Intake().Params();
     const int32_t ping = dlg.Intake().LastPing();
-    p.Altitude_mm = GeneratedAltitude(dlg.FlagGenerateTestSignal, ping, p.Altitude_mm);
+    p.Altitude_mm = dlg.Generator().AltimeterAltitude(ping, p.Altitude_mm);
     p.Range_mm = SanitisedRange(p.Range_mm);
     const int32_t slot = AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kNmeaSlotLimit);
     WriteNmeaAltimeterRow(dlg.Pings().Rows()[PingRow(ping)], slot);
@@ -153,8 +153,7 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
 {
     DeviceParamsRecord& p = dlg.Intake().Params();
     p.Altitude_mm = static_cast<float>(SimpleAltimeterMetres(line) * 1000.0);
-    p.Altitude_mm =
-        GeneratedAltitude(dlg.FlagGenerateTestSignal, dlg.Intake().LastPing(), p.Altitude_mm);
+    p.Altitude_mm = dlg.Generator().AltimeterAltitude(dlg.Intake().LastPing(), p.Altitude_mm);
     if (dlg.LiveIntake())
         TrimDeviceBacklog(dlg);
     int32_t* row = dlg.Pings().Rows()[PingRow(dlg.Intake().LastPing())];
@@ -167,16 +166,16 @@ void SimpleAltimeterPing(CVessaDlg& dlg, std::string_view line)
 
 void AppendDebugText(CVessaDlg& dlg)
 {
-    const PingDebugValues values{dlg.Intake().SamplesInRow(), dlg.AltLoc, dlg.MaxAm,
-                                 dlg.Intake().LastPing()};
+    const PingDebugValues values{dlg.Intake().SamplesInRow(), dlg.Generator().AltLoc_mm(),
+                                 dlg.Generator().MaxAmplitude(), dlg.Intake().LastPing()};
     for (const std::string& piece : PingDebugPieces(dlg.Intake().Params(), values))
         dlg.ConsoleAppend(piece);
 }
 
 void EndOfEchosounderPing(CVessaDlg& dlg)
 {
-    if (dlg.FlagGenerateTestSignal != 0)
-        dlg.GeneratorEndOfPing();
+    if (dlg.Generator().Mode() != 0)
+        dlg.Generator().EndOfPing(dlg.Pings(), dlg.Intake());
     if (dlg.FlagShowDebugButtons == 1)
         AppendDebugText(dlg);
     dlg.UpdateSensorReadout();
@@ -296,7 +295,7 @@ void CVessaDlg::ProcessLine()
     // lines that arrive while the connect sequence still sends the
     // parameters belong to the new log as well.
     if (m_Log.IsActive() && m_Log.IsOpen() && LiveIntake())
-        m_Log.WriteRawRecord(line, n, m_GpsPort != 0);
+        m_Log.WriteRawRecord(line, n, m_Connection.GpsPort() != 0);
 
     // The line as text: up to its first NUL, terminator included.
     const std::string_view text(line, strnlen(line, static_cast<size_t>(n)));

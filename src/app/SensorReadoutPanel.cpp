@@ -11,6 +11,6 @@ void CVessaDlg::ShowReadoutLabels()
 
 void CVessaDlg::UpdateSensorReadout()
 {
-    const ReadoutCounters counters{m_Intake.BytesIn(), m_Playback.PlayFileLength(), m_Connected};
+    const ReadoutCounters counters{m_Intake.BytesIn(), m_Playback.PlayFileLength(), m_Connection.Connected()};
     SetControlText(Id::SensorsPanel, m_Readout.Update(m_Intake.Params(), counters));
 }

@@ -35,6 +35,9 @@ public:
     // Bytes taken from the ring, or from the played file since its start.
     int32_t BytesIn() const { return m_BytesIn; }
     void SetBytesIn(int32_t bytes) { m_BytesIn = bytes; }
+    // The bytes the instrument's ring held when the last notification came.
+    int32_t DeviceBacklog() const { return m_DeviceBacklog; }
+    void SetDeviceBacklog(int32_t bytes) { m_DeviceBacklog = bytes; }
 
     // `line` (at most kLineLimit bytes, the rest cut) waits as a complete
     // line for the processor.
@@ -162,6 +165,7 @@ private:
     int32_t m_LineLen = 0;
     int32_t m_LineReady = 0;
     int32_t m_BytesIn = 0;
+    int32_t m_DeviceBacklog = 0;
     // 1 while Assemble runs; 2 when a nested call was turned away.
     int32_t m_AssemblingLines = 0;
 

@@ -147,8 +147,8 @@ TEST_F(StartUp, ControlStatesAndFields)
     EXPECT_TRUE(dlg.Commands().EchoCommands());
     EXPECT_EQ(dlg.Echogram().PaletteChoice(), 1);
     EXPECT_EQ(dlg.FLAG_DEBUG, 0);
-    EXPECT_EQ(dlg.m_Connected, 0);
-    EXPECT_EQ(dlg.m_QuitRequest, 0);
+    EXPECT_EQ(dlg.Connection().Connected(), 0);
+    EXPECT_EQ(dlg.Connection().QuitRequest(), 0);
     EXPECT_EQ(dlg.Intake().Params().Range_mm, 0);
     EXPECT_EQ(dlg.Intake().Params().TimeLocal[0], '\0');
 }
@@ -239,7 +239,7 @@ TEST(ParameterControls, DataOutputKeywordsToggleOnEveryKeystroke)
         const std::string before = dlg.ConsoleText();
         TypeInto(dlg, Id::DataOutput, s.key);
         EXPECT_EQ(dlg.FlagShowDebugButtons, s.debugButtons) << s.key;
-        EXPECT_EQ(dlg.FlagGenerateTestSignal, s.generator) << s.key;
+        EXPECT_EQ(dlg.Generator().Mode(), s.generator) << s.key;
         EXPECT_EQ(dlg.ConsoleText().substr(before.size()), s.console) << s.key;
         for (int id : kDebugControlIds)
             EXPECT_EQ(dlg.Control(id)->isVisible(), s.debugButtons == 1) << id;
@@ -262,14 +262,14 @@ TEST(ParameterControls, ProgressStepMovesTheBarOnlyWhileConnected)
     EXPECT_EQ(dlg.m_ProgressPos, 45);
     EXPECT_EQ(Progress(dlg)->value(), 0);
 
-    dlg.m_Connected = 1;
+    dlg.Connection().SetConnected(1);
     dlg.ProgressStep();
     EXPECT_EQ(dlg.m_ProgressPos, 46 % 20);
     EXPECT_EQ(Progress(dlg)->value(), 6);
     dlg.m_ProgressMax = 0;  // a zero range never divides
     dlg.ProgressStep();
     EXPECT_EQ(dlg.m_ProgressPos, 7);
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
     dlg.SetProgressRange(20);
     EXPECT_EQ(Progress(dlg)->value(), 0);
 }
@@ -326,7 +326,7 @@ TEST(Keys, EnterDoesNotCloseTheWindow)
     }
     QTest::keyClick(&dlg, Qt::Key_Enter);
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(dlg.m_QuitRequest, 0);
+    EXPECT_EQ(dlg.Connection().QuitRequest(), 0);
 }
 
 TEST(Keys, HelpAndAltOpenTheAboutBox)

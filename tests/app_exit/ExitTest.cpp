@@ -18,7 +18,7 @@
 namespace {
 void ShowAgain(CVessaDlg& dlg)
 {
-    dlg.m_QuitRequest = 0;
+    dlg.Connection().ClearQuitRequest();
     dlg.show();
     ASSERT_TRUE(WaitUntil([&] { return dlg.isVisible(); }));
 }
@@ -31,7 +31,7 @@ TEST(Exit, EscapeRunsTheExitOperation)
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 2);
-    EXPECT_EQ(dlg.m_QuitRequest, 1);
+    EXPECT_EQ(dlg.Connection().QuitRequest(), 1);
     EXPECT_TRUE(dlg.ConsoleText().ends_with("Close serial port.\r\nExit!\r\n"));
     EXPECT_EQ(StartedDialogs().busyDepth, 0);
 }
@@ -43,7 +43,7 @@ TEST(Exit, CloseBoxCountsTwice)
     const std::string before = dlg.ConsoleText();
     dlg.close();
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.m_QuitRequest, 2);
+    EXPECT_EQ(dlg.Connection().QuitRequest(), 2);
     EXPECT_EQ(dlg.ConsoleText().substr(before.size()), "Close serial port.\r\nExit!\r\n");
 }
 
@@ -53,7 +53,7 @@ TEST(Exit, ExitButton)
     ShowAgain(dlg);
     QTest::mouseClick(dlg.Button(Id::Exit), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.m_QuitRequest, 1);
+    EXPECT_EQ(dlg.Connection().QuitRequest(), 1);
 }
 
 // Destroying the window hides it, and hiding moves the focus out of a port

@@ -25,7 +25,7 @@ PtyPair& ConnectedInstrument()
 {
     static PtyPair device;
     CVessaDlg& dlg = StartedMainWindow();
-    if (dlg.m_Connected == 1)
+    if (dlg.Connection().Connected() == 1)
         return device;
     if (device.master < 0) {
         EXPECT_TRUE(OpenPtyAsPort(1, device));
@@ -34,7 +34,7 @@ PtyPair& ConnectedInstrument()
     dlg.SetControlText(Id::DeviceSpeed, "115200 (default)");
     dlg.SetControlText(Id::GpsPort, "None");
     dlg.OnConnect();
-    EXPECT_EQ(dlg.m_Connected, 1);
+    EXPECT_EQ(dlg.Connection().Connected(), 1);
     ReadAvailable(device.master);  // the connect's commands
     return device;
 }
@@ -42,10 +42,10 @@ PtyPair& ConnectedInstrument()
 void DisconnectInstrument()
 {
     CVessaDlg& dlg = StartedMainWindow();
-    if (dlg.m_Connected != 1)
+    if (dlg.Connection().Connected() != 1)
         return;
     QTest::mouseClick(dlg.Button(Id::Connect), Qt::LeftButton);
-    EXPECT_EQ(dlg.m_Connected, 0);
+    EXPECT_EQ(dlg.Connection().Connected(), 0);
 }
 
 std::string EchoPingAt(double altitude)

@@ -82,8 +82,8 @@ TEST(Connection, ConnectAnswerShowAndDisconnect)
     EXPECT_FALSE(dlg.Control(Id::DataFolder)->isEnabled());
     for (int id : kPlaybackButtonIds)
         EXPECT_FALSE(dlg.Control(id)->isEnabled()) << id;
-    EXPECT_EQ(dlg.m_Connected, 1);
-    EXPECT_EQ(dlg.m_GpsPort, 2);
+    EXPECT_EQ(dlg.Connection().Connected(), 1);
+    EXPECT_EQ(dlg.Connection().GpsPort(), 2);
     EXPECT_FALSE(dlg.Commands().SendAllParams());
     EXPECT_EQ(dialogs.busyDepth, 0);
     {
@@ -139,8 +139,8 @@ TEST(Connection, ConnectAnswerShowAndDisconnect)
     EXPECT_EQ(dlg.ControlText(Id::Connect), "Connect");
     EXPECT_TRUE(dlg.Button(Id::Connect)->isEnabled());
     EXPECT_TRUE(dlg.Control(Id::DataFolder)->isEnabled());
-    EXPECT_EQ(dlg.m_Connected, 0);
-    EXPECT_EQ(dlg.m_GpsPort, 2) << "a disconnect keeps the GPS port number";
+    EXPECT_EQ(dlg.Connection().Connected(), 0);
+    EXPECT_EQ(dlg.Connection().GpsPort(), 2) << "a disconnect keeps the GPS port number";
     auto* bar = static_cast<QProgressBar*>(dlg.Control(Id::Progress));
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_EQ(bar->value(), 100);

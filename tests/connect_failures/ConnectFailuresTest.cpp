@@ -53,7 +53,7 @@ protected:
         EXPECT_EQ(dlg->ControlText(Id::Connect), "Connect");
         EXPECT_TRUE(dlg->Button(Id::Connect)->isEnabled());
         EXPECT_TRUE(dlg->Control(Id::DataFolder)->isEnabled());
-        EXPECT_EQ(dlg->m_Connected, 0);
+        EXPECT_EQ(dlg->Connection().Connected(), 0);
         EXPECT_EQ(dialogs->busyDepth, 0);
         EXPECT_FALSE(dlg->Link().Device().IsRunning());
     }
@@ -120,8 +120,8 @@ TEST_F(ConnectFailure, NoGpsPortChosen)
     EXPECT_EQ(console.find("GPS"), std::string::npos) << console;
     EXPECT_TRUE(dialogs->Messages().empty());
     EXPECT_FALSE(dlg->Link().Gps().IsRunning());
-    EXPECT_EQ(dlg->m_GpsPort, 0);
-    EXPECT_EQ(dlg->m_Connected, 1);
+    EXPECT_EQ(dlg->Connection().GpsPort(), 0);
+    EXPECT_EQ(dlg->Connection().Connected(), 1);
     EXPECT_TRUE(SettingsStored());
     Disconnect(*dlg);
     ClosePty(instrument);
@@ -139,11 +139,11 @@ TEST_F(ConnectFailure, GpsPortThatNamesNoUsablePortKeepsTheInstrument)
     const std::vector<std::string> messages = dialogs->Messages();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), "Can't open GPS COM0");
-    EXPECT_EQ(dlg->m_GpsPort, 0);
+    EXPECT_EQ(dlg->Connection().GpsPort(), 0);
     EXPECT_FALSE(dlg->Link().Gps().IsRunning());
     // The instrument connection stands and got its parameters.
     EXPECT_TRUE(dlg->Link().Device().IsRunning());
-    EXPECT_EQ(dlg->m_Connected, 1);
+    EXPECT_EQ(dlg->Connection().Connected(), 1);
     EXPECT_EQ(dlg->ControlText(Id::Connect), "Disconnect");
     const std::string received = ReadAvailable(instrument.master);
     EXPECT_EQ(received.substr(0, 5), "#\r#\r\r");

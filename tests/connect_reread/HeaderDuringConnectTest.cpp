@@ -73,6 +73,6 @@ TEST(ConnectReread, HeaderDuringTheApplyKeepsTheOperatorsChoices)
     EXPECT_EQ(dlg.ControlText(Id::OutputMode), "Echosounder Fixed 500 Samples");
 
     dlg.OnConnect();  // disconnect
-    EXPECT_EQ(dlg.m_Connected, 0);
+    EXPECT_EQ(dlg.Connection().Connected(), 0);
     ClosePty(instrument);
 }

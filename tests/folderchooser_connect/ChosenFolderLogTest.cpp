@@ -64,7 +64,7 @@ TEST(ChosenFolder, ANewNestedFolderReceivesTheDataLogOfTheNextConnect)
     dialogs.Clear();
 
     dlg.OnConnect();
-    ASSERT_EQ(dlg.m_Connected, 1) << dlg.ConsoleText();
+    ASSERT_EQ(dlg.Connection().Connected(), 1) << dlg.ConsoleText();
     EXPECT_TRUE(dialogs.Messages().empty());
     const std::vector<fs::path> logs = LogsIn(folder);
     ASSERT_EQ(logs.size(), 1u) << dlg.ConsoleText();

@@ -112,7 +112,7 @@ TEST_F(IntakeTest, SimpleAltimeterTrimsTheInstrumentBacklogWhileConnected)
     }
 
     // Not connected (playback): the ring is left alone.
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
     waitingBytes(500);
     Feed("12.5\r\n");
     EXPECT_EQ(dlg.Link().Device().QueueUsed(), 500);
@@ -123,11 +123,11 @@ TEST_F(IntakeTest, GeneratorReplacesAltitudesAndPings)
 {
     // Altimeter pings: the altitude comes from the ping counter.
     dlg.Intake().Params().OutputMode = 1;
-    dlg.FlagGenerateTestSignal = 1;
+    dlg.Generator().SetMode(1);
     dlg.Intake().SetLastPing(1234);
     Feed("50\r\n");
     EXPECT_EQ(dlg.Intake().Params().Altitude_mm, 234.0f);
-    dlg.FlagGenerateTestSignal = 2;
+    dlg.Generator().SetMode(2);
     Feed("50\r\n");
     EXPECT_EQ(dlg.Intake().Params().Altitude_mm, 470.0f);  // 2 x 1235 mod 1000
 
@@ -140,13 +140,13 @@ TEST_F(IntakeTest, GeneratorReplacesAltitudesAndPings)
     Feed("##DataEnd\r\n");
     EXPECT_EQ(dlg.Intake().LastPingSamples(), 1000);
     EXPECT_EQ(Slots(929, 198, 3), (std::vector<int32_t>{998, 1023, 940}));
-    EXPECT_EQ(dlg.AltLoc, 1980.0f);
-    EXPECT_EQ(dlg.MaxAm, 99);
+    EXPECT_EQ(dlg.Generator().AltLoc_mm(), 1980.0f);
+    EXPECT_EQ(dlg.Generator().MaxAmplitude(), 99);
     EXPECT_EQ(dlg.Intake().Params().Altitude_mm, 1980.0f);
     EXPECT_EQ(dlg.Intake().Params().EchoMaxAmplitude, 99);
 
     // Mode 1 on ping 5: the marker near slot 120 over the received samples.
-    dlg.FlagGenerateTestSignal = 1;
+    dlg.Generator().SetMode(1);
     dlg.Intake().SetLastPing(5);
     FeedAll({"#Range,m 10", "##DataStart", "1", "##DataEnd"});
     EXPECT_EQ(Slots(5, 118, 3), (std::vector<int32_t>{800, 901, 962}));

@@ -22,10 +22,10 @@ protected:
     {
         ResetIntakeState(dlg);
         // Connected: no pacing delays.
-        dlg.m_Connected = 1;
+        dlg.Connection().SetConnected(1);
     }
 
-    void TearDown() override { dlg.m_Connected = 0; }
+    void TearDown() override { dlg.Connection().SetConnected(0); }
 
     // One line as the line assembly hands it over: bytes, LF included, a NUL
     // after them when there is room.

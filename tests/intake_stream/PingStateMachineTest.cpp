@@ -127,7 +127,7 @@ TEST_F(IntakeTest, DataStartShowsTheDeviceNumber)
 
 TEST_F(IntakeTest, PlaybackShowsTheTvgModeOnEveryFifthHeaderPing)
 {
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
     dlg.SetControlText(Id::TvgMode, "unchanged");
     const struct {
         int ping;
@@ -147,7 +147,7 @@ TEST_F(IntakeTest, PlaybackShowsTheTvgModeOnEveryFifthHeaderPing)
 
 TEST_F(IntakeTest, StepModeHoldsThePingUntilStepIsPressed)
 {
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
     // In step mode with no step pending, as after a stepped ping.
     dlg.Playback().Step();
     ASSERT_TRUE(dlg.Playback().TakeStep());
@@ -171,8 +171,7 @@ TEST_F(IntakeTest, StepModeHoldsThePingUntilStepIsPressed)
 TEST_F(IntakeTest, DebugModeAppendsThePingSummary)
 {
     dlg.FlagShowDebugButtons = 1;
-    dlg.AltLoc = 0.0f;
-    dlg.MaxAm = 0;
+    dlg.Generator().ClearDetection();
     const int32_t ping = dlg.Intake().LastPing();
     FeedAll({"#TVG_Mode 1", "#TVG_Gain 6", "#TVG_Slope 1", "#PulseLength,uks 200",
              "#DEBUG_SampleFrequency,Hz 50000", "#Range,m 10", "##DataStart", "3", "##DataEnd"});
@@ -216,7 +215,7 @@ TEST_F(IntakeTest, TheInstrumentsOwnAnswersShowInTheConsole)
     EXPECT_EQ(CountOf(shown, "<< "), 2u) << shown;
 
     // A played log's answers are history, not shown.
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
     const std::string played = dlg.ConsoleText();
     FeedAll({"#OK range 4000"});
     EXPECT_EQ(dlg.ConsoleText(), played);

@@ -57,12 +57,12 @@ TEST_F(IntakeTest, EveryWriterMarksTheRowsItChangesAndTheRedrawShowsThem)
         {"echosounder ping", echosounderPing},
         {"generator marker",
          [&] {
-             dlg.FlagGenerateTestSignal = 1;
+             dlg.Generator().SetMode(1);
              echosounderPing();
          }},
         {"synthetic ping",
          [&] {
-             dlg.FlagGenerateTestSignal = 2;
+             dlg.Generator().SetMode(2);
              echosounderPing();
          }},
         {"NMEA altimeter", [this] { Feed("$SDDBT,16.4,f,5.0,M,2.7,F*3A\r\n"); }},
@@ -77,7 +77,7 @@ TEST_F(IntakeTest, EveryWriterMarksTheRowsItChangesAndTheRedrawShowsThem)
     dlg.SetControlText(Id::DataOutput, "Mean Amplitude");
     for (const auto& c : cases) {
         ResetIntakeState(dlg);
-        dlg.m_Connected = 1;
+        dlg.Connection().SetConnected(1);
         dlg.Intake().Params().Range_mm = 10000;
         dlg.Intake().Params().NSamples = 1000;
         FillRow(dlg.Intake().LastPing(), 9);

@@ -46,8 +46,8 @@ TEST(ConnectLog, TwoPingsAndADepthSentenceWithAGpsReceiver)
     dlg.Intake().Params().DeviceID = 0;
 
     dlg.OnConnect();
-    ASSERT_EQ(dlg.m_Connected, 1);
-    ASSERT_EQ(dlg.m_GpsPort, 2);
+    ASSERT_EQ(dlg.Connection().Connected(), 1);
+    ASSERT_EQ(dlg.Connection().GpsPort(), 2);
     ASSERT_EQ(dlg.Log().IsActive(), 1);
     const std::string path = dlg.Log().LogPath();
     EXPECT_EQ(path.rfind(folder, 0), 0u);

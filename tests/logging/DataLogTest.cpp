@@ -35,8 +35,8 @@ protected:
     void SetUp() override
     {
         dlg.Log().Close();
-        dlg.m_Connected = 0;
-        dlg.m_GpsPort = 0;
+        dlg.Connection().SetConnected(0);
+        dlg.Connection().SetGpsPort(0);
         dlg.Log().ResetGpsBlock();
         dlg.Intake().Params().DeviceID = 0;
         dialogs.Clear();
@@ -68,9 +68,9 @@ protected:
     // the header in the file.
     std::string LogAndReadBody(const std::vector<std::string>& lines)
     {
-        dlg.m_Connected = 1;
+        dlg.Connection().SetConnected(1);
         for (const std::string& line : lines)
-            dlg.Log().WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), dlg.m_GpsPort != 0);
+            dlg.Log().WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), dlg.Connection().GpsPort() != 0);
         const std::string path = dlg.Log().LogPath();
         dlg.Log().Close();
         const std::string file = ReadWholeFile(path);
@@ -172,9 +172,9 @@ TEST_F(WindowDataLog, TwoConnectsInOneSecondShareTheNameAndTheSecondTruncates)
     for (int attempt = 0; attempt < 5; ++attempt) {
         dlg.OpenLogAtConnect();
         const std::string first = dlg.Log().LogPath();
-        dlg.m_Connected = 1;
+        dlg.Connection().SetConnected(1);
         const std::string line = "#Range,m 10\r\n";
-        dlg.Log().WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), dlg.m_GpsPort != 0);
+        dlg.Log().WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), dlg.Connection().GpsPort() != 0);
         // The second connect closes the open log itself.
         dlg.OpenLogAtConnect();
         if (dlg.Log().LogPath() != first) {
@@ -211,8 +211,8 @@ TEST_F(WindowDataLog, AFolderThatCannotBeMadeShowsTheErrorAndLogsNothing)
 
     // Records are ignored, and a disconnect prints nothing.
     const size_t before = dlg.ConsoleText().size();
-    dlg.m_Connected = 1;
-    dlg.Log().WriteRawRecord("#DeviceID 1\r\n", 13, dlg.m_GpsPort != 0);
+    dlg.Connection().SetConnected(1);
+    dlg.Log().WriteRawRecord("#DeviceID 1\r\n", 13, dlg.Connection().GpsPort() != 0);
     dlg.Log().Close();
     EXPECT_EQ(dlg.ConsoleText().size(), before);
 }
@@ -247,7 +247,7 @@ TEST_F(WindowDataLog, EchosounderRecordsWithAGpsReceiver)
 {
     OpenLogIn("gps");
     ASSERT_EQ(dlg.Log().IsOpen(), 1);
-    dlg.m_GpsPort = 3;
+    dlg.Connection().SetGpsPort(3);
     const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
     const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\n";
     PutGpsSentences(gga + rmc);
@@ -272,7 +272,7 @@ TEST_F(WindowDataLog, EchosounderRecordsWithAGpsReceiver)
 TEST_F(WindowDataLog, DepthSentencesWithAGpsReceiverGetTheBlockButNoZda)
 {
     OpenLogIn("gpsdpt");
-    dlg.m_GpsPort = 4;
+    dlg.Connection().SetGpsPort(4);
     PutGpsSentences("$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n");
     const std::string body =
         LogAndReadBody({"$SDDBT,32.8,f,10.0,M,5.4,F*3A\r\n", "$SDDPT,10.0,0.5*68\r\n"});
@@ -369,10 +369,10 @@ TEST_F(WindowDataLog, AFullDeviceIsReportedOnceAndLoggingGoesOn)
     ASSERT_EQ(dlg.Log().Open(), 0);
     ASSERT_EQ(dlg.Log().IsOpen(), 1);
     dlg.Log().SetActive(true);
-    dlg.m_Connected = 1;
+    dlg.Connection().SetConnected(1);
     for (int i = 0; i < 3; ++i) {
-        dlg.Log().WriteRawRecord("#DeviceID 1\r\n", 13, dlg.m_GpsPort != 0);
-        dlg.Log().WriteRawRecord("##DataStart\r\n", 13, dlg.m_GpsPort != 0);
+        dlg.Log().WriteRawRecord("#DeviceID 1\r\n", 13, dlg.Connection().GpsPort() != 0);
+        dlg.Log().WriteRawRecord("##DataStart\r\n", 13, dlg.Connection().GpsPort() != 0);
     }
     EXPECT_EQ(dlg.Log().IsOpen(), 1);
     EXPECT_EQ(dlg.Log().IsActive(), 1);
@@ -441,13 +441,13 @@ TEST_F(WindowDataLog, ARecordThatDoesNotFitIsCutOffAndTheLogEndsOnARecord)
         ASSERT_EQ(dlg.Log().IsOpen(), 1);
         const std::string path = dlg.Log().LogPath();
         const size_t header = ReadWholeFile(path).size();
-        dlg.m_Connected = 1;
+        dlg.Connection().SetConnected(1);
         const size_t consoleBefore = dlg.ConsoleText().size();
         {
             FileSizeLimit limit(header + c.room);
             ASSERT_TRUE(limit.Set());
             for (const std::string& r : records)
-                dlg.Log().WriteRawRecord(r.data(), static_cast<int32_t>(r.size()), dlg.m_GpsPort != 0);
+                dlg.Log().WriteRawRecord(r.data(), static_cast<int32_t>(r.size()), dlg.Connection().GpsPort() != 0);
         }
         dlg.Log().Close();
 

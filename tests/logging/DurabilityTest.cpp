@@ -55,11 +55,11 @@ TEST(LogDurabilityChild, LogsNumberedLinesUntilKilled)
     ASSERT_EQ(dlg.Log().Open(), 0);
     ASSERT_EQ(dlg.Log().IsOpen(), 1);
     dlg.Log().SetActive(true);
-    dlg.m_Connected = 1;
+    dlg.Connection().SetConnected(1);
     for (int i = 0;; ++i) {
         // Every tenth record is a ping start with its stamps.
         const std::string line = i % 10 == 0 ? "#DeviceID " + NumberedLine(i) : NumberedLine(i);
-        dlg.Log().WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), dlg.m_GpsPort != 0);
+        dlg.Log().WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), dlg.Connection().GpsPort() != 0);
         const std::string done = std::to_string(i) + "\n";
         if (::write(progress, done.data(), done.size()) < 0)
             return;

@@ -119,10 +119,10 @@ Instrument& Connected()
     dlg.SetControlText(Id::GpsPort, "COM2");
     dlg.SetControlText(Id::GpsSpeed, "4800 (default)");
     dlg.OnConnect();
-    EXPECT_EQ(dlg.m_Connected, 1);
+    EXPECT_EQ(dlg.Connection().Connected(), 1);
     EXPECT_EQ(dlg.Log().IsOpen(), 1);
     ReadAvailable(line.device.master);  // the connect's commands
-    line.connected = dlg.m_Connected == 1;
+    line.connected = dlg.Connection().Connected() == 1;
     return line;
 }
 
@@ -255,14 +255,14 @@ TEST(NmeaOutput, PlaybackSendsOnlyWhenEnabledForPlayback)
     CVessaDlg& dlg = StartedMainWindow();
     // Cases run in any order: a connection left by another case ends first,
     // and the next case that needs one connects again.
-    if (dlg.m_Connected == 1) {
+    if (dlg.Connection().Connected() == 1) {
         dlg.OnConnect();  // disconnect
         Instrument& line = TheLine();
         ClosePty(line.device);
         ClosePty(line.gps);
         line = Instrument{};
     }
-    ASSERT_EQ(dlg.m_Connected, 0);
+    ASSERT_EQ(dlg.Connection().Connected(), 0);
     UdpReceiver receiver;
     dlg.ApplyNmeaOutSettings(Udp(receiver.Target()));
     PlayText(dlg, EchoPing("4.0", "0", "0", "0"));

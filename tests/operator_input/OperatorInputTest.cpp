@@ -119,7 +119,7 @@ TEST_F(OperatorWindow, ALowerCaseComNameConnectsNothing)
 
     Click(Id::Connect);
     EXPECT_EQ(dlg->ControlText(Id::Connect), "Connect");
-    EXPECT_EQ(dlg->m_Connected, 0);
+    EXPECT_EQ(dlg->Connection().Connected(), 0);
     EXPECT_EQ(CountOf(dlg->ConsoleText(), ">> Can't open serial port!"), failures + 1);
     EXPECT_TRUE(dlg->Button(Id::SelectInputFile)->isEnabled());
     ClosePty(pty);
@@ -200,7 +200,7 @@ TEST_F(OperatorWindow, ASteppedPlaybackDoesNotHoldBackTheNextConnection)
     QObject::connect(&fileChoice, &QTimer::timeout, [this] { Click(Id::SelectInputFile); });
     fileChoice.start(300);
     Click(Id::Connect);
-    ASSERT_EQ(dlg->m_Connected, 1);
+    ASSERT_EQ(dlg->Connection().Connected(), 1);
     for (size_t i = fileDialogs; i < StartedDialogs().shown.size(); ++i)
         EXPECT_NE(StartedDialogs().shown[i].kind, "open") << "a file was chosen during the connect";
     EXPECT_EQ(dlg->Log().IsOpen(), 1);
@@ -243,9 +243,9 @@ TEST_F(OperatorWindow, AConnectUnderALiveStreamIsNotHeldBack)
         return std::chrono::steady_clock::now() - start;
     };
     const auto silent = timedConnect();
-    ASSERT_EQ(dlg->m_Connected, 1);
+    ASSERT_EQ(dlg->Connection().Connected(), 1);
     Click(Id::Connect);
-    ASSERT_EQ(dlg->m_Connected, 0);
+    ASSERT_EQ(dlg->Connection().Connected(), 0);
 
     std::atomic<bool> streaming{true};
     std::thread instrument([&] {
@@ -262,7 +262,7 @@ TEST_F(OperatorWindow, AConnectUnderALiveStreamIsNotHeldBack)
     const std::string logPath = dlg->Log().LogPath();
     streaming = false;
     instrument.join();
-    ASSERT_EQ(dlg->m_Connected, 1);
+    ASSERT_EQ(dlg->Connection().Connected(), 1);
     Click(Id::Connect);
 
     EXPECT_LT(streamed, silent + 1500ms)

@@ -400,12 +400,12 @@ TEST(PlaybackFlow, FileButtonAndReplayRefuseWhileTheInstrumentIsConnected)
     WriteBytes(path, FillerText(2000));
     dlg.Playback().SetInputPath(path);
     dlg.Intake().SetBytesIn(0);
-    dlg.m_Connected = 1;
+    dlg.Connection().SetConnected(1);
     Dialogs().Clear();
 
     dlg.OnSelectInputFile();
     dlg.OnReplay();
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
 
     const auto messages = Dialogs().Messages();
     ASSERT_EQ(messages.size(), 2u);

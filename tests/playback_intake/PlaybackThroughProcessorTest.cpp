@@ -95,7 +95,7 @@ void ResetPingStream(CVessaDlg& dlg)
 {
     dlg.Intake().ResetStream();
     dlg.Playback().Reset();
-    dlg.FlagGenerateTestSignal = 0;
+    dlg.Generator().SetMode(0);
     dlg.Intake().Params().OutputMode = 0;
 }
 
@@ -250,11 +250,11 @@ TEST(PlaybackThroughProcessor, LoggedPingsPlayBackToTheSameRowsValuesAndReport)
     ASSERT_EQ(dlg.Log().IsOpen(), 1);
     ASSERT_EQ(dlg.Log().IsActive(), 1);
     const std::string logPath = dlg.Log().LogPath();
-    dlg.m_Connected = 1;
+    dlg.Connection().SetConnected(1);
     const int32_t liveStart = dlg.Intake().LastPing();
     for (const PingFields& p : pings)
         FeedText(dlg, PingText(p));
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
     ASSERT_EQ(dlg.Intake().LastPing() - liveStart, static_cast<int32_t>(pings.size()));
     const DeviceParamsRecord liveParams = dlg.Intake().Params();
     std::vector<std::vector<int32_t>> liveRows;

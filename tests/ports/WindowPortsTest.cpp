@@ -190,7 +190,7 @@ TEST(WindowPorts, MappedDevicePluggedInThenBackWhileConnected)
     const size_t before = dlg.ConsoleText().size();
     QTest::mouseClick(dlg.Button(Id::Connect), Qt::LeftButton);
     dlg.Log().SetLowDiskBytes(threshold);
-    ASSERT_EQ(dlg.m_Connected, 1);
+    ASSERT_EQ(dlg.Connection().Connected(), 1);
     const std::string connectText = dlg.ConsoleText().substr(before);
     EXPECT_EQ(connectText.find(">> Pelagrix Serial port COM3 Speed=115200 bps OK.\r\n"), 0u)
         << connectText;

@@ -104,8 +104,8 @@ protected:
     {
         dlg->Log().Close();
         std::remove(logPath.c_str());
-        dlg->m_GpsPort = 0;
-        dlg->m_Connected = 0;
+        dlg->Connection().SetGpsPort(0);
+        dlg->Connection().SetConnected(0);
         dlg->Link().Device().ResetQueue(true);
         dlg->Link().Gps().ResetQueue(true);
     }
@@ -168,13 +168,13 @@ private:
         dlg->Intake().DbtSeen() = 0;
         dlg->GpsStream().ResetLine();
         dlg->Log().ResetGpsBlock();
-        dlg->m_GpsPort = 2;
+        dlg->Connection().SetGpsPort(2);
         dlg->Intake().Params() = {};
         dlg->Intake().SetLastPing(kFirstPing);
         for (int p = 0; p < pings + kNmeaPings; ++p)
             std::fill(dlg->Pings().Rows()[kFirstPing + p], dlg->Pings().Rows()[kFirstPing + p] + kPingHistorySlots, 0);
         dlg->ClearGpsPanel();
-        dlg->m_Connected = 1;
+        dlg->Connection().SetConnected(1);
         dlg->Log().SetLogPath(logPath);
         ASSERT_EQ(dlg->Log().Open(), 0);
         dlg->Log().SetActive(true);

@@ -34,9 +34,9 @@ protected:
         dlg.Link().Device().ResetQueue(true);
         dlg.Intake().ResetStream();
         dlg.Intake().ClearLine();
-        dlg.m_GpsPort = 0;
+        dlg.Connection().SetGpsPort(0);
         dlg.Intake().Params() = {};
-        dlg.m_Connected = 1;
+        dlg.Connection().SetConnected(1);
         logPath = std::string(std::getenv("HOME")) + "/gap.log";
         dlg.Log().SetLogPath(logPath);
         ASSERT_EQ(dlg.Log().Open(), 0);
@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         dlg.Log().Close();
-        dlg.m_Connected = 0;
+        dlg.Connection().SetConnected(0);
         dlg.Intake().Gap() = {};
         dlg.Link().Device().ResetQueue(true);
         ::unlink(logPath.c_str());

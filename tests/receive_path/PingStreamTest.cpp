@@ -48,7 +48,7 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesThePingStore)
     dlg.Intake().ResetStream();
     dlg.Intake().ClearLine();
     dlg.Intake().Params().OutputMode = 0;
-    dlg.m_Connected = 1;  // live: no playback pacing
+    dlg.Connection().SetConnected(1);  // live: no playback pacing
 
     constexpr int kPings = 700;  // over 5 MB, rows stay distinct
     const int32_t firstPing = dlg.Intake().LastPing();
@@ -108,7 +108,7 @@ TEST(PingStream, EveryPingOfSeveralMegabytesReachesThePingStore)
     EXPECT_EQ(dlg.Intake().LastPingSamples(), kSamples + 1);
     EXPECT_EQ(CountOf(dlg.ConsoleText(), "buffer was cleared"), clearedBefore);
 
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
     dlg.Link().Device().Close();
     ClosePty(pty);
 }

@@ -27,7 +27,7 @@ protected:
         dlg->Intake().ClearLine();
         dlg->Intake().Gap() = {};
         dlg->Playback().SetRunning(false);
-        dlg->m_GpsPort = 0;
+        dlg->Connection().SetGpsPort(0);
         dlg->GpsStream().ResetLine();
         dlg->Log().ResetGpsBlock();
         dlg->Intake().SetLineProbe(
@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         dlg->Intake().SetLineProbe(nullptr);
-        dlg->m_GpsPort = 0;
+        dlg->Connection().SetGpsPort(0);
         dlg->Link().Device().ResetQueue(true);
         dlg->Link().Gps().ResetQueue(true);
     }
@@ -87,7 +87,7 @@ TEST_F(ReceiveDispatchTest, ABacklogAboveTheLimitIsDiscardedAndReported)
         const int32_t bytesIn = dlg->Intake().BytesIn();
         const size_t messages = CountOf(dlg->ConsoleText(), "External serial buffer was cleared");
         dlg->OnDataArrived(5);
-        EXPECT_EQ(dlg->m_DeviceBacklog, c.bytes);
+        EXPECT_EQ(dlg->Intake().DeviceBacklog(), c.bytes);
         EXPECT_EQ(dlg->Link().Device().QueueUsed(), 0) << c.bytes;
         EXPECT_EQ(dlg->Intake().BytesIn() - bytesIn, c.cleared ? 0 : c.bytes) << c.bytes;
         EXPECT_EQ(CountOf(dlg->ConsoleText(), "External serial buffer was cleared"),
@@ -228,7 +228,7 @@ TEST_F(ReceiveDispatchTest, WithoutAGpsPortNothingIsTaken)
 
 TEST_F(ReceiveDispatchTest, ALongSentenceShowsCutAndIsLoggedWhole)
 {
-    dlg->m_GpsPort = 2;
+    dlg->Connection().SetGpsPort(2);
     const std::string gga =
         "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47XXX\r\n";
     ASSERT_EQ(gga.size(), 70u);
@@ -243,7 +243,7 @@ TEST_F(ReceiveDispatchTest, ALongSentenceShowsCutAndIsLoggedWhole)
 
 TEST_F(ReceiveDispatchTest, TenSentencesLeaveTheLastNineOldestFirst)
 {
-    dlg->m_GpsPort = 2;
+    dlg->Connection().SetGpsPort(2);
     std::string all;
     std::vector<std::string> sentences;
     for (int i = 0; i < 10; ++i) {
@@ -266,7 +266,7 @@ TEST_F(ReceiveDispatchTest, TenSentencesLeaveTheLastNineOldestFirst)
 
 TEST_F(ReceiveDispatchTest, FewerThanSixtyBytesAfterALineWaitForTheNextCall)
 {
-    dlg->m_GpsPort = 2;
+    dlg->Connection().SetGpsPort(2);
     const std::string first = "$GPGLL,1*00\r\n";
     Feed(dlg->Link().Gps(), first + std::string(59, 'n'));
     EXPECT_EQ(dlg->TakeGpsBytes(), static_cast<int>(first.size() + 59));
@@ -276,7 +276,7 @@ TEST_F(ReceiveDispatchTest, FewerThanSixtyBytesAfterALineWaitForTheNextCall)
 
 TEST_F(ReceiveDispatchTest, GpsBytesWaitWhileTheLogWritesTheBlock)
 {
-    dlg->m_GpsPort = 2;
+    dlg->Connection().SetGpsPort(2);
     dlg->Log().SetGpsLogState(2);
     Feed(dlg->Link().Gps(), "$GPGLL,1*00\r\n");
     EXPECT_EQ(dlg->TakeGpsBytes(), 13);
@@ -286,7 +286,7 @@ TEST_F(ReceiveDispatchTest, GpsBytesWaitWhileTheLogWritesTheBlock)
 
 TEST_F(ReceiveDispatchTest, TheGpsLogBlockWrapsAtItsEnd)
 {
-    dlg->m_GpsPort = 2;
+    dlg->Connection().SetGpsPort(2);
     // A block 5 bytes short of its end.
     dlg->Log().AppendGpsLine(std::string(100000 - 5, 'f').data(), 100000 - 5);
     const std::string line = "$GPRMC,0123456789*00\r\n";
@@ -300,7 +300,7 @@ TEST_F(ReceiveDispatchTest, TheGpsLogBlockWrapsAtItsEnd)
 
 TEST_F(ReceiveDispatchTest, AGpsLineOfAThousandBytesWithoutLineFeedIsDropped)
 {
-    dlg->m_GpsPort = 2;
+    dlg->Connection().SetGpsPort(2);
     Feed(dlg->Link().Gps(), std::string(1000, 'w') + "$GPGLL,2*00\r\n");
     dlg->TakeGpsBytes();
     EXPECT_EQ(dlg->GpsStream().PanelLine(8), "$GPGLL,2*00\r\n");

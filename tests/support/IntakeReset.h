@@ -14,12 +14,12 @@ inline void ResetIntakeState(CVessaDlg& dlg)
     dlg.Intake().ClearLine();
     dlg.Commands().SetRereadPending(false);
     dlg.Intake().DbtSeen() = 0;
-    dlg.FlagGenerateTestSignal = 0;
+    dlg.Generator().SetMode(0);
     dlg.FlagShowDebugButtons = 0;
     dlg.Playback().Reset();
     dlg.Intake().SetBytesIn(0);
     dlg.Playback().SetPlayFileLength(0);
     dlg.Log().SetActive(false);
     dlg.Report().Close();
-    dlg.m_Connected = 0;
+    dlg.Connection().SetConnected(0);
 }

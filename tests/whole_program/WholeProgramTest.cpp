@@ -83,7 +83,7 @@ void PressConnect(CVessaDlg& dlg)
     ASSERT_EQ(dlg.ControlText(Id::Connect), "Connect");
     dlg.Button(Id::Connect)->click();
     ASSERT_EQ(dlg.ControlText(Id::Connect), "Disconnect");
-    ASSERT_EQ(dlg.m_Connected, 1);
+    ASSERT_EQ(dlg.Connection().Connected(), 1);
 }
 
 void PressDisconnect(CVessaDlg& dlg)
@@ -463,7 +463,7 @@ TEST(WholeProgram, AFloodLeavesWholePingsOrMarkedGapsAndTheExportAgrees)
 TEST(WholeProgram, SampleLogInExamplesPlaysBack)
 {
     CVessaDlg& dlg = StartedMainWindow();
-    ASSERT_EQ(dlg.m_Connected, 0);
+    ASSERT_EQ(dlg.Connection().Connected(), 0);
     // Played from a copy: the report is written beside the played file.
     const std::string source = SampleLogPath();
     const std::string text = ReadWholeFile(source);
