@@ -68,7 +68,7 @@ void CVessaDlg::StartUp()
     m_Commands.Reset();
     m_Echogram.Reset();
     ResetPlaybackState();
-    FlagShowDebugButtons = 0;
+    m_Switches.SetDebugButtons(0);
     m_Generator.SetMode(0);
 
     m_Intake.Params() = {};

@@ -38,6 +38,8 @@
 #include "ports/PortMonitorHost.h"
 #include "serial/ChannelOwner.h"
 #include "serial/ConnectionState.h"
+#include "ui/KeywordSwitches.h"
+#include "ui/ProgressCounter.h"
 #include "serial/SerialLink.h"
 
 class QComboBox;
@@ -100,6 +102,10 @@ public:
     void SetProgressRange(int32_t max);
     void ProgressStep();
     void SetProgressFull();
+    // The bar's position and range as the program steps them.
+    ProgressCounter& ProgressCount() { return m_Progress; }
+    // The hidden switches' debug flag and debug controls.
+    DebugSwitches& Switches() { return m_Switches; }
     void ApplySpeedKeywords();
     void ApplyDataOutputKeywords();
     void ShowAboutBox();
@@ -318,12 +324,6 @@ public:
     void EndDepthAlarm();
     const DepthAlarm& Alarm() const { return m_Alarm; }
 
-    // ---- Fields, in declaration order ----------------------------------------
-    int32_t m_ProgressPos = 0;
-    int32_t m_ProgressMax = 0;
-    int32_t FLAG_DEBUG = 0;
-    int32_t FlagShowDebugButtons = 0;
-
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -377,6 +377,8 @@ private:
     // meanwhile is lost, an Enter included.
     bool m_SendingTypedCommand = false;
     std::unique_ptr<OperatorDialogs> m_Dialogs;
+    ProgressCounter m_Progress;
+    DebugSwitches m_Switches;
     SerialLink m_Link;
     ConnectionState m_Connection;
     DeviceCommands m_Commands;

@@ -73,7 +73,7 @@ void CVessaDlg::OnSendCommand()
         ProgressStep();
         ProgressStep();
     }
-    if (m_ProgressMax >= 0)
+    if (m_Progress.HasRange())
         SetProgressFull();
 }
 

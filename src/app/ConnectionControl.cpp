@@ -114,7 +114,7 @@ int OpenInstrumentChannel(CVessaDlg& dlg)
     dlg.Link().Device().SetPortId(static_cast<uint16_t>(port));
     if (dlg.Link().Device().Open(&dlg, port, rate) == 0) {
         dlg.Dialogs().Message(kMessageTitle, FormatText("Can't open COM%d", port));
-        if (dlg.m_ProgressMax >= 0)
+        if (dlg.ProgressCount().HasRange())
             dlg.SetProgressFull();
         return 0;
     }
@@ -150,7 +150,7 @@ void OpenGpsChannel(CVessaDlg& dlg)
     }
     dlg.Dialogs().Message(kMessageTitle, FormatText("Can't open GPS COM%d", gps));
     dlg.ConsoleAppend(">> Can't open GPS serial port!  \r\n");
-    if (dlg.m_ProgressMax >= 0)
+    if (dlg.ProgressCount().HasRange())
         dlg.SetProgressFull();
 }
 

@@ -153,7 +153,7 @@ void CVessaDlg::OnTypedInConsole()
         SendCommand(command.c_str());
         m_SendingTypedCommand = false;
         m_TypedCommand.clear();
-        if (m_ProgressMax >= 0)
+        if (m_Progress.HasRange())
             SetProgressFull();
     }
 }

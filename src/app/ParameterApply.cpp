@@ -38,7 +38,7 @@ void CVessaDlg::ApplyParameters()
         SendCommand(kResumeSequence);
     }
 
-    if (m_ProgressMax >= 0)
+    if (m_Progress.HasRange())
         SetProgressFull();
     ConsoleAppend("\r\n");
     m_Commands.SetSendAllParams(false);

@@ -19,7 +19,7 @@ void CVessaDlg::EnableParameterControls(bool enable)
 
 void CVessaDlg::SetProgressRange(int32_t max)
 {
-    m_ProgressMax = max;
+    m_Progress.SetRange(max);
     auto* bar = static_cast<QProgressBar*>(Control(Id::Progress));
     bar->setRange(0, max);
     SetProgressValue(*bar, 0);
@@ -27,22 +27,18 @@ void CVessaDlg::SetProgressRange(int32_t max)
 
 void CVessaDlg::ProgressStep()
 {
-    ++m_ProgressPos;
-    if (m_ProgressMax != 0 && m_Connection.Connected() == 1) {
-        m_ProgressPos %= m_ProgressMax;
-        SetProgressValue(*static_cast<QProgressBar*>(Control(Id::Progress)), m_ProgressPos);
-    }
+    if (m_Progress.Step(m_Connection.Connected() == 1))
+        SetProgressValue(*static_cast<QProgressBar*>(Control(Id::Progress)), m_Progress.Pos());
 }
 
 void CVessaDlg::SetProgressFull()
 {
-    SetProgressValue(*static_cast<QProgressBar*>(Control(Id::Progress)), m_ProgressMax);
+    SetProgressValue(*static_cast<QProgressBar*>(Control(Id::Progress)), m_Progress.Max());
 }
 
 void CVessaDlg::ApplySpeedKeywords()
 {
-    FLAG_DEBUG = SpeedFieldDebugFlag(ControlText(Id::DeviceSpeed), FLAG_DEBUG);
-    if (FLAG_DEBUG > 0) {
+    if (m_Switches.TakeSpeedText(ControlText(Id::DeviceSpeed))) {
         EnableParameterControls(true);
         ConsoleAppend("FLAG_DEBUG>0 \r\n");
     } else {
@@ -56,8 +52,8 @@ void CVessaDlg::ApplyDataOutputKeywords()
     const DataOutputSwitches switches = DataOutputFieldSwitches(ControlText(Id::DataOutput));
     char text[64];
     if (switches.toggleDebugButtons) {
-        FlagShowDebugButtons = (FlagShowDebugButtons + 1) % 2;
-        std::snprintf(text, sizeof text, "FlagShowDebugButtons: %d \r\n", FlagShowDebugButtons);
+        m_Switches.ToggleDebugButtons();
+        std::snprintf(text, sizeof text, "FlagShowDebugButtons: %d \r\n", m_Switches.DebugButtons());
         ConsoleAppend(text);
     }
     if (switches.advanceTestSignal) {
@@ -66,6 +62,6 @@ void CVessaDlg::ApplyDataOutputKeywords()
         ConsoleAppend(text);
     }
     for (int id : kDebugControlIds)
-        Control(id)->setVisible(FlagShowDebugButtons == 1);
+        Control(id)->setVisible(m_Switches.DebugButtons() == 1);
     update();
 }

@@ -176,7 +176,7 @@ void EndOfEchosounderPing(CVessaDlg& dlg)
 {
     if (dlg.Generator().Mode() != 0)
         dlg.Generator().EndOfPing(dlg.Pings(), dlg.Intake());
-    if (dlg.FlagShowDebugButtons == 1)
+    if (dlg.Switches().DebugButtons() == 1)
         AppendDebugText(dlg);
     dlg.UpdateSensorReadout();
     NotePingInfo(dlg);
@@ -250,7 +250,7 @@ void EchosounderMarkers(CVessaDlg& dlg, std::string_view line)
         if (display && !dlg.LiveIntake())
             ShowTvgModeText(dlg);
     }
-    if (marks.pingEnded && dlg.m_ProgressMax >= 0)
+    if (marks.pingEnded && dlg.ProgressCount().HasRange())
         dlg.SetProgressFull();
 }
 

@@ -141,12 +141,12 @@ TEST_F(StartUp, ControlStatesAndFields)
         EXPECT_TRUE(dlg.Control(id)->isEnabled()) << id;
     EXPECT_EQ(Progress(dlg)->minimum(), 0);
     EXPECT_EQ(Progress(dlg)->maximum(), 20);
-    EXPECT_EQ(dlg.m_ProgressMax, 20);
+    EXPECT_EQ(dlg.ProgressCount().Max(), 20);
     EXPECT_EQ(dlg.ControlText(Id::DeviceLabel), " Device: Pelagrix");
     EXPECT_EQ(dlg.ControlText(Id::Connect), "Connect");
     EXPECT_TRUE(dlg.Commands().EchoCommands());
     EXPECT_EQ(dlg.Echogram().PaletteChoice(), 1);
-    EXPECT_EQ(dlg.FLAG_DEBUG, 0);
+    EXPECT_EQ(dlg.Switches().DebugFlag(), 0);
     EXPECT_EQ(dlg.Connection().Connected(), 0);
     EXPECT_EQ(dlg.Connection().QuitRequest(), 0);
     EXPECT_EQ(dlg.Intake().Params().Range_mm, 0);
@@ -185,7 +185,7 @@ TEST(ParameterControls, SpeedFieldKeywordsSwitchControlsAndPrint)
     const std::string before = dlg.ConsoleText();
     ClearField(dlg, Id::DeviceSpeed);
     TypeInto(dlg, Id::DeviceSpeed, "qlomtx 0");
-    EXPECT_EQ(dlg.FLAG_DEBUG, 0);
+    EXPECT_EQ(dlg.Switches().DebugFlag(), 0);
     for (int id : kParameterControlIds)
         EXPECT_FALSE(dlg.Control(id)->isEnabled()) << id;
     // One message per keystroke: 5 prefix keystrokes leave the flag at 1 via
@@ -195,14 +195,14 @@ TEST(ParameterControls, SpeedFieldKeywordsSwitchControlsAndPrint)
     EXPECT_TRUE(added.ends_with("FLAG_DEBUG==0\r\n"));
 
     TypeInto(dlg, Id::DeviceSpeed, "x");
-    EXPECT_EQ(dlg.FLAG_DEBUG, 0);
+    EXPECT_EQ(dlg.Switches().DebugFlag(), 0);
     EXPECT_FALSE(dlg.Control(Id::Apply)->isEnabled());
 
     // Deleting the text enables them again.
     QLineEdit* field = dlg.List(Id::DeviceSpeed)->lineEdit();
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
-    EXPECT_EQ(dlg.FLAG_DEBUG, 1);
+    EXPECT_EQ(dlg.Switches().DebugFlag(), 1);
     for (int id : kParameterControlIds)
         EXPECT_TRUE(dlg.Control(id)->isEnabled()) << id;
     EXPECT_TRUE(dlg.ConsoleText().ends_with("FLAG_DEBUG>0 \r\n"));
@@ -238,7 +238,7 @@ TEST(ParameterControls, DataOutputKeywordsToggleOnEveryKeystroke)
     for (const Step& s : steps) {
         const std::string before = dlg.ConsoleText();
         TypeInto(dlg, Id::DataOutput, s.key);
-        EXPECT_EQ(dlg.FlagShowDebugButtons, s.debugButtons) << s.key;
+        EXPECT_EQ(dlg.Switches().DebugButtons(), s.debugButtons) << s.key;
         EXPECT_EQ(dlg.Generator().Mode(), s.generator) << s.key;
         EXPECT_EQ(dlg.ConsoleText().substr(before.size()), s.console) << s.key;
         for (int id : kDebugControlIds)
@@ -249,26 +249,26 @@ TEST(ParameterControls, DataOutputKeywordsToggleOnEveryKeystroke)
     dlg.List(Id::DataOutput)->setCurrentIndex(1);
     dlg.List(Id::DataOutput)->setCurrentIndex(0);
     EXPECT_EQ(dlg.ConsoleText(), settled);
-    EXPECT_EQ(dlg.FlagShowDebugButtons, 0);
+    EXPECT_EQ(dlg.Switches().DebugButtons(), 0);
 }
 
 TEST(ParameterControls, ProgressStepMovesTheBarOnlyWhileConnected)
 {
     CVessaDlg& dlg = StartedMainWindow();
     dlg.SetProgressRange(20);
-    dlg.m_ProgressPos = 0;
+    dlg.ProgressCount().SetPos(0);
     for (int i = 0; i < 45; ++i)
         dlg.ProgressStep();
-    EXPECT_EQ(dlg.m_ProgressPos, 45);
+    EXPECT_EQ(dlg.ProgressCount().Pos(), 45);
     EXPECT_EQ(Progress(dlg)->value(), 0);
 
     dlg.Connection().SetConnected(1);
     dlg.ProgressStep();
-    EXPECT_EQ(dlg.m_ProgressPos, 46 % 20);
+    EXPECT_EQ(dlg.ProgressCount().Pos(), 46 % 20);
     EXPECT_EQ(Progress(dlg)->value(), 6);
-    dlg.m_ProgressMax = 0;  // a zero range never divides
+    dlg.ProgressCount().SetRange(0);  // a zero range never divides
     dlg.ProgressStep();
-    EXPECT_EQ(dlg.m_ProgressPos, 7);
+    EXPECT_EQ(dlg.ProgressCount().Pos(), 7);
     dlg.Connection().SetConnected(0);
     dlg.SetProgressRange(20);
     EXPECT_EQ(Progress(dlg)->value(), 0);
@@ -304,7 +304,7 @@ TEST(Console, TypedCommandIsSentOnceOnEnter)
     QTest::keyClick(pane, Qt::Key_Return);
     EXPECT_EQ(ReadAvailable(master), "#go\r");
     EXPECT_TRUE(dlg.ConsoleText().ends_with("\r\n>> Send Command: [#go]")) << dlg.ConsoleText();
-    EXPECT_EQ(Progress(dlg)->value(), dlg.m_ProgressMax);
+    EXPECT_EQ(Progress(dlg)->value(), dlg.ProgressCount().Max());
 
     // An Enter with nothing typed since the last send sends nothing.
     QTest::keyClick(pane, Qt::Key_Return);

@@ -144,7 +144,7 @@ TEST_F(CommandPath, ApplySendsChangedValuesInTheirFormats)
     EXPECT_EQ(dlg->Intake().Params().OutputMode, 3);
     EXPECT_FLOAT_EQ(dlg->Intake().Params().Resolution, 15.0f);
     EXPECT_EQ(dlg->Intake().Params().NSamples, 6666);
-    EXPECT_EQ(dlg->m_ProgressMax, 20);
+    EXPECT_EQ(dlg->ProgressCount().Max(), 20);
     SetParameterTexts(*dlg);
 }
 

@@ -114,7 +114,7 @@ TEST_F(IntakeTest, RereadRequestShowsTheFirstCompleteHeader)
     EXPECT_FALSE(dlg.Commands().RereadPending());
     EXPECT_EQ(dlg.Intake().HeaderState(), 0);
     EXPECT_TRUE(dlg.Control(Id::Apply)->isEnabled());
-    EXPECT_EQ(dlg.m_ProgressMax, 20);
+    EXPECT_EQ(dlg.ProgressCount().Max(), 20);
     Feed("##DataEnd\r\n");
 }
 
@@ -170,7 +170,7 @@ TEST_F(IntakeTest, StepModeHoldsThePingUntilStepIsPressed)
 
 TEST_F(IntakeTest, DebugModeAppendsThePingSummary)
 {
-    dlg.FlagShowDebugButtons = 1;
+    dlg.Switches().SetDebugButtons(1);
     dlg.Generator().ClearDetection();
     const int32_t ping = dlg.Intake().LastPing();
     FeedAll({"#TVG_Mode 1", "#TVG_Gain 6", "#TVG_Slope 1", "#PulseLength,uks 200",

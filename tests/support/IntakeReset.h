@@ -15,7 +15,7 @@ inline void ResetIntakeState(CVessaDlg& dlg)
     dlg.Commands().SetRereadPending(false);
     dlg.Intake().DbtSeen() = 0;
     dlg.Generator().SetMode(0);
-    dlg.FlagShowDebugButtons = 0;
+    dlg.Switches().SetDebugButtons(0);
     dlg.Playback().Reset();
     dlg.Intake().SetBytesIn(0);
     dlg.Playback().SetPlayFileLength(0);
