@@ -237,14 +237,8 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
         }
     }
 
-    // The tiles' names are known only now; and a file may have been
-    // linked to an output name while the input was read.
-    result.error = ReplacedFile(out.Paths(), protect);
-    if (!result.error.empty()) {
-        result.error += " (the same file); nothing written";
-        return result;
-    }
-    result.error = out.PublishAll();
+    // The tiles' names are known only now.
+    result.error = out.PublishUnlessReplacing(protect);
     if (!result.error.empty())
         return result;
     result.written = out.Paths();

@@ -38,6 +38,14 @@ std::string OutputSet::PublishAll()
     return {};
 }
 
+std::string OutputSet::PublishUnlessReplacing(const ProtectedFiles& protect)
+{
+    const std::string replaced = ReplacedFile(Paths(), protect);
+    if (!replaced.empty())
+        return replaced + " (the same file); nothing written";
+    return PublishAll();
+}
+
 std::vector<std::string> OutputSet::Paths() const
 {
     std::vector<std::string> paths;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/OutputFile.h"
+#include "export/OutputPlan.h"
 
 class OutputSet {
 public:
@@ -21,6 +22,10 @@ public:
     // Renames every output into place; when one fails, those already in
     // place are removed again.
     std::string PublishAll();
+    // PublishAll, unless an output name now leads to a protected file (one
+    // may have been linked there while the inputs were read): then nothing
+    // is published and the error names it.
+    std::string PublishUnlessReplacing(const ProtectedFiles& protect);
     std::vector<std::string> Paths() const;
 
 private:

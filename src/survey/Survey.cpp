@@ -287,13 +287,7 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     result.error = out.FinishAll();
     if (!result.error.empty())
         return result;
-    // A file may have been linked to an output name while the logs were read.
-    result.error = ReplacedFile(paths, protect);
-    if (!result.error.empty()) {
-        result.error += " (the same file); nothing written";
-        return result;
-    }
-    result.error = out.PublishAll();
+    result.error = out.PublishUnlessReplacing(protect);
     if (!result.error.empty())
         return result;
     result.written = paths;
