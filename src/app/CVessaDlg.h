@@ -1,8 +1,9 @@
 #pragma once
-// The main controller: the main window. It owns the serial link, the port
-// monitor and the window's remaining state; its operations live in app/, one
-// file per subject, and call down into the subsystem folders, which never
-// include this header.
+// The main controller: the main window. It composes one object per
+// subsystem (each owns its state) and keeps the window's own behaviour: the
+// control table, the console, event routing and the pumping delay that paces
+// every wait. Its operations live in app/, one file per subject, and call
+// down into the subsystem folders, which never include this header.
 
 #include <QDialog>
 #include <QFont>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "device/CommandSender.h"
 #include "device/DeviceCommands.h"
 #include "intake/DeviceIntake.h"
 #include "intake/DepthAlarm.h"
@@ -34,6 +36,7 @@
 #include "nmeaout/NmeaOutSettings.h"
 #include "platform/FileHandle.h"
 #include "platform/OperatorDialogs.h"
+#include "platform/Pacer.h"
 #include "playback/PlaybackState.h"
 #include "ports/PortMonitorHost.h"
 #include "serial/ChannelOwner.h"
@@ -61,6 +64,8 @@ inline constexpr int kDisplayWidth = 795;
 inline constexpr int kDisplayHeight = 488;
 
 class CVessaDlg : public QDialog,
+                  public Pacer,
+                  public CommandLineHost,
                   public ChannelOwner,
                   public PortMonitorHost,
                   public DataLogReports {
@@ -75,6 +80,8 @@ public:
     void OnExit();
     void OnOK() {}
     void PumpingDelay(int32_t ms);
+    // The pacer of the window's parts: every wait is a pumping delay.
+    void Wait(int32_t ms) override { PumpingDelay(ms); }
 
     // Replaces the operator dialogs (message boxes, questions, file choosers,
     // busy cursor); tests install a scripted set.
@@ -146,9 +153,11 @@ public:
     void PortConsoleLine(const std::string& line) override { ConsoleAppend(line); }
 
     // ---- device/: command console, parameter apply, device parameters ------
-    int SendCommand(const char* command);
-    int SendFormatted(const std::string& text);
-    int SendWithWake(const char* command);
+    // Commands to the instrument at its pace, echoed in the console.
+    CommandSender& Sender() { return m_Sender; }
+    void WriteCommandByte(unsigned char byte) override;
+    void EchoCommand(const std::string& text) override;
+    void CommandProgressStep() override;
     void OnSendCommand();
     void OnRereadParameters();
     void ApplyParameters();
@@ -382,6 +391,7 @@ private:
     SerialLink m_Link;
     ConnectionState m_Connection;
     DeviceCommands m_Commands;
+    CommandSender m_Sender{m_Commands, *this, *this};
     PingStore m_Pings;
     DeviceIntake m_Intake;
     TestSignalGenerator m_Generator;

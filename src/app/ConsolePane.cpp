@@ -150,7 +150,7 @@ void CVessaDlg::OnTypedInConsole()
         // once it has gone out.
         const std::string command = m_TypedCommand;
         m_SendingTypedCommand = true;
-        SendCommand(command.c_str());
+        m_Sender.Send(command.c_str());
         m_SendingTypedCommand = false;
         m_TypedCommand.clear();
         if (m_Progress.HasRange())

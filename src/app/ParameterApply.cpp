@@ -8,10 +8,7 @@
 
 void CVessaDlg::ApplyParameters()
 {
-    {
-        CommandEchoOff quiet(m_Commands);
-        SendCommand(kAttentionSequence);
-    }
+    m_Sender.SendSilently(kAttentionSequence);
     PumpingDelay(500);
 
     SetProgressRange(20);
@@ -24,7 +21,7 @@ void CVessaDlg::ApplyParameters()
         const std::optional<std::string> command =
             ApplyRow(row, text, m_Intake.Params(), m_Commands.SendAllParams());
         if (command) {
-            SendFormatted(*command);
+            m_Sender.SendFormatted(*command);
             PumpingDelay(200);
         }
         if (command || row == kOutputModeRow)
@@ -33,10 +30,7 @@ void CVessaDlg::ApplyParameters()
     ApplyAltimeterGeometry(m_Intake.Params());
     PumpingDelay(300);
 
-    {
-        CommandEchoOff quiet(m_Commands);
-        SendCommand(kResumeSequence);
-    }
+    m_Sender.SendSilently(kResumeSequence);
 
     if (m_Progress.HasRange())
         SetProgressFull();

@@ -83,7 +83,7 @@ TEST_F(CommandPath, SilentSendShowsNothing)
 {
     const std::string before = dlg->ConsoleText();
     dlg->Commands().SetEchoCommands(false);
-    EXPECT_EQ(dlg->SendCommand("#help\r"), 1);
+    EXPECT_EQ(dlg->Sender().Send("#help\r"), 1);
     dlg->Commands().SetEchoCommands(true);
     EXPECT_EQ(ReadAvailable(master), "#help\r");
     EXPECT_EQ(ConsoleSince(before), "");
@@ -92,7 +92,7 @@ TEST_F(CommandPath, SilentSendShowsNothing)
 TEST_F(CommandPath, FormattedCommandsAreCutAt99Characters)
 {
     dlg->Commands().SetEchoCommands(false);
-    dlg->SendFormatted(std::string(120, 'x'));
+    dlg->Sender().SendFormatted(std::string(120, 'x'));
     dlg->Commands().SetEchoCommands(true);
     EXPECT_EQ(ReadAvailable(master), std::string(99, 'x'));
 }
