@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "at_sea/WhenShown.h"
+#include "support/WhenShown.h"
 #include "at_sea/EchogramMenu.h"
 #include "at_sea/LiveInstrument.h"
 #include "at_sea/StatusStrip.h"

@@ -7,7 +7,7 @@
 
 
 #include "app/CVessaDlg.h"
-#include "at_sea/WhenShown.h"
+#include "support/WhenShown.h"
 #include "ui/ControlTable.h"
 
 bool PickFromEchogramMenu(CVessaDlg& dlg, Qt::Key key)

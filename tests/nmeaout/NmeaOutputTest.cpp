@@ -14,7 +14,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <QTimer>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -37,6 +36,7 @@
 #include "nmeaout/NmeaOutput.h"
 #include "nmeaout/NmeaOutputDialog.h"
 #include "support/MainWindowFixture.h"
+#include "support/WhenShown.h"
 #include "support/Pty.h"
 #include "ui/ControlTable.h"
 #include "platform/UserSettings.h"
@@ -480,12 +480,8 @@ TEST(NmeaOutput, TheDialogFromTheContextMenuSetsStoresAndRestoresTheSettings)
     bool dialogSeen = false;
     // The menu and the dialog run their own loops; these steps act inside
     // them as soon as each is shown.
-    std::function<void()> driveDialog = [&] {
-        auto* dialog = qobject_cast<NmeaOutputDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(20, driveDialog);
-            return;
-        }
+    const auto driveDialog = [&](QWidget* shown) {
+        auto* dialog = static_cast<NmeaOutputDialog*>(shown);
         dialogSeen = true;
         auto* host = dialog->findChild<QLineEdit*>("udpHost");
         auto* port = dialog->findChild<QSpinBox*>("udpPort");
@@ -517,17 +513,14 @@ TEST(NmeaOutput, TheDialogFromTheContextMenuSetsStoresAndRestoresTheSettings)
         QTest::keyClicks(talker, "i");
         QTest::keyClick(talker, Qt::Key_Return);
     };
-    std::function<void()> pickEntry = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(20, pickEntry);
-            return;
-        }
-        menuSeen = true;
-        QTimer::singleShot(0, driveDialog);
-        QTest::keyClick(menu, Qt::Key_N);
-    };
-    QTimer::singleShot(0, pickEntry);
+    ActWhenShown([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                 [&](QWidget* menu) {
+                     menuSeen = true;
+                     ActWhenShown(
+                         [] { return qobject_cast<NmeaOutputDialog*>(QApplication::activeModalWidget()); },
+                         driveDialog);
+                     QTest::keyClick(menu, Qt::Key_N);
+                 });
     const size_t before = dlg.ConsoleText().size();
     QTest::mouseClick(&dlg, Qt::RightButton, {}, QPoint(4, 4));
     if (!menuSeen) {

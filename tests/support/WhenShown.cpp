@@ -1,4 +1,4 @@
-#include "at_sea/WhenShown.h"
+#include "support/WhenShown.h"
 
 #include <QTimer>
 
