@@ -443,17 +443,23 @@ TEST(WholeProgram, AFloodLeavesWholePingsOrMarkedGapsAndTheExportAgrees)
         differ += exportedNumbers.count(n) ? "" : " logged-only " + std::to_string(n);
     for (int n : exportedNumbers)
         differ += wholeNumbers.count(n) ? "" : " exported-only " + std::to_string(n);
-    // A gap before the log's first "#DeviceID" line that cut the next
-    // ping's "#DeviceID" line: with no "#Device" seen yet, reading resumes at
-    // that ping's "#Range" (as for a log without "#Device" lines), so the
-    // exporter takes that ping, which the parse above cannot see.
-    const size_t firstDevice = logText.find("#DeviceID");
-    const size_t firstGap = logText.find("#DataGap ");
-    const size_t rangeAfterGap = logText.find("#Range", firstGap);
-    const size_t endAfterGap = logText.find("##DataEnd", rangeAfterGap);
-    const bool headlessFirstPing = firstGap < firstDevice && endAfterGap < firstDevice &&
-                                   logText.find("#DataGap ", firstGap + 1) > endAfterGap;
-    EXPECT_EQ(exported.pings, whole + (headlessFirstPing ? 1 : 0))
+    // Pings the exporter takes that the parse above cannot see: before the
+    // log's first "#DeviceID" line no "#Device" line has been seen, so the
+    // tail of a ping from its "#Range" line on (where recording began, or
+    // where reading resumed after a gap) is read as a ping, as in a log
+    // without "#Device" lines.
+    int headless = 0;
+    const std::string prefix = logText.substr(0, std::min(logText.find("#DeviceID"), logText.size()));
+    for (size_t from = 0; from < prefix.size();) {
+        const size_t gap = std::min(prefix.find("#DataGap ", from), prefix.size());
+        const std::string segment = prefix.substr(from, gap - from);
+        const size_t range = segment.find("#Range");
+        const size_t start = range == std::string::npos ? range : segment.find("##DataStart", range);
+        if (start != std::string::npos && segment.find("##DataEnd", start) != std::string::npos)
+            ++headless;
+        from = gap + 1;
+    }
+    EXPECT_EQ(exported.pings, whole + headless)
         << "pings that differ:" << differ << "\nexporter's problems:\n" << observer.text;
     // Kept for a look at the log's bytes around the ping that differs.
     if (HasFailure())
