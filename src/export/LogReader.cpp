@@ -248,14 +248,14 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
         DataGap(*steps.gapRecord, offset);
         return;
     }
+    // The end of the wait (a ping start, or in a log without "#DeviceID"
+    // lines the cut ping's end) leaves the cut record behind.
+    if (awaitingPingStart && !m_Resume.Awaiting())
+        m_CutByGap = false;
     // After a gap the remains of the ping it cut are passed over up to the
     // next ping start.
     if (steps.passedOver)
         return;
-    // The ping start that ends the wait begins a new record, also where it
-    // is a "#Range" line (no "#DeviceID" seen yet): the cut one lies behind.
-    if (awaitingPingStart && !m_Resume.Awaiting())
-        m_CutByGap = false;
     if (!marked && !m_InHeaderBlock) {
         Route(line, offset, false, steps.route);
         return;

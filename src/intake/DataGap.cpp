@@ -33,14 +33,18 @@ bool GapResume::Skip(std::string_view line)
 {
     if (!m_Awaiting || (!line.empty() && line.front() == '$'))
         return false;
-    // A "#Device" line starts a ping also where none was seen before the gap
-    // (recording began inside a ping): the ping is then taken with its whole
-    // header, not from its "#Range" line on with the cut ping's number.
-    const bool device = line.find("#Device") != std::string_view::npos;
-    const bool start = device || (!m_PingStartLines && line.find("#Range") != std::string_view::npos);
-    if (device)
+    // A "#Device" line starts a ping, also where none was seen before the
+    // gap (recording began inside a ping).
+    if (line.find("#Device") != std::string_view::npos) {
         m_PingStartLines = true;
-    if (start)
         m_Awaiting = false;
-    return !start;
+        return false;
+    }
+    // Without "#Device" lines a ping's first header lines cannot be told from
+    // the cut ping's remains: all goes up to the next ping end, and the ping
+    // after it is taken whole, never from its "#Range" line on with another
+    // ping's number and time.
+    if (!m_PingStartLines && line.find("##DataEnd") != std::string_view::npos)
+        m_Awaiting = false;
+    return true;
 }

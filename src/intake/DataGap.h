@@ -18,9 +18,10 @@ std::optional<int64_t> ParseDataGapRecord(std::string_view line);
 // After a gap, the echosounder lines up to the next ping start belong to a
 // ping whose start (its first lines, perhaps its whole header) went into the
 // gap: they are passed over, so no ping is made of a header's remains and
-// values left from the ping before. A ping starts at its "#Device" line, or,
-// in a stream where none has been seen, at its "#Range" line, whichever comes
-// first. NMEA sentences ("$...") are never passed over.
+// values left from the ping before. A ping starts at its "#Device" line; in
+// a stream where none has been seen, the wait also ends after the next
+// "##DataEnd" line, whichever comes first. NMEA sentences ("$...") are never
+// passed over.
 class GapResume {
 public:
     // The stream's pings begin with a "#Device" line (one was seen).
@@ -28,7 +29,8 @@ public:
     // A gap: wait for the next ping start.
     void Start() { m_Awaiting = true; }
     bool Awaiting() const { return m_Awaiting; }
-    // True when the line is part of the cut ping; a ping start ends the wait.
+    // True when the line is part of the cut ping; a ping start ends the wait
+    // (a "##DataEnd" line ends it, but is passed over).
     bool Skip(std::string_view line);
     // Skip for a line the output mode routes to the echosounder stream; the
     // route is only looked up while a gap waits.

@@ -193,6 +193,19 @@ std::vector<Case> Cases()
         cases.push_back(c);
     }
     {
+        // A gap at the log's start took ping 2's "#DeviceID" line: its header
+        // from its time stamps on is left, with its own "#Ping" line before
+        // its "#Range". It is no ping: read from its "#Range" on it would be
+        // a row with another ping's number and the log's opening time.
+        Case c;
+        c.name = "a data gap before the log's first #DeviceID passes over the headless ping after it";
+        const std::string second = Ping(Second());
+        c.log = Header() + DataGapRecord(1000) + second.substr(second.find("#TimeLocal")) + Ping(Third());
+        c.rows = {kPingRow3NoFix};
+        c.samples = {"3,100,200,300"};
+        cases.push_back(c);
+    }
+    {
         Case c;
         c.name = "a data gap in a ping cut at the end of the file: one problem, not two";
         EchoPing cut = Second();

@@ -1,5 +1,5 @@
-// Where pings start again after a gap: at the next "#Device" line, or at the
-// next "#Range" line in a stream that has shown no "#Device" line, whichever
+// Where pings start again after a gap: at the next "#Device" line, or, in a
+// stream that has shown no "#Device" line, after the next ping end, whichever
 // comes first; NMEA sentences are never passed over.
 
 #include <gtest/gtest.h>
@@ -22,13 +22,13 @@ TEST(GapResume, PassesOverACutPingsRemainsUpToTheNextPingStart)
          true,
          {"#Ping 7", "#Range,m 10.0", "##DataStart", "100", "##DataEnd", "#DeviceID 1", "#Range,m 10.0"},
          {true, true, true, true, true, false, false}},
-        {"a stream without #Device lines resumes at #Range",
+        {"a stream without #Device lines resumes after the next ping end, not at a #Range line",
          false,
-         {"#Ping 7", "100", "#Range,m 10.0", "##DataStart"},
-         {true, true, false, false}},
+         {"#Ping 7", "#Range,m 10.0", "##DataStart", "100", "##DataEnd", "#Ping 8", "#Range,m 10.0"},
+         {true, true, true, true, true, false, false}},
         {"a stream that showed no #Device line before the gap resumes at its first one",
          false,
-         {"100", "##DataEnd", "#DeviceID 1", "#Ping 3", "#Range,m 10.0", "##DataStart"},
+         {"#Ping 7", "100", "#DeviceID 1", "#Ping 8", "#Range,m 10.0", "##DataStart"},
          {true, true, false, false, false, false}},
         {"NMEA sentences go on while the ping's remains are passed over",
          true,

@@ -443,22 +443,15 @@ TEST(WholeProgram, AFloodLeavesWholePingsOrMarkedGapsAndTheExportAgrees)
         differ += exportedNumbers.count(n) ? "" : " logged-only " + std::to_string(n);
     for (int n : exportedNumbers)
         differ += wholeNumbers.count(n) ? "" : " exported-only " + std::to_string(n);
-    // Pings the exporter takes that the parse above cannot see: before the
-    // log's first "#DeviceID" line no "#Device" line has been seen, so the
-    // tail of a ping from its "#Range" line on (where recording began, or
-    // where reading resumed after a gap) is read as a ping, as in a log
-    // without "#Device" lines.
-    int headless = 0;
-    const std::string prefix = logText.substr(0, std::min(logText.find("#DeviceID"), logText.size()));
-    for (size_t from = 0; from < prefix.size();) {
-        const size_t gap = std::min(prefix.find("#DataGap ", from), prefix.size());
-        const std::string segment = prefix.substr(from, gap - from);
-        const size_t range = segment.find("#Range");
-        const size_t start = range == std::string::npos ? range : segment.find("##DataStart", range);
-        if (start != std::string::npos && segment.find("##DataEnd", start) != std::string::npos)
-            ++headless;
-        from = gap + 1;
-    }
+    // The one ping the exporter takes that the parse above cannot see: where
+    // recording began inside a ping, before its "#Range" line, and no gap cut
+    // that ping, its tail from "#Range" on is read as a ping (as in a log
+    // without "#Device" lines).
+    const std::string head =
+        logText.substr(0, std::min({logText.find("#DeviceID"), logText.find("#DataGap "), logText.size()}));
+    const size_t range = head.find("#Range");
+    const size_t start = range == std::string::npos ? range : head.find("##DataStart", range);
+    const int headless = start != std::string::npos && head.find("##DataEnd", start) != std::string::npos;
     EXPECT_EQ(exported.pings, whole + headless)
         << "pings that differ:" << differ << "\nexporter's problems:\n" << observer.text;
     // Kept for a look at the log's bytes around the ping that differs.
