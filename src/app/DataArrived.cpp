@@ -35,7 +35,8 @@ void CVessaDlg::OnDataArrived(int /*portId*/)
     // here on bring a fresh notification.
     m_Link.Device().AcknowledgeDataArrived();
     m_Link.Gps().AcknowledgeDataArrived();
-    m_Intake.SetDeviceBacklog(m_Link.Device().QueueUsed());
+    const int32_t backlog = m_Link.Device().QueueUsed();
+    m_Intake.SetDeviceBacklog(backlog);
     // Bytes the watch thread could not store (the ring was full) leave a hole
     // after what waited then, but bytes stored since the count was taken
     // follow it: what waits goes too, so the stream resumes after the hole
@@ -45,12 +46,12 @@ void CVessaDlg::OnDataArrived(int /*portId*/)
     const int64_t dropped = m_Link.Device().TakeDroppedBytes();
     bool endedAtLineEnd = false;
     int64_t discarded = 0;
-    if (dropped > 0 && m_Intake.DeviceBacklog() <= kBacklogLimit) {
+    if (dropped > 0 && backlog <= kBacklogLimit) {
         discarded = m_Link.Device().DiscardAllQueued(endedAtLineEnd);
         // Where the hole lies among them is not known: resume after a LF.
         endedAtLineEnd = false;
     } else {
-        discarded = DiscardBacklog(*this, m_Link.Device(), m_Intake.DeviceBacklog(), kDeviceBacklogFormat,
+        discarded = DiscardBacklog(*this, m_Link.Device(), backlog, kDeviceBacklogFormat,
                                    endedAtLineEnd);
     }
     if ((discarded > 0 || dropped > 0) && !m_Playback.Running())

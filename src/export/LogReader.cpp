@@ -108,7 +108,6 @@ private:
     bool m_SampleCountKnown = false;
     bool m_RecordOpen = false;      // a "#DeviceID" line began a ping record not yet ended
     bool m_PingNumberRead = false;  // that record's "#Ping" line was read
-    bool m_CutByGap = false;        // a gap cut the record under way
     GapResume m_Resume;             // passes over a cut ping's remains
     int32_t m_RowDirty = 0;  // slots from 0 on that may not be 0
     std::optional<RecordTime> m_Local;
@@ -201,8 +200,8 @@ void Reader::DataGap(int64_t bytes, int64_t offset)
     // playback the stream starts over; what is left of the record after the
     // gap is dropped with it, as its header may have lost lines.
     const bool underWay = m_RecordOpen || m_Echo.pingState == 1 || m_Echo.pingState == 2;
-    if (underWay && !m_CutByGap) {
-        m_CutByGap = true;
+    // While an earlier gap's wait lasts, the record under way was counted.
+    if (underWay && !m_Resume.Awaiting()) {
         const std::string which = m_PingNumberRead
                                       ? "ping " + std::to_string(m_Params.Ping)
                                       : "the ping after ping " + std::to_string(m_Params.Ping);
@@ -219,11 +218,7 @@ void Reader::DataGap(int64_t bytes, int64_t offset)
 void Reader::EndEchoPing(int64_t offset)
 {
     m_Echo.pingState = 0;
-    const bool cut = m_CutByGap;
     m_RecordOpen = false;
-    m_CutByGap = false;
-    if (cut)
-        return;
     if (m_ExpectedSamples >= 0 && m_ReceivedSamples != m_ExpectedSamples) {
         Counted(++m_Summary.sampleCountPings, m_RowStart,
                 "ping " + std::to_string(m_Params.Ping) + " has " +
@@ -241,17 +236,12 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
     if (m_Pending)
         EmitPending(line);
     // The steps the live program takes with the line, from the same rule.
-    const bool awaitingPingStart = m_Resume.Awaiting();
     const LineSteps steps = TakeLineSteps(line, marked, {m_Params, m_DbtSeen, m_Resume});
     if (steps.gapRecord) {
         ++m_Summary.recognisedLines;
         DataGap(*steps.gapRecord, offset);
         return;
     }
-    // The end of the wait (a ping start, or in a log without "#DeviceID"
-    // lines the cut ping's end) leaves the cut record behind.
-    if (awaitingPingStart && !m_Resume.Awaiting())
-        m_CutByGap = false;
     // After a gap the remains of the ping it cut are passed over up to the
     // next ping start.
     if (steps.passedOver)
@@ -270,7 +260,6 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
         m_Resume.NotePingStartLine();
         m_RecordOpen = true;
         m_PingNumberRead = false;
-        m_CutByGap = false;
     }
     if (kind == HeaderLineKind::Taken && Contains(line, "#Ping"))
         m_PingNumberRead = true;
@@ -442,7 +431,7 @@ ReadSummary Reader::Run(const std::string& path)
     EmitPending({});
     if (len > 0)
         Problem(lineStart, "last line has no line feed; ignored");
-    if (m_Echo.pingState == 2 && !m_CutByGap) {
+    if (m_Echo.pingState == 2) {
         m_Summary.truncatedPing = true;
         Problem(m_RowStart, "last ping is incomplete (no ##DataEnd); not exported");
     }
