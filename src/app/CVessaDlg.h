@@ -24,6 +24,8 @@
 #include "intake/DepthAlarm.h"
 #include "intake/DeviceParams.h"
 #include "intake/GpsIntake.h"
+#include "intake/PingProcessor.h"
+#include "app/WindowPingEvents.h"
 #include "app/DisplayOptions.h"
 #include "display/EchogramView.h"
 #include "display/LookBack.h"
@@ -188,7 +190,8 @@ public:
     int TakeGpsBytes();
     // The GPS sentences: their line assembly and the GPS panel's lines.
     GpsIntake& GpsStream() { return m_GpsIntake; }
-    void ProcessLine();
+    // The waiting line through the ping processor.
+    void ProcessLine() { m_Processor.ProcessLine(); }
     void ShowGpsLine(const char* line);
     void ClearGpsPanel();
     void ShowReadoutLabels();
@@ -395,6 +398,8 @@ private:
     PingStore m_Pings;
     DeviceIntake m_Intake;
     TestSignalGenerator m_Generator;
+    WindowPingEvents m_PingEvents{*this};
+    PingProcessor m_Processor{m_Intake, m_Pings, m_Generator, m_PingEvents, *this};
     DataLog m_Log{*this};
     ReportLog m_Report;
     GpsIntake m_GpsIntake;

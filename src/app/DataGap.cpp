@@ -11,7 +11,6 @@
 
 #include "app/CVessaDlg.h"
 #include "intake/DataGap.h"
-#include "intake/PingRows.h"
 
 void CVessaDlg::NoteDeviceGap(int64_t bytes, bool lineCut)
 {
@@ -28,14 +27,7 @@ void CVessaDlg::NoteDeviceGap(int64_t bytes, bool lineCut)
 
 void CVessaDlg::AbandonPing()
 {
-    if (m_Intake.PingState() == 2 || m_Intake.PingState() == 3) {
-        // The row holds part of a ping: it shows as an empty column until the
-        // next ping takes it.
-        int32_t* row = m_Pings.Rows()[PingRow(m_Intake.LastPing())];
-        std::fill(row, row + kPingHistorySlots, 0);
-        m_Pings.MarkRowWritten(PingRow(m_Intake.LastPing()));
-    }
-    m_Intake.AbandonPing();
+    m_Processor.AbandonPing();
 }
 
 bool CVessaDlg::DropLineAfterGap()

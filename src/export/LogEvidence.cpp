@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "export/NmeaFix.h"
-#include "export/RecordTime.h"
+#include "intake/RecordTime.h"
 
 namespace {
 

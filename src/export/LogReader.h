@@ -17,7 +17,7 @@
 #include "intake/PingHistoryShape.h"
 #include "export/NmeaFix.h"
 #include "export/PingPosition.h"
-#include "export/RecordTime.h"
+#include "intake/RecordTime.h"
 #include "intake/DeviceParams.h"
 #include "intake/RowScale.h"
 

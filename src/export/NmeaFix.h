@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "export/RecordTime.h"
+#include "intake/RecordTime.h"
 
 enum class NmeaCheck {
     Good,     // "*hh" present and equal to the XOR of the sentence

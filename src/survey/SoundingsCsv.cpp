@@ -1,7 +1,7 @@
 #include "survey/SoundingsCsv.h"
 
 #include "export/PingCsv.h"
-#include "export/RecordTime.h"
+#include "intake/RecordTime.h"
 #include "survey/SurveyTime.h"
 
 namespace {

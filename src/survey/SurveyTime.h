@@ -3,7 +3,7 @@
 // times become seconds since 1970, so pings and fixes of a log compare
 // across midnight.
 
-#include "export/RecordTime.h"
+#include "intake/RecordTime.h"
 
 // Seconds since 1970-01-01 00:00 of a calendar date and time of day.
 double SecondsSinceEpoch(int year, int month, int day, double secondsOfDay);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "export/NmeaFix.h"
-#include "export/RecordTime.h"
+#include "intake/RecordTime.h"
 #include "intake/PingStream.h"
 #include "logging/NmeaChecksum.h"
 

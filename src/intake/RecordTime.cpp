@@ -1,4 +1,4 @@
-#include "export/RecordTime.h"
+#include "intake/RecordTime.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,0 +1,296 @@
+#include "intake/PingProcessor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "intake/DataGap.h"
+#include "intake/DebugText.h"
+#include "intake/DeviceIntake.h"
+#include "intake/LineSteps.h"
+#include "intake/PingEvents.h"
+#include "intake/PingRows.h"
+#include "intake/PingStore.h"
+#include "intake/PingStream.h"
+#include "intake/RecordTime.h"
+#include "intake/RedrawClock.h"
+#include "intake/TestSignalGenerator.h"
+#include "platform/Pacer.h"
+#include "platform/SteadyClock.h"
+
+void PingProcessor::RedrawWhenDue(int64_t& clock)
+{
+    if (RedrawDue(RedrawClockSeconds(), clock))
+        m_Events.Redraw();
+}
+
+// In step mode the processor halts after each ping until a step releases it,
+// or the operator leaving, a stop or a seek ends the wait. The clock is
+// zeroed so the next ping redraws at once.
+void PingProcessor::StepWait(int64_t& clock)
+{
+    if (!m_Events.Stepping())
+        return;
+    clock = 0;
+    m_Pacer.Wait(10);
+    while (m_Events.Stepping()) {
+        if (m_Events.TakeStep())
+            break;
+        if (m_Events.StepWaitEnds())
+            break;
+        clock = 0;
+        m_Pacer.Wait(10);
+    }
+}
+
+// The wait after a played ping: by the chosen speed, or at the recording's
+// own pace the time between this ping's stamp and the one before.
+int32_t PingProcessor::PlayedPingDelay(int32_t normalMs)
+{
+    const std::optional<RecordTime> stamp = ParseRecordTime(m_Intake.Params().TimeLocal);
+    return m_Events.PlayedPingWait(normalMs, stamp ? SecondsOfDay(*stamp) : -1.0);
+}
+
+// Which ping the current row holds, for the pointer readout: live pings at
+// the time they arrived, played ones at their recorded stamp.
+void PingProcessor::NotePingInfo()
+{
+    const int32_t ping = m_Intake.LastPing();
+    PingStore::PingInfo info;
+    info.counter = ping;
+    info.number = m_Intake.Params().Ping;
+    if (m_Events.Live())
+        info.secondsOfDay = m_Events.SecondsOfDayNow();
+    else if (const std::optional<RecordTime> stamp = ParseRecordTime(m_Intake.Params().TimeLocal)) {
+        // A ping without a stamp of its own still finds the one before it in
+        // the record: the same time as the ping before is no time of its own.
+        const double seconds = SecondsOfDay(*stamp);
+        const PingStore::PingInfo before = m_Pings.InfoOf(PingRow(ping - 1));
+        if (!(before.counter == ping - 1 && before.secondsOfDay == seconds))
+            info.secondsOfDay = seconds;
+    }
+    m_Pings.SetPingInfo(PingRow(ping), info);
+    m_Events.PingStored(ping, info.number);
+}
+
+void PingProcessor::FinishAltimeterPing(int64_t& clock)
+{
+    m_Events.PingCompleted();
+    RedrawWhenDue(clock);
+    // Only played pings are paced; live bytes never wait here.
+    if (!m_Events.Live())
+        m_Pacer.Wait(PlayedPingDelay(30));
+    StepWait(clock);
+}
+
+// The end of an altimeter ping whose marker is in its row: the row's scale,
+// the ping numbers and the readout; then the branch's redraw and pacing.
+void PingProcessor::FinishAltimeterRow(int64_t& clock)
+{
+    DeviceParamsRecord& p = m_Intake.Params();
+    const int32_t row = PingRow(m_Intake.LastPing());
+    m_Pings.MarkRowWritten(row);
+    m_Pings.SetRowScale(row, AltimeterRowScale(p.Range_mm, p.NSamples));
+    p.Ping = NextPingCount(p.Ping);
+    NotePingInfo();
+    m_Intake.CountPing();
+    m_Events.SensorsUpdated();
+    FinishAltimeterPing(clock);
+}
+
+void PingProcessor::NmeaAltimeterPing()
+{
+    DeviceParamsRecord& p = m_Intake.Params();
+    const int32_t ping = m_Intake.LastPing();
+    p.Altitude_mm = m_Generator.AltimeterAltitude(ping, p.Altitude_mm);
+    p.Range_mm = SanitisedRange(p.Range_mm);
+    const int32_t slot = AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kNmeaSlotLimit);
+    WriteNmeaAltimeterRow(m_Pings.Rows()[PingRow(ping)], slot);
+    FinishAltimeterRow(m_Intake.LastRedrawNmea());
+}
+
+void PingProcessor::SimpleAltimeterPing(std::string_view line)
+{
+    DeviceParamsRecord& p = m_Intake.Params();
+    p.Altitude_mm = static_cast<float>(SimpleAltimeterMetres(line) * 1000.0);
+    p.Altitude_mm = m_Generator.AltimeterAltitude(m_Intake.LastPing(), p.Altitude_mm);
+    // Keeps the display current when the instrument sends faster than it is
+    // drawn.
+    if (m_Events.Live())
+        m_Events.TrimBacklog();
+    int32_t* row = m_Pings.Rows()[PingRow(m_Intake.LastPing())];
+    std::fill(row, row + kPingHistorySlots, 0);
+    p.Range_mm = SanitisedRange(p.Range_mm);
+    WriteSimpleAltimeterMarker(
+        row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
+    FinishAltimeterRow(m_Intake.LastRedrawSimple());
+}
+
+void PingProcessor::EndOfEchosounderPing()
+{
+    if (m_Generator.Mode() != 0)
+        m_Generator.EndOfPing(m_Pings, m_Intake);
+    if (m_Events.DebugTextShown()) {
+        const PingDebugValues values{m_Intake.SamplesInRow(), m_Generator.AltLoc_mm(),
+                                     m_Generator.MaxAmplitude(), m_Intake.LastPing()};
+        for (const std::string& piece : PingDebugPieces(m_Intake.Params(), values))
+            m_Events.ConsoleLine(piece);
+    }
+    m_Events.SensorsUpdated();
+    NotePingInfo();
+    m_Intake.CountPing();
+    m_Intake.PingTaken();
+    m_Events.PingCompleted();
+
+    // Live: at most once per two seconds; playback: as the playback's pace
+    // says; every ping in step mode.
+    const bool live = m_Events.Live();
+    bool redraw = live ? RedrawDue(RedrawClockSeconds(), m_Intake.LastRedrawEcho())
+                       : m_Events.PlayedRedrawDue(m_Intake.LastPing(), SteadyMilliseconds());
+    if (m_Events.Stepping())
+        redraw = true;
+    if (redraw)
+        m_Events.Redraw();
+    if (!live)
+        m_Pacer.Wait(PlayedPingDelay(50));
+    StepWait(m_Intake.LastRedrawEcho());
+}
+
+void PingProcessor::ShowTvgModeText()
+{
+    static constexpr const char* kTexts[] = {"Mode %d R    ", "Mode %d Theor", "Mode %d Spher",
+                                             "Mode %d Flat "};
+    const int32_t mode = m_Intake.Params().TVG_Mode;
+    if (mode < 0 || mode > 3)
+        return;
+    char text[32];
+    std::snprintf(text, sizeof text, kTexts[mode], mode);
+    m_Events.TvgModeLabel(text);
+}
+
+// The marker lines of the echosounder stream move the state by the shared
+// rule; the window's part (progress bar, report line, device and TVG texts)
+// follows as events.
+void PingProcessor::EchosounderMarkers(std::string_view line)
+{
+    const EchoMarkers marks = m_Intake.StepStream(line);
+
+    if (marks.device) {
+        m_Events.PingProgressStart();
+        m_Intake.Gap().Resume().NotePingStartLine();
+    }
+    // A ping's row starts empty at the ping's own scale, so nothing of the
+    // ping that used the row before shows below the new data; at its end the
+    // row knows how many slots it filled.
+    const int32_t row = PingRow(m_Intake.LastPing());
+    if (marks.rowStarted) {
+        int32_t* values = m_Pings.Rows()[row];
+        std::fill(values, values + kPingHistorySlots, 0);
+        m_Pings.MarkRowWritten(row);
+        m_Pings.SetRowScale(row, EchoRowScale(m_Intake.Params(), kPingHistorySlots));
+    }
+    if (marks.pingEnded)
+        m_Pings.SetRowScale(row, EchoRowScale(m_Intake.Params(), m_Intake.LastPingSamples()));
+    if (marks.dataStart)
+        m_Events.PingHeaderRead();
+    // In playback only every fifth ping (or every ping in step mode) is shown.
+    const bool live = m_Events.Live();
+    const bool display = live || m_Intake.Params().Ping % 5 == 0 || m_Events.Stepping();
+    if (marks.dataStartText) {
+        char text[48];
+        std::snprintf(text, sizeof text, " Device: PelaGrix ID%04u",
+                      static_cast<unsigned>(m_Intake.Params().DeviceID));
+        m_Events.DeviceLabel(text);
+        if (display && !live)
+            ShowTvgModeText();
+    }
+    if (marks.pingEnded)
+        m_Events.PingProgressEnd();
+}
+
+void PingProcessor::EchosounderLine(std::string_view line)
+{
+    EchosounderMarkers(line);
+
+    // The parameter controls show the header of the first complete ping
+    // after a re-read request.
+    if (m_Intake.HeaderState() == 2 && m_Events.RereadPending()) {
+        m_Events.HeaderReread();
+        m_Intake.HeaderShown();
+    }
+
+    if (m_Intake.PingState() == 2) {
+        if (m_Intake.SamplesInRow() % 500 == 0)
+            m_Events.PingProgressStep();
+        const int32_t row = PingRow(m_Intake.LastPing());
+        m_Intake.SetSamplesInRow(StoreSample(m_Pings.Rows()[row], m_Intake.SamplesInRow(),
+                                             SampleValue(line), m_Intake.Params().Range_mm));
+        m_Pings.MarkRowWritten(row);
+    }
+    if (m_Intake.PingState() == 3)
+        EndOfEchosounderPing();
+}
+
+void PingProcessor::AbandonPing()
+{
+    if (m_Intake.PingState() == 2 || m_Intake.PingState() == 3) {
+        int32_t* row = m_Pings.Rows()[PingRow(m_Intake.LastPing())];
+        std::fill(row, row + kPingHistorySlots, 0);
+        m_Pings.MarkRowWritten(PingRow(m_Intake.LastPing()));
+    }
+    m_Intake.AbandonPing();
+}
+
+void PingProcessor::ProcessLine()
+{
+    // A copy of its own: the line buffer is free for the next line at once,
+    // and nested calls during the waits below cannot change this one.
+    char line[kLineLimit];
+    const int32_t n = m_Intake.TakeLine(line);
+    if (n < 0)
+        return;
+    m_Events.LineTaken(line, n);
+
+    // The line as text: up to its first NUL, terminator included.
+    const std::string_view text(line, strnlen(line, static_cast<size_t>(n)));
+    const LineSteps steps =
+        TakeLineSteps(text, IsMarkedLine(text),
+                      {m_Intake.Params(), m_Intake.DbtSeen(), m_Intake.Gap().Resume()});
+    // A gap recorded in a played log ends the ping under way unfinished.
+    if (steps.gapRecord) {
+        if (m_Intake.PingState() == 2)
+            m_Events.ConsoleLine(">> " + std::string(text.substr(0, text.find('\r'))) +
+                                 ": the ping under way is dropped.\r\n");
+        AbandonPing();
+        return;
+    }
+    // After a gap the remains of the ping it cut are passed over.
+    if (steps.passedOver)
+        return;
+    if (steps.header == HeaderLineKind::GpsSentence)
+        m_Events.GpsSentence(line);
+    const bool taken = steps.header != HeaderLineKind::Unrecognised;
+
+    switch (steps.route) {
+    case LineRoute::NmeaAltimeterPing:
+        NmeaAltimeterPing();
+        break;
+    case LineRoute::SimpleAltimeterPing:
+        SimpleAltimeterPing(text);
+        break;
+    case LineRoute::Echosounder: {
+        const EchoStreamState before = m_Intake.Stream();
+        EchosounderLine(text);
+        const EchoStreamState after = m_Intake.Stream();
+        // The instrument's own answers are shown, live only (a played log's
+        // are history).
+        if (m_Events.Live() && IsInstrumentReply(text, before, after, taken))
+            m_Events.InstrumentReply(text);
+        break;
+    }
+    case LineRoute::None:
+        break;
+    }
+}
