@@ -1,32 +1,29 @@
 // The echosounder stream: header, samples, end of ping.
 
-#include <QTimer>
-
 #include <algorithm>
 #include <ctime>
 
-#include "IntakeFixture.h"
+#include "ProcessorFixture.h"
 #include "intake/RedrawClock.h"
-#include "ui/ControlTable.h"
 
-TEST_F(IntakeTest, NothingHappensWithoutAReadyLine)
+TEST_F(ProcessorTest, NothingHappensWithoutAReadyLine)
 {
-    dlg.Intake().PutLine("#Range,m 5\r\n");
-    dlg.Intake().DropLine();
-    dlg.ProcessLine();
-    EXPECT_EQ(dlg.Intake().Params().Range_mm, 0);
-    EXPECT_EQ(dlg.Intake().Line()[0], '#');
+    intake.PutLine("#Range,m 5\r\n");
+    intake.DropLine();
+    processor.ProcessLine();
+    EXPECT_EQ(intake.Params().Range_mm, 0);
+    EXPECT_EQ(intake.Line()[0], '#');
 }
 
-TEST_F(IntakeTest, ConsumesTheLineBuffer)
+TEST_F(ProcessorTest, ConsumesTheLineBuffer)
 {
     Feed("#Range,m 5\r\n");
-    EXPECT_FALSE(dlg.Intake().LineReady());
-    EXPECT_EQ(dlg.Intake().Line()[0], '\0');
-    EXPECT_EQ(dlg.Intake().Params().Range_mm, 5000);
+    EXPECT_FALSE(intake.LineReady());
+    EXPECT_EQ(intake.Line()[0], '\0');
+    EXPECT_EQ(intake.Params().Range_mm, 5000);
 }
 
-TEST_F(IntakeTest, SamplesBetweenDataStartAndDataEnd)
+TEST_F(ProcessorTest, SamplesBetweenDataStartAndDataEnd)
 {
     const std::string digits79 = "77" + std::string(75, ' ');  // 79 with CR LF
     const std::string digits80 = "77" + std::string(76, ' ');  // 80 with CR LF
@@ -46,177 +43,267 @@ TEST_F(IntakeTest, SamplesBetweenDataStartAndDataEnd)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const int32_t ping = dlg.Intake().LastPing();
+        const int32_t ping = intake.LastPing();
         FillRow(ping, 9);
         FeedAll({"#DeviceID 17", std::string("#Range,m ") + c.range, "##DataStart"});
         for (const std::string& sample : c.samples)
             Feed(sample + "\r\n");
         Feed("##DataEnd\r\n");
-        EXPECT_EQ(dlg.Intake().LastPing(), ping + 1);
-        EXPECT_EQ(dlg.Intake().PingState(), 0);
+        EXPECT_EQ(intake.LastPing(), ping + 1);
+        EXPECT_EQ(intake.PingState(), 0);
         const int n = static_cast<int>(c.expectedSlots.size());
-        EXPECT_EQ(dlg.Intake().LastPingSamples(), n);
+        EXPECT_EQ(intake.LastPingSamples(), n);
         EXPECT_EQ(Slots(ping, 0, n), c.expectedSlots);
         // Nothing of the row's earlier ping is left after the data, and
         // the row knows where its data ends.
         EXPECT_TRUE(std::all_of(Row(ping) + n, Row(ping) + kPingHistorySlots,
                                 [](int32_t v) { return v == 0; }));
-        EXPECT_EQ(dlg.Pings().RowScales()[RowIndex(ping)].dataSlots, n);
+        EXPECT_EQ(pings.RowScales()[RowIndex(ping)].dataSlots, n);
     }
 }
 
-TEST_F(IntakeTest, ARangeLineInsideTheSamplesEndsThemWithoutAPing)
+TEST_F(ProcessorTest, ARangeLineInsideTheSamplesEndsThemWithoutAPing)
 {
-    const int32_t ping = dlg.Intake().LastPing();
+    const int32_t ping = intake.LastPing();
     FillRow(ping, 9);
     FeedAll({"#Range,m 10", "##DataStart", "5", "#Range,m 10", "6", "##DataEnd"});
-    EXPECT_EQ(dlg.Intake().LastPing(), ping);
-    EXPECT_EQ(dlg.Intake().PingState(), 1);
+    EXPECT_EQ(intake.LastPing(), ping);
+    EXPECT_EQ(intake.PingState(), 1);
     EXPECT_EQ(Slots(ping, 0, 3), (std::vector<int32_t>{0, 5, 0}));
 
     // DataStart without a Range line before it starts no ping either.
-    dlg.Intake().ResetStream();
+    intake.ResetStream();
     FeedAll({"##DataStart", "5", "##DataEnd"});
-    EXPECT_EQ(dlg.Intake().LastPing(), ping);
+    EXPECT_EQ(intake.LastPing(), ping);
 }
 
-TEST_F(IntakeTest, SamplesBeyondTheRowAreDropped)
+TEST_F(ProcessorTest, SamplesBeyondTheRowAreDropped)
 {
-    const int32_t ping = dlg.Intake().LastPing();
+    const int32_t ping = intake.LastPing();
     FillRow(ping + 1, 9);
     FeedAll({"#Range,m 50", "##DataStart"});
     for (int i = 0; i < 7600; ++i)
         Feed("300\r\n");
     Feed("##DataEnd\r\n");
-    EXPECT_EQ(dlg.Intake().LastPingSamples(), kPingHistorySlots);
+    EXPECT_EQ(intake.LastPingSamples(), kPingHistorySlots);
     EXPECT_EQ(Row(ping)[kPingHistorySlots - 1], 300);
     EXPECT_EQ(Row(ping + 1)[0], 9);
-    EXPECT_EQ(dlg.Intake().LastPing(), ping + 1);
+    EXPECT_EQ(intake.LastPing(), ping + 1);
 }
 
-TEST_F(IntakeTest, AFullLengthLineIsReadUpTo999Bytes)
+TEST_F(ProcessorTest, AFullLengthLineIsReadUpTo999Bytes)
 {
     FeedAll({"#Range,m 10", "##DataStart"});
     Feed(std::string(999, ' ') + "\n");  // 1000 bytes, no NUL after it
     Feed("##DataEnd\r\n");
-    EXPECT_EQ(dlg.Intake().LastPingSamples(), 2);
-    EXPECT_EQ(Row(dlg.Intake().LastPing() - 1)[1], 0);
+    EXPECT_EQ(intake.LastPingSamples(), 2);
+    EXPECT_EQ(Row(intake.LastPing() - 1)[1], 0);
 }
 
-TEST_F(IntakeTest, RereadRequestShowsTheFirstCompleteHeader)
+TEST_F(ProcessorTest, RereadRequestShowsTheFirstCompleteHeader)
 {
-    dlg.EnableParameterControls(false);
-    dlg.Commands().SetRereadPending(true);
+    events.rereadPending = true;
     FeedAll({"#DeviceID 17", "#Range,m 10"});
-    EXPECT_TRUE(dlg.Commands().RereadPending());
-    EXPECT_EQ(dlg.Intake().HeaderState(), 1);
+    EXPECT_EQ(events.Count("header reread"), 0u);
+    EXPECT_EQ(intake.HeaderState(), 1);
     Feed("##DataStart\r\n");
-    EXPECT_FALSE(dlg.Commands().RereadPending());
-    EXPECT_EQ(dlg.Intake().HeaderState(), 0);
-    EXPECT_TRUE(dlg.Control(Id::Apply)->isEnabled());
-    EXPECT_EQ(dlg.ProgressCount().Max(), 20);
-    Feed("##DataEnd\r\n");
+    EXPECT_EQ(events.Count("header reread"), 1u);
+    EXPECT_EQ(intake.HeaderState(), 0);
+    FeedAll({"##DataEnd", "#DeviceID 17", "#Range,m 10", "##DataStart", "##DataEnd"});
+    EXPECT_EQ(events.Count("header reread"), 1u) << "once per request";
 }
 
-TEST_F(IntakeTest, DataStartShowsTheDeviceNumber)
+// What one echosounder ping sets off, in order: the progress bar over it,
+// the report line and device text at its header, then at its end the
+// readout, the store's note of it, the completion and the redraw.
+TEST_F(ProcessorTest, AnEchosounderPingSetsOffItsEventsInOrder)
 {
-    FeedAll({"#DeviceID 17", "#Range,m 10", "##DataStart"});
-    EXPECT_EQ(dlg.ControlText(Id::DeviceLabel), " Device: PelaGrix ID0017");
-    Feed("##DataEnd\r\n");
+    FeedAll({"#DeviceID 17", "#Ping 3", "#Range,m 10", "##DataStart", "5", "##DataEnd"});
+    const std::vector<std::string> expected = {
+        "progress start", "header read", "device: Device: PelaGrix ID0017", "progress step",
+        "progress end",   "sensors",     "stored 0 #3",                      "completed",
+        "redraw"};
+    EXPECT_EQ(events.log, expected);
+    EXPECT_TRUE(pacer.waits.empty()) << "a live ping never waits";
+    EXPECT_EQ(pings.InfoOf(0).secondsOfDay, events.now) << "live: the time it arrived";
 }
 
-TEST_F(IntakeTest, PlaybackShowsTheTvgModeOnEveryFifthHeaderPing)
+TEST_F(ProcessorTest, PlaybackShowsTheTvgModeOnEveryFifthHeaderPing)
 {
-    dlg.Connection().SetConnected(0);
-    dlg.SetControlText(Id::TvgMode, "unchanged");
+    events.live = false;
     const struct {
         int ping;
         const char* mode;
-        const char* expected;
+        const char* expected;  // empty: no text set
     } cases[] = {
-        {4, "1", "unchanged"},     {5, "1", "Mode 1 Theor"}, {10, "0", "Mode 0 R    "},
-        {15, "2", "Mode 2 Spher"}, {20, "3", "Mode 3 Flat "}, {21, "0", "Mode 3 Flat "},
-        {25, "7", "Mode 3 Flat "},  // unknown mode: text left alone
+        {4, "1", ""},
+        {5, "1", "Mode 1 Theor"},
+        {10, "0", "Mode 0 R    "},
+        {15, "2", "Mode 2 Spher"},
+        {20, "3", "Mode 3 Flat "},
+        {21, "0", ""},
+        {25, "7", ""},  // unknown mode: text left alone
     };
     for (const auto& c : cases) {
+        events.log.clear();
         FeedAll({"#Ping " + std::to_string(c.ping), std::string("#TVG_Mode ") + c.mode,
                  "#Range,m 10", "##DataStart", "##DataEnd"});
-        EXPECT_EQ(dlg.ControlText(Id::TvgMode), c.expected) << c.ping;
+        const std::string expected = std::string("tvg:") + c.expected;
+        EXPECT_EQ(events.Count(expected), *c.expected ? 1u : 0u) << c.ping;
+        EXPECT_EQ(std::count_if(events.log.begin(), events.log.end(),
+                                [](const std::string& e) { return e.rfind("tvg:", 0) == 0; }),
+                  *c.expected ? 1 : 0)
+            << c.ping;
     }
+    // Live, the text is the parameter controls' business.
+    events.live = true;
+    events.log.clear();
+    FeedAll({"#Ping 30", "#TVG_Mode 1", "#Range,m 10", "##DataStart", "##DataEnd"});
+    EXPECT_EQ(events.Count("tvg:Mode 1 Theor"), 0u);
 }
 
-TEST_F(IntakeTest, StepModeHoldsThePingUntilStepIsPressed)
+// A played ping waits by the playback's pace (50 ms an echosounder ping, 30
+// an altimeter ping at the normal speed), handing over its recorded stamp,
+// and is drawn when the playback says so.
+TEST_F(ProcessorTest, PlayedPingsWaitByThePlaybacksPace)
 {
-    dlg.Connection().SetConnected(0);
-    // In step mode with no step pending, as after a stepped ping.
-    dlg.Playback().Step();
-    ASSERT_TRUE(dlg.Playback().TakeStep());
-    dlg.Intake().LastRedrawEcho() = 12345;
-    bool released = false;
-    QTimer::singleShot(100, &dlg, [&] {
-        released = true;
-        dlg.Playback().Step();
-    });
-    FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
-    EXPECT_TRUE(released);
-    EXPECT_FALSE(dlg.Playback().StepPending());
-    EXPECT_EQ(dlg.Intake().LastRedrawEcho(), 0);  // the next ping redraws at once
+    events.live = false;
+    FeedAll({"#TimeLocal  20240102 03:04:05.06", "#Range,m 10", "##DataStart", "##DataEnd"});
+    EXPECT_EQ(pacer.waits, (std::vector<int32_t>{50}));
+    ASSERT_EQ(events.playedStamps.size(), 1u);
+    EXPECT_DOUBLE_EQ(events.playedStamps[0], 3 * 3600 + 4 * 60 + 5.06);
+    EXPECT_EQ(events.Count("redraw"), 0u);
+    EXPECT_DOUBLE_EQ(pings.InfoOf(0).secondsOfDay, 3 * 3600 + 4 * 60 + 5.06);
 
-    // STOP ends the wait as well.
-    QTimer::singleShot(50, &dlg, [&] { dlg.Playback().Stop(); });
+    // A ping with the stamp of the ping before has no time of its own.
+    events.playedRedrawDue = true;
+    events.playedWaitMs = 7;
     FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
-    EXPECT_TRUE(dlg.Playback().StopPending());
+    EXPECT_EQ(pacer.waits, (std::vector<int32_t>{50, 7}));
+    EXPECT_EQ(events.Count("redraw"), 1u);
+    EXPECT_LT(pings.InfoOf(1).secondsOfDay, 0.0);
+
+    Feed("$SDDBT,16.4,f,5.0,M,2.7,F*3A\r\n");
+    EXPECT_EQ(pacer.waits.back(), 7);
+    events.playedWaitMs = -1;
+    Feed("$SDDBT,16.4,f,5.0,M,2.7,F*3A\r\n");
+    EXPECT_EQ(pacer.waits.back(), 30);
 }
 
-TEST_F(IntakeTest, DebugModeAppendsThePingSummary)
+TEST_F(ProcessorTest, StepModeHoldsThePingUntilAStepIsTaken)
 {
-    dlg.Switches().SetDebugButtons(1);
-    dlg.Generator().ClearDetection();
-    const int32_t ping = dlg.Intake().LastPing();
+    events.live = false;
+    events.stepping = true;
+    events.playedWaitMs = 0;
+    intake.LastRedrawEcho() = 12345;
+    int waitsUntilStep = 5;
+    pacer.during = [&] {
+        // The clock is zeroed before every wait of the step, so a ping
+        // processed during it redraws at once.
+        if (pacer.waits.back() == 10) {
+            EXPECT_EQ(intake.LastRedrawEcho(), 0);
+        }
+        if (--waitsUntilStep == 0)
+            events.stepTaken = true;
+    };
+    FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
+    EXPECT_EQ(waitsUntilStep, 0);
+    EXPECT_EQ(pacer.waits, (std::vector<int32_t>{0, 10, 10, 10, 10}));
+    EXPECT_EQ(events.Count("redraw"), 1u) << "every ping is drawn in step mode";
+
+    // The end of the wait (stop, seek, leaving) lets it go as well.
+    pacer.waits.clear();
+    pacer.during = [&] {
+        if (pacer.waits.size() == 3)
+            events.stepWaitEnds = true;
+    };
+    FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
+    EXPECT_EQ(pacer.waits, (std::vector<int32_t>{0, 10, 10}));
+}
+
+TEST_F(ProcessorTest, DebugModeAppendsThePingSummary)
+{
+    events.debugText = true;
+    generator.ClearDetection();
+    const int32_t ping = intake.LastPing();
     FeedAll({"#TVG_Mode 1", "#TVG_Gain 6", "#TVG_Slope 1", "#PulseLength,uks 200",
              "#DEBUG_SampleFrequency,Hz 50000", "#Range,m 10", "##DataStart", "3", "##DataEnd"});
     const std::string expected =
         "\r\nDEBUG [TVG 1 Theor] Gain,dB: 6.0 Tx,uks: 200 NSInBuff: 2 AltLoc,mm: 0.0 "
         "MaxAm: 0 SFreq: 50000 last_ping: " +
         std::to_string(ping) + " ";
-    EXPECT_NE(dlg.ConsoleText().find(expected), std::string::npos) << dlg.ConsoleText();
+    EXPECT_NE(events.console.find(expected), std::string::npos) << events.console;
+
+    events.debugText = false;
+    events.console.clear();
+    FeedAll({"#Range,m 10", "##DataStart", "3", "##DataEnd"});
+    EXPECT_EQ(events.console, "");
 }
 
-TEST_F(IntakeTest, LiveRedrawsAtMostOncePerTwoSeconds)
+TEST_F(ProcessorTest, LiveRedrawsAtMostOncePerTwoSeconds)
 {
-    dlg.Intake().LastRedrawEcho() = 0;
+    intake.LastRedrawEcho() = 0;
     const int64_t before = RedrawClockSeconds();
     FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
-    EXPECT_GE(dlg.Intake().LastRedrawEcho(), before);  // first ping: redrawn, clock set
+    EXPECT_GE(intake.LastRedrawEcho(), before);  // first ping: redrawn, clock set
+    EXPECT_EQ(events.Count("redraw"), 1u);
 
     // Redrawn this second: not due again, even if the next second begins
     // while the pings run.
     const int64_t recent = RedrawClockSeconds();
-    dlg.Intake().LastRedrawEcho() = recent;
-    dlg.Intake().LastRedrawNmea() = recent;
+    intake.LastRedrawEcho() = recent;
+    intake.LastRedrawNmea() = recent;
     FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
     Feed("$SDDBT,16.4,f,5.0,M,2.7,F*3A\r\n");
-    EXPECT_EQ(dlg.Intake().LastRedrawEcho(), recent);
-    EXPECT_EQ(dlg.Intake().LastRedrawNmea(), recent);
+    EXPECT_EQ(intake.LastRedrawEcho(), recent);
+    EXPECT_EQ(intake.LastRedrawNmea(), recent);
+    EXPECT_EQ(events.Count("redraw"), 1u);
 }
 
-// Lines the instrument sends of its own show in the console, marked apart
-// from the commands sent; the lines of a ping never do, nor the samples of a
-// ping whose start was missed.
-TEST_F(IntakeTest, TheInstrumentsOwnAnswersShowInTheConsole)
+// Lines the instrument sends of its own are shown, apart from the commands
+// sent; the lines of a ping never are, nor the samples of a ping whose start
+// was missed.
+TEST_F(ProcessorTest, TheInstrumentsOwnAnswersAreShown)
 {
-    const std::string before = dlg.ConsoleText();
     FeedAll({"12", "-7", "1023", "##DataEnd", "#OK range 4000", "", "Pelagrix ID1234 v2.1"});
     FeedAll({"#DeviceID 1234", "#TimeLocal  20240102 03:04:05.06", "#Ping 7", "#Range,m 10",
              "#Unknown header line", "##DataStart", "5", "##DataEnd"});
-    const std::string shown = dlg.ConsoleText().substr(before.size());
-    EXPECT_NE(shown.find("<< #OK range 4000\r\n"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("<< Pelagrix ID1234 v2.1\r\n"), std::string::npos) << shown;
-    EXPECT_EQ(CountOf(shown, "<< "), 2u) << shown;
+    std::vector<std::string> replies;
+    for (const std::string& e : events.log)
+        if (e.rfind("reply: ", 0) == 0)
+            replies.push_back(e);
+    EXPECT_EQ(replies, (std::vector<std::string>{"reply: #OK range 4000\r\n",
+                                                 "reply: Pelagrix ID1234 v2.1\r\n"}));
 
     // A played log's answers are history, not shown.
-    dlg.Connection().SetConnected(0);
-    const std::string played = dlg.ConsoleText();
+    events.live = false;
+    events.log.clear();
     FeedAll({"#OK range 4000"});
-    EXPECT_EQ(dlg.ConsoleText(), played);
+    EXPECT_EQ(events.log, std::vector<std::string>{});
+}
+
+// Every line is handed over for the data log before anything else, also
+// the ones passed over after a gap; a gap record in a played log ends the
+// ping under way unfinished, with one console line.
+TEST_F(ProcessorTest, AGapRecordDropsThePingUnderWay)
+{
+    events.live = false;
+    events.playedWaitMs = 0;
+    const int32_t ping = intake.LastPing();
+    FillRow(ping, 9);
+    FeedAll({"#DeviceID 17", "#Ping 4", "#Range,m 10", "##DataStart", "5", "6",
+             "#DataGap 300 bytes discarded", "7", "##DataEnd"});
+    EXPECT_EQ(intake.LastPing(), ping) << "the cut ping is not taken";
+    EXPECT_EQ(events.Count("completed"), 0u);
+    EXPECT_EQ(Slots(ping, 0, 4), (std::vector<int32_t>{0, 0, 0, 0})) << "an empty column";
+    EXPECT_EQ(events.console,
+              ">> #DataGap 300 bytes discarded: the ping under way is dropped.\r\n");
+    EXPECT_EQ(events.linesTaken.size(), 9u);
+    EXPECT_EQ(events.linesTaken[6], "#DataGap 300 bytes discarded\r\n");
+
+    // The next whole ping is taken.
+    FeedAll({"#DeviceID 17", "#Ping 5", "#Range,m 10", "##DataStart", "8", "##DataEnd"});
+    EXPECT_EQ(intake.LastPing(), ping + 1);
+    EXPECT_EQ(Slots(ping, 0, 2), (std::vector<int32_t>{0, 8}));
+    EXPECT_EQ(events.Count("completed"), 1u);
 }
