@@ -110,10 +110,10 @@ public:
         return {m_PingState, m_HeaderState, NSInBuff, m_LastPingSamples};
     }
     // The marker lines of `line` move the stream state; every marker holds
-    // a "#", so a sample line is passed with one search.
-    EchoMarkers StepStream(std::string_view line)
+    // a "#", so a line without one (`hasHash` false) is passed at once.
+    EchoMarkers StepStream(std::string_view line, bool hasHash)
     {
-        if (std::memchr(line.data(), '#', line.size()) == nullptr)
+        if (!hasHash)
             return {};
         return StepMarkerLine(line);
     }

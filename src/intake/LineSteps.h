@@ -8,7 +8,6 @@
 // differently.
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -35,12 +34,28 @@ struct LineStepState {
     GapResume& resume;
 };
 
-// True when the line holds a "$" or a "#": only such lines are records or
-// change a header field; the others only take their branch.
-inline bool IsMarkedLine(std::string_view line)
+// A line as taken from the line buffer, read in one pass: its text up to the
+// first NUL, and whether that holds a "#" (a marker or header line) or a "$"
+// (a sentence); only such lines are records or change a header field, the
+// others only take their branch. Lines are a few bytes long: one loop costs
+// less than three library scans.
+struct ScannedLine {
+    std::string_view text;
+    bool hash = false;
+    bool dollar = false;
+    bool Marked() const { return hash || dollar; }
+};
+
+inline ScannedLine ScanLine(const char* line, size_t length)
 {
-    return std::memchr(line.data(), '#', line.size()) != nullptr ||
-           std::memchr(line.data(), '$', line.size()) != nullptr;
+    ScannedLine scanned;
+    size_t n = 0;
+    for (; n < length && line[n] != '\0'; ++n) {
+        scanned.hash |= line[n] == '#';
+        scanned.dollar |= line[n] == '$';
+    }
+    scanned.text = std::string_view(line, n);
+    return scanned;
 }
 
 // The steps for `line` (terminator included, up to its first NUL). Inline:

@@ -173,10 +173,8 @@ void PingProcessor::ShowTvgModeText()
 // The marker lines of the echosounder stream move the state by the shared
 // rule; the window's part (progress bar, report line, device and TVG texts)
 // follows as events.
-void PingProcessor::EchosounderMarkers(std::string_view line)
+void PingProcessor::EchosounderMarkers(const EchoMarkers& marks)
 {
-    const EchoMarkers marks = m_Intake.StepStream(line);
-
     if (marks.device) {
         m_Events.PingProgressStart();
         m_Intake.Gap().Resume().NotePingStartLine();
@@ -195,24 +193,25 @@ void PingProcessor::EchosounderMarkers(std::string_view line)
         m_Pings.SetRowScale(row, EchoRowScale(m_Intake.Params(), m_Intake.LastPingSamples()));
     if (marks.dataStart)
         m_Events.PingHeaderRead();
-    // In playback only every fifth ping (or every ping in step mode) is shown.
-    const bool live = m_Events.Live();
-    const bool display = live || m_Intake.Params().Ping % 5 == 0 || m_Events.Stepping();
     if (marks.dataStartText) {
         char text[48];
         std::snprintf(text, sizeof text, " Device: PelaGrix ID%04u",
                       static_cast<unsigned>(m_Intake.Params().DeviceID));
         m_Events.DeviceLabel(text);
-        if (display && !live)
+        // In playback only every fifth ping (or every ping in step mode)
+        // shows its TVG mode.
+        if (!m_Events.Live() && (m_Intake.Params().Ping % 5 == 0 || m_Events.Stepping()))
             ShowTvgModeText();
     }
     if (marks.pingEnded)
         m_Events.PingProgressEnd();
 }
 
-void PingProcessor::EchosounderLine(std::string_view line)
+inline void PingProcessor::EchosounderLine(std::string_view line, bool hasHash)
 {
-    EchosounderMarkers(line);
+    // A sample line (no "#") holds no marker and moves nothing.
+    if (const EchoMarkers marks = m_Intake.StepStream(line, hasHash); marks.Any())
+        EchosounderMarkers(marks);
 
     // The parameter controls show the header of the first complete ping
     // after a re-read request.
@@ -254,9 +253,10 @@ void PingProcessor::ProcessLine()
     m_Events.LineTaken(line, n);
 
     // The line as text: up to its first NUL, terminator included.
-    const std::string_view text(line, strnlen(line, static_cast<size_t>(n)));
+    const ScannedLine scanned = ScanLine(line, static_cast<size_t>(n));
+    const std::string_view text = scanned.text;
     const LineSteps steps =
-        TakeLineSteps(text, IsMarkedLine(text),
+        TakeLineSteps(text, scanned.Marked(),
                       {m_Intake.Params(), m_Intake.DbtSeen(), m_Intake.Gap().Resume()});
     // A gap recorded in a played log ends the ping under way unfinished.
     if (steps.gapRecord) {
@@ -282,11 +282,11 @@ void PingProcessor::ProcessLine()
         break;
     case LineRoute::Echosounder: {
         const EchoStreamState before = m_Intake.Stream();
-        EchosounderLine(text);
+        EchosounderLine(text, scanned.hash);
         const EchoStreamState after = m_Intake.Stream();
         // The instrument's own answers are shown, live only (a played log's
         // are history).
-        if (m_Events.Live() && IsInstrumentReply(text, before, after, taken))
+        if (IsInstrumentReply(text, before, after, taken) && m_Events.Live())
             m_Events.InstrumentReply(text);
         break;
     }

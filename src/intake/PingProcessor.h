@@ -10,6 +10,7 @@
 #include <string_view>
 
 class DeviceIntake;
+struct EchoMarkers;
 class PingEvents;
 class PingStore;
 class Pacer;
@@ -43,8 +44,10 @@ private:
     void SimpleAltimeterPing(std::string_view line);
     void EndOfEchosounderPing();
     void ShowTvgModeText();
-    void EchosounderMarkers(std::string_view line);
-    void EchosounderLine(std::string_view line);
+    void EchosounderMarkers(const EchoMarkers& marks);
+    // The steps of every echosounder line, inline in ProcessLine: the call
+    // would cost a tenth of a sample line's time.
+    inline void EchosounderLine(std::string_view line, bool hasHash);
 
     DeviceIntake& m_Intake;
     PingStore& m_Pings;

@@ -33,6 +33,8 @@ struct EchoMarkers {
     bool dataStartText = false;  // "#DataStart"
     bool rowStarted = false;  // this line began a ping's samples (slot count reset)
     bool pingEnded = false;   // "##DataEnd" completed a ping
+
+    bool Any() const { return device || dataStart || dataStartText || rowStarted || pingEnded; }
 };
 
 // Applies the marker lines to `state`: "#Device" sets the header state to 1

@@ -19,11 +19,36 @@ struct Stepper {
 
     LineSteps Take(const std::string& line)
     {
-        return TakeLineSteps(line, IsMarkedLine(line), {params, dbtSeen, resume});
+        return TakeLineSteps(line, ScanLine(line.data(), line.size()).Marked(),
+                             {params, dbtSeen, resume});
     }
 };
 
 }  // namespace
+
+// A taken line ends at its first NUL; only what comes before it marks it.
+TEST(LineSteps, ScanningALineStopsAtItsFirstNul)
+{
+    const struct {
+        std::string bytes;
+        size_t length;
+        bool hash, dollar;
+    } cases[] = {
+        {"123\r\n", 5, false, false},
+        {"#Range,m 10\r\n", 13, true, false},
+        {"$SDDBT,1*00\r\n", 13, false, true},
+        {std::string("12\0#x\r\n", 7), 2, false, false},
+        {std::string("$\0#", 3), 1, false, true},
+        {"", 0, false, false},
+    };
+    for (const auto& c : cases) {
+        const ScannedLine scanned = ScanLine(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(scanned.text, c.bytes.substr(0, c.length)) << c.bytes;
+        EXPECT_EQ(scanned.hash, c.hash) << c.bytes;
+        EXPECT_EQ(scanned.dollar, c.dollar) << c.bytes;
+        EXPECT_EQ(scanned.Marked(), c.hash || c.dollar) << c.bytes;
+    }
+}
 
 TEST(LineSteps, EachLineTakesTheStepsInOrder)
 {

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "LogFiles.h"
+#include "support/LogFiles.h"
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
 #include "ui/ControlTable.h"

@@ -1,6 +1,6 @@
 // The data log on a started main window: creation at connect from the data
-// folder list, name and header, the record layout with and without a GPS
-// receiver, write failures, and the report line.
+// folder list, name and header, and the report line. The records themselves
+// are tested on a fresh log object (logging_rules).
 
 #include <QComboBox>
 
@@ -8,18 +8,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
 
-#include "LogFiles.h"
+#include "support/LogFiles.h"
 #include "app/DataFolders.h"
 #include "logging/LogName.h"
 #include "logging/TimeStamp.h"
@@ -62,25 +59,6 @@ protected:
         SelectFolderText(folder);
         dlg.OpenLogAtConnect();
         return folder;
-    }
-
-    // Logs `lines` as the live processor does and returns what followed
-    // the header in the file.
-    std::string LogAndReadBody(const std::vector<std::string>& lines)
-    {
-        dlg.Connection().SetConnected(1);
-        for (const std::string& line : lines)
-            dlg.Log().WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), dlg.Connection().GpsPort() != 0);
-        const std::string path = dlg.Log().LogPath();
-        dlg.Log().Close();
-        const std::string file = ReadWholeFile(path);
-        return file.substr(HeaderLength(file));
-    }
-
-    void PutGpsSentences(const std::string& sentences)
-    {
-        dlg.Log().ResetGpsBlock();
-        dlg.Log().AppendGpsLine(sentences.data(), static_cast<int32_t>(sentences.size()));
     }
 
     CVessaDlg& dlg = StartedMainWindow();
@@ -241,234 +219,6 @@ TEST_F(WindowDataLog, OpenLogRefusesWhileALogIsOpen)
     std::FILE* const file = dlg.Log().File();
     EXPECT_EQ(dlg.Log().Open(), -1);
     EXPECT_EQ(dlg.Log().File(), file);
-}
-
-TEST_F(WindowDataLog, EchosounderRecordsWithAGpsReceiver)
-{
-    OpenLogIn("gps");
-    ASSERT_EQ(dlg.Log().IsOpen(), 1);
-    dlg.Connection().SetGpsPort(3);
-    const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
-    const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\n";
-    PutGpsSentences(gga + rmc);
-
-    const std::string body = LogAndReadBody({
-        "  noise before\n", "#DeviceID 7\r\n", "#Range,m 10\r\n", "##DataStart\r\n", "12\r\n",
-        "##DataEnd\r\n",
-        // The second ping: no GPS sentences arrived meanwhile.
-        "#DeviceID 7\r\n", "##DataStart\r\n", "##DataEnd\r\n"});
-    EXPECT_TRUE(LinesMatch(body, {Exact("  noise before\n"), Exact(gga), Exact(rmc),
-                                  Exact("\r\n"), Exact("\r\n"), Exact("#DeviceID 7\r\n"),
-                                  Pattern(kLocalStampPattern), Pattern(kUtcStampPattern),
-                                  Exact("#Range,m 10\r\n"), Exact("##DataStart\r\n"),
-                                  Exact("12\r\n"), Exact("##DataEnd\r\n"),
-                                  Exact("#DeviceID 7\r\n"), Pattern(kLocalStampPattern),
-                                  Pattern(kUtcStampPattern), Exact("##DataStart\r\n"),
-                                  Exact("##DataEnd\r\n")}));
-    EXPECT_EQ(dlg.Log().GpsLogLen(), 0);
-    EXPECT_EQ(dlg.Log().GpsLogState(), 0);
-}
-
-TEST_F(WindowDataLog, DepthSentencesWithAGpsReceiverGetTheBlockButNoZda)
-{
-    OpenLogIn("gpsdpt");
-    dlg.Connection().SetGpsPort(4);
-    PutGpsSentences("$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n");
-    const std::string body =
-        LogAndReadBody({"$SDDBT,32.8,f,10.0,M,5.4,F*3A\r\n", "$SDDPT,10.0,0.5*68\r\n"});
-    EXPECT_TRUE(LinesMatch(body, {Exact("$SDDBT,32.8,f,10.0,M,5.4,F*3A\r\n"),
-                                  Exact("$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n"),
-                                  Exact("\r\n"), Exact("\r\n"), Exact("$SDDPT,10.0,0.5*68\r\n")}));
-}
-
-TEST_F(WindowDataLog, WithoutAGpsReceiverZdaFollowsTheStampsAndEachDepthSentence)
-{
-    OpenLogIn("nogps");
-    // Sentences that arrived before the GPS port went away are still placed.
-    PutGpsSentences("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n");
-    const std::string body = LogAndReadBody(
-        {"#DeviceID 2\n", "##DataStart\n", "##DataEnd\n", "$SDDPT,10.0,0.5*68\r\n",
-         "$SDDBT,32.8,f,10.0,M,5.4,F*3A\r\n", "$SDDPT,11.0,0.5*69\r\n"});
-    EXPECT_TRUE(LinesMatch(
-        body, {Exact("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n"), Exact("\r\n"),
-               Exact("\r\n"), Exact("#DeviceID 2\n"), Pattern(kLocalStampPattern),
-               Pattern(kUtcStampPattern), Pattern(kZdaStampPattern), Exact("##DataStart\n"),
-               Exact("##DataEnd\n"), Exact("$SDDPT,10.0,0.5*68\r\n"), Pattern(kZdaStampPattern),
-               Exact("$SDDBT,32.8,f,10.0,M,5.4,F*3A\r\n"), Exact("$SDDPT,11.0,0.5*69\r\n"),
-               Pattern(kZdaStampPattern)}));
-}
-
-TEST_F(WindowDataLog, SimpleAltimeterLinesPassUnchangedWithoutStamps)
-{
-    OpenLogIn("simple");
-    PutGpsSentences("$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n");
-    const std::string body = LogAndReadBody({"12.5\r\n", "-3\n", "150\r\n", "x"});
-    EXPECT_EQ(body, "12.5\r\n-3\n150\r\nx");
-    EXPECT_EQ(dlg.Log().GpsLogState(), 1) << "GPS sentences wait for a stamped line";
-}
-
-TEST_F(WindowDataLog, StampsFollowTheStandardTimeBiasWithoutDaylightSaving)
-{
-    // Standard time one hour east, summer time all year round: the local
-    // stamp keeps standard time while the file name uses the wall clock.
-    const char* oldTz = std::getenv("TZ");
-    const std::string savedTz = oldTz ? oldTz : "";
-    ::setenv("TZ", "XST-1XDT,J1/0,J365/25", 1);
-    ::tzset();
-    OpenLogIn("tz");
-    const std::string name = dlg.Log().LogFileName();
-    const std::string body = LogAndReadBody({"#DeviceID 9\r\n"});
-    if (oldTz)
-        ::setenv("TZ", savedTz.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
-
-    const std::vector<std::string> lines = SplitLines(body);
-    ASSERT_EQ(lines.size(), 4u);
-    std::smatch local, utc, zda;
-    ASSERT_TRUE(std::regex_match(lines[1], local, std::regex(R"(#TimeLocal  (\d{8}) (\d\d):(\d\d):.*\r\n)")));
-    ASSERT_TRUE(std::regex_match(lines[2], utc, std::regex(R"(#TimeUTC    (\d{8}) (\d\d):(\d\d):.*\r\n)")));
-    ASSERT_TRUE(std::regex_match(lines[3], zda, std::regex(R"(\$GPZDA,(\d\d)(\d\d).*,(-?\d\d),(-?\d\d)\*..\r\n)")));
-    EXPECT_EQ(zda[3].str() + "," + zda[4].str(), "01,00");
-    EXPECT_EQ(zda[1].str(), utc[2].str());
-    const int localHour = std::stoi(local[2].str());
-    const int utcHour = std::stoi(utc[2].str());
-    EXPECT_EQ((utcHour + 1) % 24, localHour);
-    // The name's hour is two hours after UTC (standard time plus summer time),
-    // unless the hour turned between the stamps and the name.
-    const int nameHour = std::stoi(name.substr(9, 2));
-    EXPECT_EQ((utcHour + 2) % 24, nameHour) << name << " " << lines[2];
-}
-
-TEST_F(WindowDataLog, UtcStampIsTheCurrentTime)
-{
-    OpenLogIn("now");
-    // The clock the stamps read: time() is the coarse clock, which can still
-    // show the second before while the fine one has turned.
-    const auto now = [] {
-        timespec ts{};
-        ::clock_gettime(CLOCK_REALTIME, &ts);
-        return ts.tv_sec;
-    };
-    const time_t before = now();
-    const std::string body = LogAndReadBody({"#DeviceID 1\r\n"});
-    const time_t after = now();
-    const std::vector<std::string> lines = SplitLines(body);
-    ASSERT_GE(lines.size(), 3u);
-    tm t{};
-    ASSERT_NE(::strptime(lines[2].c_str(), "#TimeUTC    %Y%m%d %H:%M:%S", &t), nullptr) << lines[2];
-    const time_t stamped = ::timegm(&t);
-    EXPECT_GE(stamped, before);
-    EXPECT_LE(stamped, after);
-}
-
-TEST_F(WindowDataLog, AFullDeviceIsReportedOnceAndLoggingGoesOn)
-{
-    dlg.Log().SetLogPath("/dev/full");
-    ASSERT_EQ(dlg.Log().Open(), 0);
-    ASSERT_EQ(dlg.Log().IsOpen(), 1);
-    dlg.Log().SetActive(true);
-    dlg.Connection().SetConnected(1);
-    for (int i = 0; i < 3; ++i) {
-        dlg.Log().WriteRawRecord("#DeviceID 1\r\n", 13, dlg.Connection().GpsPort() != 0);
-        dlg.Log().WriteRawRecord("##DataStart\r\n", 13, dlg.Connection().GpsPort() != 0);
-    }
-    EXPECT_EQ(dlg.Log().IsOpen(), 1);
-    EXPECT_EQ(dlg.Log().IsActive(), 1);
-    dlg.Log().Close();
-    EXPECT_EQ(dlg.Log().File(), nullptr);
-    const std::string error = ">> Data log write error: /dev/full: " +
-                              std::string(std::strerror(ENOSPC)) + "\r\n";
-    EXPECT_EQ(NewConsole(), ">> Open data log file: /dev/full\r\n" + error +
-                                ">> Close data logfile: /dev/full\r\n");
-    EXPECT_TRUE(dialogs.Messages().empty());
-
-    // The next file is reported again.
-    dlg.Log().SetLogPath("/dev/full");
-    dlg.Log().Open();
-    dlg.Log().Close();
-    EXPECT_EQ(CountOf(NewConsole(), error), 2u);
-}
-
-// Holds the process's file size limit at `bytes` (SIGXFSZ ignored, so a
-// write past it fails with EFBIG after writing what fits) until destroyed.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_Old);
-        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_Old;
-        limited.rlim_cur = bytes;
-        m_Set = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_Old);
-        std::signal(SIGXFSZ, m_OldHandler);
-    }
-    bool Set() const { return m_Set; }
-
-private:
-    rlimit m_Old{};
-    void (*m_OldHandler)(int) = nullptr;
-    bool m_Set = false;
-};
-
-TEST_F(WindowDataLog, ARecordThatDoesNotFitIsCutOffAndTheLogEndsOnARecord)
-{
-    // Short and long records alternate: after a long one fails part-way a
-    // short one may still fit, and must follow the last whole record.
-    std::vector<std::string> records;
-    for (int i = 0; i < 12; ++i) {
-        char text[64];
-        std::snprintf(text, sizeof text, i % 2 ? "%02d\r\n" : "#TVG_Gain %02d.0 long record\r\n", i);
-        records.push_back(text);
-    }
-    struct Case {
-        const char* what;
-        size_t room;  // bytes allowed after the header
-    } cases[] = {
-        {"no room at all", 0},
-        {"room for part of the first record", 5},
-        {"room for exactly two records", records[0].size() + records[1].size()},
-        {"the limit inside a later long record", records[0].size() + records[1].size() + 9},
-        {"room for everything", 10000},
-    };
-    for (const Case& c : cases) {
-        OpenLogIn("fsize");
-        ASSERT_EQ(dlg.Log().IsOpen(), 1);
-        const std::string path = dlg.Log().LogPath();
-        const size_t header = ReadWholeFile(path).size();
-        dlg.Connection().SetConnected(1);
-        const size_t consoleBefore = dlg.ConsoleText().size();
-        {
-            FileSizeLimit limit(header + c.room);
-            ASSERT_TRUE(limit.Set());
-            for (const std::string& r : records)
-                dlg.Log().WriteRawRecord(r.data(), static_cast<int32_t>(r.size()), dlg.Connection().GpsPort() != 0);
-        }
-        dlg.Log().Close();
-
-        // What fits goes out whole, in order; what does not fit leaves nothing.
-        std::string expected;
-        bool failed = false;
-        for (const std::string& r : records) {
-            if (expected.size() + r.size() <= c.room)
-                expected += r;
-            else
-                failed = true;
-        }
-        const std::string file = ReadWholeFile(path);
-        ASSERT_GE(file.size(), header) << c.what;
-        EXPECT_EQ(file.substr(header), expected) << c.what;
-        const std::string console = dlg.ConsoleText().substr(consoleBefore);
-        EXPECT_EQ(CountOf(console, ">> Data log write error: " + path + ": " +
-                                       std::strerror(EFBIG) + "\r\n"),
-                  failed ? 1u : 0u)
-            << c.what;
-    }
 }
 
 TEST_F(WindowDataLog, ReportLineIsWrittenByteForByte)

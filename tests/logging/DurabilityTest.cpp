@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "LogFiles.h"
+#include "support/LogFiles.h"
 #include "app/CVessaDlg.h"
 #include "support/ScriptedDialogs.h"
 

@@ -11,22 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "RecordingReports.h"
 #include "logging/DataLog.h"
 #include "logging/ReportLog.h"
 #include "support/TextLines.h"
 
 namespace {
-
-struct RecordingReports : DataLogReports {
-    void LogConsoleLine(const std::string& text) override { console += text; }
-    void LogMessage(const std::string&, const std::string& text) override
-    {
-        messages.push_back(text);
-    }
-    std::string console;
-    std::vector<std::string> messages;
-};
-
 
 // A fresh folder under /tmp, removed with everything in it at the end.
 struct ScratchFolder {

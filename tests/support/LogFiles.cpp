@@ -1,4 +1,4 @@
-#include "LogFiles.h"
+#include "support/LogFiles.h"
 
 #include <stdlib.h>
 

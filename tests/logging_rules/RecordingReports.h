@@ -1,0 +1,17 @@
+#pragma once
+// An owner of the data log that keeps its console lines and messages.
+
+#include <string>
+#include <vector>
+
+#include "logging/DataLogReports.h"
+
+struct RecordingReports : DataLogReports {
+    void LogConsoleLine(const std::string& text) override { console += text; }
+    void LogMessage(const std::string&, const std::string& text) override
+    {
+        messages.push_back(text);
+    }
+    std::string console;
+    std::vector<std::string> messages;
+};
