@@ -59,20 +59,16 @@ private:
         if (m_Callbacks.problem)
             m_Callbacks.problem(offset, text);
     }
-    // `marked`: the line holds a "$" or "#". Lines without either change no
-    // header field, stamp or stream state; only their ping rules apply.
-    void Line(std::string_view line, int64_t offset, bool marked);
+    // A line without "$" or "#" changes no header field, stamp or stream
+    // state; only its ping rules apply.
+    void Line(const ScannedLine& scanned, int64_t offset);
     void Route(std::string_view line, int64_t offset, bool hash, LineRoute route);
     // A complete line of `length` bytes (LF included) as the processor takes
     // it: at most 999 bytes, up to its first NUL.
     void TakeLine(const char* text, size_t length, int64_t offset)
     {
         const size_t n = std::min(length, static_cast<size_t>(kLineCapacity - 1));
-        size_t size = 0;
-        bool marked = false;
-        for (; size < n && text[size] != '\0'; ++size)
-            marked |= text[size] == '$' || text[size] == '#';
-        Line(std::string_view(text, size), offset, marked);
+        Line(ScanLine(text, n), offset);
     }
     void GpsSentence(std::string_view line, int64_t offset);
     void RecordStamps(std::string_view line);
@@ -108,6 +104,8 @@ private:
     bool m_SampleCountKnown = false;
     bool m_RecordOpen = false;      // a "#DeviceID" line began a ping record not yet ended
     bool m_PingNumberRead = false;  // that record's "#Ping" line was read
+    bool m_DeviceLineSeen = false;  // the log has shown a "#DeviceID" line
+    bool m_EchoPingEnded = false;   // an echosounder ping of the log has ended
     GapResume m_Resume;             // passes over a cut ping's remains
     int32_t m_RowDirty = 0;  // slots from 0 on that may not be 0
     std::optional<RecordTime> m_Local;
@@ -219,6 +217,17 @@ void Reader::EndEchoPing(int64_t offset)
 {
     m_Echo.pingState = 0;
     m_RecordOpen = false;
+    const bool first = !m_EchoPingEnded;
+    m_EchoPingEnded = true;
+    // Recording that began inside a ping leaves its tail at the top of the
+    // log: from a "#Range" line on, with neither the ping's "#DeviceID" nor
+    // its "#Ping" line. Read as a ping it would be a row under number 0 at
+    // the log's opening time.
+    if (first && !m_DeviceLineSeen && !m_PingNumberRead) {
+        Problem(m_RowStart, "the log began inside this ping (no \"#DeviceID\" or \"#Ping\" "
+                            "line before it); not exported");
+        return;
+    }
     if (m_ExpectedSamples >= 0 && m_ReceivedSamples != m_ExpectedSamples) {
         Counted(++m_Summary.sampleCountPings, m_RowStart,
                 "ping " + std::to_string(m_Params.Ping) + " has " +
@@ -229,8 +238,10 @@ void Reader::EndEchoPing(int64_t offset)
     Emit(PingKind::Echosounder, offset);
 }
 
-void Reader::Line(std::string_view line, int64_t offset, bool marked)
+void Reader::Line(const ScannedLine& scanned, int64_t offset)
 {
+    const std::string_view line = scanned.text;
+    const bool marked = scanned.Marked();
     ++m_Summary.lines;
     m_Evidence.Line(line, m_Summary.lines);
     if (m_Pending)
@@ -251,7 +262,7 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
         return;
     }
     const HeaderLineKind kind = steps.header;
-    const bool hash = line.find('#') != std::string_view::npos;
+    const bool hash = scanned.hash;
     if (kind != HeaderLineKind::Unrecognised || (hash && Contains(line, "#Time")))
         ++m_Summary.recognisedLines;
     if (kind == HeaderLineKind::Taken && Contains(line, "#NSamples"))
@@ -260,6 +271,7 @@ void Reader::Line(std::string_view line, int64_t offset, bool marked)
         m_Resume.NotePingStartLine();
         m_RecordOpen = true;
         m_PingNumberRead = false;
+        m_DeviceLineSeen = true;
     }
     if (kind == HeaderLineKind::Taken && Contains(line, "#Ping"))
         m_PingNumberRead = true;

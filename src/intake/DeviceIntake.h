@@ -2,7 +2,7 @@
 // The instrument's side of the intake: the line buffer the receive dispatch
 // (or a played file) fills, the echosounder stream's ping and header state,
 // whether a DBT sentence was seen, and the gap under way in the stream. The
-// window's processor reads and moves this state; nothing else holds it.
+// ping processor (intake/PingProcessor) reads and moves this state.
 
 #include <algorithm>
 #include <cstdint>

@@ -206,6 +206,37 @@ std::vector<Case> Cases()
         cases.push_back(c);
     }
     {
+        // Recording began inside ping 2, before its "#Range" line: its tail
+        // has neither "#DeviceID" nor "#Ping". It is no row of its own (it
+        // would be ping 0 at the log's opening time).
+        Case c;
+        c.name = "the tail of the ping the log began inside is no ping";
+        const std::string second = Ping(Second());
+        const std::string tail = second.substr(second.find("#Range"));
+        c.log = Header() + tail + Ping(Third());
+        c.rows = {kPingRow3NoFix};
+        c.samples = {"3,100,200,300"};
+        c.problems = {{static_cast<int64_t>(Header().size() + tail.find("##DataStart")),
+                       "the log began inside this ping"}};
+        cases.push_back(c);
+    }
+    {
+        // A stream without "#DeviceID" lines whose pings carry their
+        // numbers: its first ping is whole and exported.
+        Case c;
+        c.name = "a log without #DeviceID lines keeps its first numbered ping";
+        const auto withoutDevice = [](std::string ping) {
+            return ping.erase(0, ping.find("\r\n") + 2);
+        };
+        c.log = Header() + withoutDevice(Ping({})) + withoutDevice(Ping(Third()));
+        // Without "#DeviceID" lines no ping's own stamps are taken: the
+        // rows carry the log's opening time, as before.
+        const std::string row = ",echo,2024-01-02T03:00:00.00,2024-01-02T02:00:00.00Z,,,,5.25,12.5,"
+                                "0.5,-1.5,10,3,6.5,1,1,10,0";
+        c.rows = {"1" + row, "3" + row};
+        cases.push_back(c);
+    }
+    {
         Case c;
         c.name = "a data gap in a ping cut at the end of the file: one problem, not two";
         EchoPing cut = Second();

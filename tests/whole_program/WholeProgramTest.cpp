@@ -443,16 +443,9 @@ TEST(WholeProgram, AFloodLeavesWholePingsOrMarkedGapsAndTheExportAgrees)
         differ += exportedNumbers.count(n) ? "" : " logged-only " + std::to_string(n);
     for (int n : exportedNumbers)
         differ += wholeNumbers.count(n) ? "" : " exported-only " + std::to_string(n);
-    // The one ping the exporter takes that the parse above cannot see: where
-    // recording began inside a ping, before its "#Range" line, and no gap cut
-    // that ping, its tail from "#Range" on is read as a ping (as in a log
-    // without "#Device" lines).
-    const std::string head =
-        logText.substr(0, std::min({logText.find("#DeviceID"), logText.find("#DataGap "), logText.size()}));
-    const size_t range = head.find("#Range");
-    const size_t start = range == std::string::npos ? range : head.find("##DataStart", range);
-    const int headless = start != std::string::npos && head.find("##DataEnd", start) != std::string::npos;
-    EXPECT_EQ(exported.pings, whole + headless)
+    // Where recording began inside a ping, its tail is no ping for the
+    // exporter either.
+    EXPECT_EQ(exported.pings, whole)
         << "pings that differ:" << differ << "\nexporter's problems:\n" << observer.text;
     // Kept for a look at the log's bytes around the ping that differs.
     if (HasFailure())
