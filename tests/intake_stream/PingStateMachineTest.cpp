@@ -144,22 +144,26 @@ TEST_F(ProcessorTest, PlaybackShowsTheTvgModeOnEveryFifthHeaderPing)
         {21, "0", ""},
         {25, "7", ""},  // unknown mode: text left alone
     };
+    const auto tvgTexts = [this] {
+        std::vector<std::string> texts;
+        for (const std::string& e : events.log)
+            if (e.rfind("tvg:", 0) == 0)
+                texts.push_back(e.substr(4));
+        return texts;
+    };
     for (const auto& c : cases) {
         events.log.clear();
         FeedAll({"#Ping " + std::to_string(c.ping), std::string("#TVG_Mode ") + c.mode,
                  "#Range,m 10", "##DataStart", "##DataEnd"});
-        const std::string expected = std::string("tvg:") + c.expected;
-        EXPECT_EQ(events.Count(expected), *c.expected ? 1u : 0u) << c.ping;
-        EXPECT_EQ(std::count_if(events.log.begin(), events.log.end(),
-                                [](const std::string& e) { return e.rfind("tvg:", 0) == 0; }),
-                  *c.expected ? 1 : 0)
+        EXPECT_EQ(tvgTexts(), *c.expected ? std::vector<std::string>{c.expected}
+                                          : std::vector<std::string>{})
             << c.ping;
     }
     // Live, the text is the parameter controls' business.
     events.live = true;
     events.log.clear();
     FeedAll({"#Ping 30", "#TVG_Mode 1", "#Range,m 10", "##DataStart", "##DataEnd"});
-    EXPECT_EQ(events.Count("tvg:Mode 1 Theor"), 0u);
+    EXPECT_EQ(tvgTexts(), std::vector<std::string>{});
 }
 
 // A played ping waits by the playback's pace (50 ms an echosounder ping, 30
@@ -199,9 +203,11 @@ TEST_F(ProcessorTest, StepModeHoldsThePingUntilAStepIsTaken)
     int waitsUntilStep = 5;
     pacer.during = [&] {
         // The clock is zeroed before every wait of the step, so a ping
-        // processed during it redraws at once.
+        // processed during it redraws at once, also after a redraw inside
+        // an earlier wait set it.
         if (pacer.waits.back() == 10) {
-            EXPECT_EQ(intake.LastRedrawEcho(), 0);
+            EXPECT_EQ(intake.LastRedrawEcho(), 0) << "wait " << pacer.waits.size();
+            intake.LastRedrawEcho() = 777;
         }
         if (--waitsUntilStep == 0)
             events.stepTaken = true;
