@@ -1,12 +1,10 @@
-// The echogram display on the started main window: RenderEchogram reading
-// PingHistory, DeviceParams and the list texts into layer 0, and the
-// composition of the layers by the display area's paint handler. Pixels and
-// geometry only, never glyph shapes.
+// The echogram display on the started main window: the display area's size,
+// the list texts reaching the view, and the paint handler composing the
+// layers. The view's own rendering is tested on a fresh view (display_view).
 
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <QWidget>
 
 #include <cstring>
@@ -21,7 +19,6 @@ namespace {
 constexpr int W = kDisplayWidth;
 constexpr int H = kDisplayHeight;
 constexpr int kLastColumn = W - 151;
-constexpr QRgb kKey = 0xffccccccu;
 constexpr QRgb kGrid = 0xff646464u;
 
 QRgb Grey(int level)
@@ -54,15 +51,6 @@ protected:
 
     QRgb Echo(int x, int y) const { return dlg.Echogram().Layer(0).pixel(x, y); }
 
-    QImage Composed()
-    {
-        QImage shown(W, H, QImage::Format_RGB32);
-        shown.fill(Qt::magenta);
-        QPainter painter(&shown);
-        dlg.PaintDisplay(painter);
-        return shown;
-    }
-
     // Writes go through these, which mark the row as the program's writers do.
     void FillRow(int row, int32_t amplitude)
     {
@@ -77,213 +65,28 @@ protected:
     }
 };
 
-TEST_F(Display, LayersHaveTheDisplayAreasSize)
+TEST_F(Display, TheAreaAndItsLayersHaveTheDisplaysSize)
 {
     dlg.RenderEchogram();
-    for (int i = 0; i < 3; ++i) {
-        const QImage& layer = dlg.Echogram().Layer(i);
-        EXPECT_EQ(layer.size(), QSize(W, H));
-        EXPECT_EQ(layer.format(), QImage::Format_RGB32);
-    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(dlg.Echogram().Layer(i).size(), QSize(W, H));
     EXPECT_EQ(dlg.Control(Id::Display)->size(), QSize(W, H));
 }
 
-TEST_F(Display, LastColumnShowsTheNewestPing)
+// The lists' texts reach the view at each redraw.
+TEST_F(Display, TheListTextsReachTheView)
 {
-    FillRow(999, 1023);
-    dlg.RenderEchogram();
-    EXPECT_EQ(Echo(kLastColumn, 100), Grey(255));
-    EXPECT_EQ(Echo(kLastColumn - 1, 100), Grey(0));
-
-    dlg.Intake().SetLastPing(1);
-    dlg.RenderEchogram();
-    EXPECT_EQ(Echo(kLastColumn, 100), Grey(0));  // row 0 now
-    EXPECT_EQ(Echo(kLastColumn - 1, 100), Grey(255));
-    EXPECT_EQ(Echo(40, 100), Grey(0));
-}
-
-TEST_F(Display, SamplesFromTheRangeText)
-{
-    // " 1 m" at 7.5 mm per slot: 133 slots over 428 rows; slot 132 shows
-    // on the last three rows only.
-    dlg.SetControlText(Id::DisplayRange, " 1 m");
-    dlg.Intake().Params().Resolution = 7.5f;
-    Store(999, 132, 1023);
-    dlg.RenderEchogram();
-    EXPECT_EQ(Echo(kLastColumn, 454), Grey(0));
-    EXPECT_EQ(Echo(kLastColumn, 455), Grey(255));
-    EXPECT_EQ(Echo(kLastColumn, 457), Grey(255));
-
-    // "Auto" with 7500 samples above 45000 mm: the whole row of 15000 slots,
-    // its last slot on the last pixel row.
-    dlg.SetControlText(Id::DisplayRange, "Auto Range");
-    dlg.Intake().Params().NSamples = 7500;
-    dlg.Intake().Params().Range_mm = 60000;
-    Store(999, 132, 0);
-    Store(999, 14999, 1023);
-    dlg.RenderEchogram();
-    EXPECT_EQ(Echo(kLastColumn, 456), Grey(0));
-    EXPECT_EQ(Echo(kLastColumn, 457), Grey(255));
-}
-
-TEST_F(Display, ModesFollowTheListTexts)
-{
-    // Slots 0 and 1 hold linear indexes 10 and 20.
     Store(999, 0, 40);
     Store(999, 1, 80);
-    const struct {
-        const char* output;
-        const char* scale;
-        int32_t mean;
-        int32_t linear;
-        int index;
-    } cases[] = {
-        {"Mean Amplitude", "Linear Scale", 1, 1, 13},
-        {"Max  Amplitude", "Linear Scale", 0, 1, 20},
-        {"mean amplitude", "linear", 0, 0, 162},  // case-sensitive: max of dB 136 and 162
-        {"Mean", "dB Scale", 1, 0, (136 + 136 + 162) / 3},
-    };
-    for (const auto& c : cases) {
-        dlg.SetControlText(Id::DataOutput, c.output);
-        dlg.SetControlText(Id::DataScale, c.scale);
-        dlg.RenderEchogram();
-        EXPECT_EQ(dlg.Echogram().MeanMode(), c.mean == 1) << c.output;
-        EXPECT_EQ(dlg.Echogram().LinearScale(), c.linear == 1) << c.scale;
-        EXPECT_EQ(Echo(kLastColumn, 30), Grey(c.index)) << c.output << " / " << c.scale;
-    }
-}
-
-TEST_F(Display, ProfileStripAndThresholdMarker)
-{
-    FillRow(999, 400);  // linear index 100: offset 25 from W - 142
+    dlg.SetControlText(Id::DataOutput, "Mean Amplitude");
+    dlg.SetControlText(Id::DataScale, "Linear Scale");
     dlg.RenderEchogram();
-    const int px0 = W - 142;
-    EXPECT_EQ(Echo(px0 + 25, 100), Grey(100));
-    EXPECT_EQ(Echo(px0 + 26, 100), Grey(155));  // grey companion on the linear scale
-    // Threshold 100 %: a dashed marker at offset 64, yellow on rows 4k, 4k + 1.
-    EXPECT_EQ(Echo(px0 + 64, 100), qRgb(255, 255, 0));
-    EXPECT_EQ(Echo(px0 + 64, 101), qRgb(255, 255, 0));
-    EXPECT_EQ(Echo(px0 + 64, 102), qRgb(0, 0, 0));
-    EXPECT_EQ(Echo(px0 + 64, 103), qRgb(0, 0, 0));
-
-    dlg.Intake().Params().Threshold = 0;
+    EXPECT_TRUE(dlg.Echogram().MeanMode());
+    EXPECT_TRUE(dlg.Echogram().LinearScale());
+    EXPECT_EQ(Echo(kLastColumn, 30), Grey(13));
+    dlg.SetControlText(Id::DataOutput, "Max  Amplitude");
     dlg.RenderEchogram();
-    EXPECT_EQ(Echo(px0, 100), qRgb(255, 255, 0));
-    EXPECT_EQ(Echo(px0 + 64, 100), kKey);
-}
-
-TEST_F(Display, StatusLineLiesInItsBoxOnWhite)
-{
-    std::strcpy(dlg.Intake().Params().TimeLocal, "#TimeLocal  20240102 03:04:05.06\r\n");
-    dlg.Intake().Params().Altitude_mm = 12345.0f;
-    dlg.Intake().Params().Pitch_deg = 2.0f;
-    dlg.RenderEchogram();
-    int white = 0;
-    int drawn = 0;
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            const QRgb p = Echo(x, y);
-            const bool echogramOrProfile = y >= 30 && y < H - 30 && x >= 40 && x < W - 77;
-            if (echogramOrProfile || p == kKey)
-                continue;
-            // Everything else on the layer is the status text in its box
-            // (moved one pixel up and left for the second pass).
-            ASSERT_TRUE(y >= H - 24 && y < H - 4 && x >= 39) << x << "," << y;
-            ++drawn;
-            white += p == Grey(255);
-        }
-    }
-    EXPECT_GT(white, 100);
-    EXPECT_GT(drawn - white, 100);
-}
-
-TEST_F(Display, CompositionLeavesOutTheKeyColour)
-{
-    // Gray: index 51 is (204, 204, 204); gray inverse: index 204 is.
-    for (const auto& [palette, amplitude] : {std::pair{"Gray", 204}, std::pair{"Gray Inverse", 816}}) {
-        dlg.SetControlText(Id::ColorPalette, palette);
-        dlg.BuildPalette();
-        FillRow(999, amplitude);
-        dlg.RenderEchogram();
-        ASSERT_EQ(Echo(kLastColumn, 100), kKey) << palette;
-        EXPECT_EQ(Composed().pixel(kLastColumn, 100), qRgb(0, 0, 0)) << palette;
-    }
-}
-
-TEST_F(Display, FrameGridAndColourBar)
-{
-    FillRow(999, 1023);
-    for (int r = 0; r < kPingRowsInUse; ++r)
-        Store(r, 0, 0);
-    FillRow(940, 600);  // the column under the second time line (x = 585)
-    dlg.RenderEchogram();
-    const QImage shown = Composed();
-
-    // Echogram pixels arrive unchanged.
-    EXPECT_EQ(shown.pixel(kLastColumn, 100), Grey(255));
-    EXPECT_EQ(shown.pixel(100, 100), Grey(0));
-    // Outlines just outside the echogram, profile strip and colour bar.
-    for (auto [x, y] : {std::pair{39, 100}, std::pair{W - 150, 100}, std::pair{100, 29},
-                        std::pair{100, H - 30}, std::pair{39, 29}, std::pair{W - 150, H - 30},
-                        std::pair{W - 147, 200}, std::pair{W - 79, 200}, std::pair{W - 61, 200},
-                        std::pair{W - 50, 200}, std::pair{W - 55, 29}, std::pair{W - 55, H - 30}})
-        EXPECT_EQ(shown.pixel(x, y), kGrid) << x << "," << y;
-    // The dotted time line at x = 585 lets the echogram show between dots.
-    EXPECT_EQ(shown.pixel(585, 100), kGrid);
-    EXPECT_EQ(shown.pixel(585, 101), Grey(150));
-    // Depth grid: 10 m in 2 m steps, 85.6 pixels apart, each line on the
-    // row of its depth: rows 116 (2 m), 201 (4 m), 287 (6 m) ...
-    EXPECT_EQ(shown.pixel(100, 116), kGrid);
-    EXPECT_EQ(shown.pixel(101, 116), Grey(0));
-    EXPECT_EQ(shown.pixel(100, 115), Grey(0));
-    EXPECT_EQ(shown.pixel(W - 146, 201), kGrid);
-    EXPECT_EQ(shown.pixel(100, 287), kGrid);
-    // Colour bar: strongest at the top.
-    EXPECT_EQ(shown.pixel(W - 55, 30), Grey(255));
-    EXPECT_EQ(shown.pixel(W - 55, H - 31), Grey(0));
-    // Margins stay black.
-    EXPECT_EQ(shown.pixel(W - 70, 5), qRgb(0, 0, 0));
-    EXPECT_EQ(shown.pixel(W - 3, H - 20), qRgb(0, 0, 0));
-}
-
-// A fresh echogram view: the palette follows the typed text, and a text
-// that names no palette keeps the one before (and its colours).
-TEST(EchogramViewPalette, ChoiceFromTypedTexts)
-{
-    const char* const named[] = {"Rainbow (White Background)", "Rainbow (Black Background)", "Gray",
-                                 "Gray Inverse"};
-    const struct {
-        const char* text;
-        int32_t before;
-        int32_t after;
-    } cases[] = {{"Gray Inverse", 1, 3}, {"White and Black", 0, 1}, {"Blue", 2, 2}, {"Blue", 0, 0},
-                 {"Rainbow (White Background)", 1, 0}};
-    for (const auto& c : cases) {
-        EchogramView view(W, H);
-        DisplaySettings settings;
-        settings.paletteText = named[c.before];
-        view.Apply(settings);
-        view.BuildPalette();
-        ASSERT_EQ(view.PaletteChoice(), c.before);
-        const int32_t red0 = view.Palette()[0][0];
-        settings.paletteText = c.text;
-        view.Apply(settings);
-        view.BuildPalette();
-        EXPECT_EQ(view.PaletteChoice(), c.after) << c.text;
-        if (c.before == c.after) {
-            EXPECT_EQ(view.Palette()[0][0], red0) << "colours unchanged";
-        }
-    }
-    // The scale helpers follow the Data Scale choice.
-    EchogramView view(W, H);
-    DisplaySettings settings;
-    settings.linear = true;
-    view.Apply(settings);
-    EXPECT_EQ(view.PaletteIndex(4), 1);
-    EXPECT_FLOAT_EQ(view.ScaleValue(8.0f), 2.0f);
-    settings.linear = false;
-    view.Apply(settings);
-    EXPECT_EQ(view.PaletteIndex(4), 51);
+    EXPECT_EQ(Echo(kLastColumn, 30), Grey(20));
 }
 
 TEST_F(Display, RepaintRequestComposesTheDisplay)
