@@ -1,5 +1,7 @@
 #include "export/ExportJob.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 #include <utility>
@@ -198,8 +200,12 @@ ExportResult ExportDataLog(const std::string& input, const ExportOptions& option
         result.error = "cannot write " + out.gpx->Path() + ": " + gpxTrackHeld->Error();
         return result;
     }
-    // The marks' own file, only when some of them have a place.
-    out.events = out.Add(options.geojson && !points.empty(), base + ".events.geojson");
+    // The marks' own file when some of them have a place, and also where an
+    // earlier export left one: its points would no longer be the log's marks.
+    const std::string eventsPath = base + ".events.geojson";
+    struct stat earlier {};
+    const bool replacesEarlier = ::lstat(eventsPath.c_str(), &earlier) == 0;
+    out.events = out.Add(options.geojson && (!points.empty() || replacesEarlier), eventsPath);
     if (out.events)
         WriteEventsGeoJson(*out.events, points);
     result.error = out.FinishAll();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -128,6 +129,46 @@ TEST(ExportEvents, EachPingRowEndsWithItsMarks)
         EXPECT_EQ(Exists(base + ".events.geojson"), points);
         EXPECT_EQ(result.written.size(), points ? 4u : 3u);
     }
+}
+
+// An events file left by an earlier export is written again, empty, once
+// no mark has a place (the marks changed, or their file is gone): its old
+// points are no longer the log's marks.
+TEST(ExportEvents, AnEarlierEventsFileDoesNotOutliveItsMarks)
+{
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString() + "/in";
+    ASSERT_TRUE(WriteFile(base + ".log", ThreePings()));
+    EventMark placed = Mark(1, 2, "placed");
+    placed.latitude = 60.25;
+    placed.longitude = 5.5;
+    const struct {
+        const char* name;
+        std::vector<EventMark> marks;  // empty: no events file
+        int points;
+    } steps[] = {
+        {"a mark with a place", {placed}, 1},
+        {"the mark without its place", {Mark(1, 2, "no place")}, 0},
+        {"the events file removed", {}, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.marks.empty())
+            ASSERT_EQ(std::remove((base + ".events.csv").c_str()), 0);
+        else
+            ASSERT_TRUE(WriteFile(base + ".events.csv", EventsCsv(step.marks)));
+        ProblemTexts observer;
+        const ExportResult result = ExportDataLog(base + ".log", {}, observer);
+        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_TRUE(Exists(base + ".events.geojson"));
+        EXPECT_EQ(FeaturesOf(base + ".events.geojson").size(), step.points);
+        EXPECT_EQ(result.written.size(), 4u);
+    }
+    // A log exported for the first time without placed marks gets no file.
+    ASSERT_TRUE(WriteFile(base + "2.log", ThreePings()));
+    ProblemTexts observer;
+    ASSERT_TRUE(ExportDataLog(base + "2.log", {}, observer).ok);
+    EXPECT_FALSE(Exists(base + "2.events.geojson"));
 }
 
 // Fixes at 02:04:04 and 02:04:05: ping 1 lies between them, ping 2 a
