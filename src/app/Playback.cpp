@@ -107,11 +107,15 @@ void CVessaDlg::OnSelectInputFile()
     const bool played = RunPlayback();
     m_Playback.SetRunning(false);
     UpdateStatusLamp();
-    // The end is noted, and the status line drawn for the last ping, as the
-    // Sensors panel already shows it.
+    // The end is noted, and the echogram drawn up to the last ping, with the
+    // status line as the Sensors panel already shows it: also where nothing
+    // was drawn before (a first log shorter than the redraw's stride of five
+    // pings would otherwise stay invisible).
     if (played) {
-        if (m_Echogram.HasRendered())
+        if (m_Echogram.HasRendered() || m_Intake.LastPing() != firstPing) {
             RenderEchogram();
+            RequestDisplayRepaint();
+        }
         ConsoleAppend(">> Playback ended: " + m_Playback.InputPath() + ", " +
                       std::to_string(static_cast<int64_t>(m_Intake.LastPing()) - firstPing) +
                       " pings shown\r\n");

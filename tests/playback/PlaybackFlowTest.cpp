@@ -2,14 +2,18 @@
 // button states, the whole-file loop, STOP, PAUSE, REPLAY, the report file,
 // bad files and the refusal while the instrument is connected.
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "intake/PingHistoryShape.h"
 #include "PlaybackHarness.h"
+#include "support/ScriptedDialogs.h"
 
 namespace {
 
@@ -55,6 +59,38 @@ TEST(PlaybackFlow, EmptyFileEndsAtOnceInTheEndedState)
     EXPECT_EQ(dlg.Playback().PlayFile(), nullptr);
     EXPECT_NE(dlg.ConsoleText().find("\r\n  Check input data log file: " + path + "\r\n\r\n"),
               std::string::npos);
+}
+
+// Right after start nothing has been drawn. A log too short for a redraw of
+// its own (every fifth ping), played first, is still drawn when it ends.
+TEST(PlaybackFlow, AShortLogPlayedFirstIsDrawnWhenItEnds)
+{
+    auto fresh = std::make_unique<CVessaDlg>();
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& answers = *scripted;
+    fresh->SetDialogs(std::move(scripted));
+    fresh->OnInitDialog();
+    ASSERT_FALSE(fresh->Echogram().HasRendered());
+
+    TempFolder folder;
+    const std::string path = folder.File("short.log");
+    std::string text;
+    for (int n = 1; n <= 3; ++n)
+        text += "#DeviceID 7\r\n#Ping " + std::to_string(n) +
+                "\r\n#Range,m 10\r\n##DataStart\r\n1023\r\n1023\r\n##DataEnd\r\n";
+    WriteBytes(path, text);
+    ChooseAndPlay(*fresh, answers, path);
+
+    EXPECT_NE(fresh->ConsoleText().find("3 pings shown"), std::string::npos);
+    ASSERT_TRUE(fresh->Echogram().HasRendered());
+    // The newest column holds the last ping's strong samples, not the key colour.
+    const QImage& echo = fresh->Echogram().Layer(0);
+    const QRgb key = fresh->Echogram().KeyColour().rgb();
+    const int x = echo.width() - 151;
+    bool drawn = false;
+    for (int y = 30; y < echo.height() - 30 && !drawn; ++y)
+        drawn = echo.pixel(x, y) != key;
+    EXPECT_TRUE(drawn);
 }
 
 TEST(PlaybackFlow, ReadsAFileOfTenFullChunksAndFiveBytesCompletely)
