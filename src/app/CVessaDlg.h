@@ -225,6 +225,12 @@ public:
     void PaintDisplay(QPainter& painter);
     // Asks for a repaint of the display area without erasing it first.
     void RequestDisplayRepaint();
+    // The echogram drawn again and the display area repainted.
+    void RedrawEchogram()
+    {
+        RenderEchogram();
+        RequestDisplayRepaint();
+    }
     void BuildPalette();
     // The display lists' choices as one value.
     DisplaySettings DisplayChoices() const;

@@ -71,10 +71,7 @@ DisplayOptionsHooks CVessaDlg::OptionsHooks()
 {
     DisplayOptionsHooks hooks;
     hooks.repaint = [this] { RequestDisplayRepaint(); };
-    hooks.redraw = [this] {
-        RenderEchogram();
-        RequestDisplayRepaint();
-    };
+    hooks.redraw = [this] { RedrawEchogram(); };
     hooks.nightChanged = [this](bool night) {
         // A default palette hands the window back to the application's colours.
         setPalette(night ? NightPalette() : QPalette());

@@ -80,8 +80,7 @@ void CVessaDlg::PlaceEventMark()
     std::string problem;
     const bool written = m_Events.Add(mark, problem);
     m_Echogram.AddEventMark(counter, mark.number);
-    RenderEchogram();
-    RequestDisplayRepaint();
+    RedrawEchogram();
 
     char altitude[48] = "no bottom";
     if (mark.altitudeM)

@@ -27,8 +27,7 @@ int32_t CVessaDlg::ShownEnd() const
 void CVessaDlg::ScrollEchogram(int32_t pings)
 {
     m_LookBack.Scroll(pings, m_Intake.LastPing(), SteadyMilliseconds());
-    RenderEchogram();
-    RequestDisplayRepaint();
+    RedrawEchogram();
 }
 
 void CVessaDlg::BackToLive()
@@ -36,16 +35,13 @@ void CVessaDlg::BackToLive()
     if (!m_LookBack.Active())
         return;
     m_LookBack.BackToLive();
-    RenderEchogram();
-    RequestDisplayRepaint();
+    RedrawEchogram();
 }
 
 void CVessaDlg::ExpireLookBack()
 {
-    if (m_LookBack.ExpireIfIdle(SteadyMilliseconds())) {
-        RenderEchogram();
-        RequestDisplayRepaint();
-    }
+    if (m_LookBack.ExpireIfIdle(SteadyMilliseconds()))
+        RedrawEchogram();
 }
 
 std::string CVessaDlg::LookBackText() const

@@ -112,10 +112,8 @@ void CVessaDlg::OnSelectInputFile()
     // was drawn before (a first log shorter than the redraw's stride of five
     // pings would otherwise stay invisible).
     if (played) {
-        if (m_Echogram.HasRendered() || m_Intake.LastPing() != firstPing) {
-            RenderEchogram();
-            RequestDisplayRepaint();
-        }
+        if (m_Echogram.HasRendered() || m_Intake.LastPing() != firstPing)
+            RedrawEchogram();
         ConsoleAppend(">> Playback ended: " + m_Playback.InputPath() + ", " +
                       std::to_string(static_cast<int64_t>(m_Intake.LastPing()) - firstPing) +
                       " pings shown\r\n");

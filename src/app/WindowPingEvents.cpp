@@ -125,8 +125,7 @@ void WindowPingEvents::PingCompleted()
 
 void WindowPingEvents::Redraw()
 {
-    m_Dlg.RenderEchogram();
-    m_Dlg.RequestDisplayRepaint();
+    m_Dlg.RedrawEchogram();
 }
 
 bool WindowPingEvents::PlayedRedrawDue(int32_t counter, int64_t nowMs)

@@ -104,8 +104,9 @@ private:
     bool m_SampleCountKnown = false;
     bool m_RecordOpen = false;      // a "#DeviceID" line began a ping record not yet ended
     bool m_PingNumberRead = false;  // that record's "#Ping" line was read
-    bool m_DeviceLineSeen = false;  // the log has shown a "#DeviceID" line
-    bool m_EchoPingEnded = false;   // an echosounder ping of the log has ended
+    // No "#DeviceID" line and no echosounder ping end yet: a ping ending now
+    // may have begun before the log did.
+    bool m_AtLogStart = true;
     GapResume m_Resume;             // passes over a cut ping's remains
     int32_t m_RowDirty = 0;  // slots from 0 on that may not be 0
     std::optional<RecordTime> m_Local;
@@ -217,13 +218,13 @@ void Reader::EndEchoPing(int64_t offset)
 {
     m_Echo.pingState = 0;
     m_RecordOpen = false;
-    const bool first = !m_EchoPingEnded;
-    m_EchoPingEnded = true;
+    const bool atLogStart = m_AtLogStart;
+    m_AtLogStart = false;
     // Recording that began inside a ping leaves its tail at the top of the
     // log: from a "#Range" line on, with neither the ping's "#DeviceID" nor
     // its "#Ping" line. Read as a ping it would be a row under number 0 at
     // the log's opening time.
-    if (first && !m_DeviceLineSeen && !m_PingNumberRead) {
+    if (atLogStart && !m_PingNumberRead) {
         Problem(m_RowStart, "the log began inside this ping (no \"#DeviceID\" or \"#Ping\" "
                             "line before it); not exported");
         return;
@@ -271,7 +272,7 @@ void Reader::Line(const ScannedLine& scanned, int64_t offset)
         m_Resume.NotePingStartLine();
         m_RecordOpen = true;
         m_PingNumberRead = false;
-        m_DeviceLineSeen = true;
+        m_AtLogStart = false;
     }
     if (kind == HeaderLineKind::Taken && Contains(line, "#Ping"))
         m_PingNumberRead = true;
