@@ -6,12 +6,14 @@
 // the same run, the rule written out plainly (the scale formula for every
 // slot, no table, no shortcut) as the baseline; and scrolling while looking
 // back; and the one-new-ping and every-row-new redraws on the display of a
-// 1920 x 1080 window.
+// 1920 x 1080 window; and the composition of the display for a repaint
+// (frame, grid, labels and colour bar drawn, the layers composed).
 //
 // Arguments of each case: mean mode (0/1), linear scale (0/1).
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -214,8 +216,29 @@ void BM_ColumnLoops(benchmark::State& state)
     Label(state, state.range(2) == 0 ? " fastest" : " plain");
 }
 
+// One repaint of the display area: the frame and labels drawn afresh, the
+// echogram and frame layers composed and painted onto the area's image.
+void BM_ComposeDisplay(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    setup.Modes(state);
+    setup.dlg.RenderEchogram();
+    QImage area(kDisplayWidth, kDisplayHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&area);
+        setup.dlg.Echogram().Compose(painter, setup.dlg.Intake().Params());
+        benchmark::ClobberMemory();
+    }
+    Label(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ComposeDisplay)
+    ->ArgsProduct({{0}, {0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColumnLoops)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderEchogram)
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})

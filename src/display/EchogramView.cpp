@@ -192,15 +192,12 @@ void EchogramView::Compose(QPainter& painter, const DeviceParamsRecord& params)
 {
     m_KeyColour = kKeyColour;
     CreateLayers();
-    const PixelBuffer base = LayerView(m_Layers[2]);
-    base.Fill(PackRgb(0, 0, 0));
     DrawFrameAndAxes(params);
     DrawAlarmStrip(params);
     DrawEventMarks();
     DrawDepthFigure(params);
-    const uint32_t key = LayerColour(m_KeyColour);
-    CopyKeyed(LayerView(m_Layers[0]), base, key);
-    CopyKeyed(LayerView(m_Layers[1]), base, key);
+    ComposeKeyed(LayerView(m_Layers[0]), LayerView(m_Layers[1]), LayerView(m_Layers[2]),
+                 LayerColour(m_KeyColour), PackRgb(0, 0, 0));
     // The base never holds the key colour, so it arrives whole.
     painter.drawImage(QPoint(0, 0), m_Layers[2]);
 }

@@ -54,3 +54,28 @@ void CopyKeyed(const PixelBuffer& source, const PixelBuffer& target, uint32_t ke
         }
     }
 }
+
+void ComposeKeyed(const PixelBuffer& lower, const PixelBuffer& upper, const PixelBuffer& target,
+                  uint32_t key, uint32_t background)
+{
+    if (lower.width != target.width || lower.height != target.height ||
+        upper.width != target.width || upper.height != target.height) {
+        target.Fill(background);
+        CopyKeyed(lower, target, key);
+        CopyKeyed(upper, target, key);
+        return;
+    }
+    const uint32_t rgbKey = key & 0x00ffffffu;
+    for (int y = 0; y < target.height; ++y) {
+        const uint32_t* below = lower.Row(y);
+        const uint32_t* above = upper.Row(y);
+        uint32_t* to = target.Row(y);
+        // Branch-free, so the loop runs on vector registers.
+        for (int x = 0; x < target.width; ++x) {
+            const uint32_t b = below[x];
+            const uint32_t a = above[x];
+            const uint32_t under = (b & 0x00ffffffu) != rgbKey ? (b | 0xff000000u) : background;
+            to[x] = (a & 0x00ffffffu) != rgbKey ? (a | 0xff000000u) : under;
+        }
+    }
+}

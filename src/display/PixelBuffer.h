@@ -38,3 +38,11 @@ struct PixelBuffer {
 // pixel whose colour (alpha ignored) equals `key`. The overlapping part of
 // two views of different sizes is copied.
 void CopyKeyed(const PixelBuffer& source, const PixelBuffer& target, uint32_t key);
+
+// Composes two layers onto `target` in one pass: each pixel becomes the
+// upper layer's where that is not `key` (alpha ignored), else the lower
+// layer's where that is not, else `background`; a layer's pixel arrives
+// opaque. The same result as filling `target` with `background` and copying
+// the lower, then the upper layer with CopyKeyed, also where sizes differ.
+void ComposeKeyed(const PixelBuffer& lower, const PixelBuffer& upper, const PixelBuffer& target,
+                  uint32_t key, uint32_t background);

@@ -1,9 +1,11 @@
 // Drawing primitives of the layers: dotted lines leave gaps, outlines lie
 // just outside an area, writes outside the buffer are dropped, the keyed
-// copy leaves the key colour out.
+// copy leaves the key colour out, and the one-pass composition of two
+// layers gives what filling and two keyed copies give.
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "display/PixelBuffer.h"
@@ -82,6 +84,43 @@ TEST(PixelBuffer, KeyedCopyLeavesOutTheKeyColour)
     EXPECT_EQ(base.view.At(1, 0), 0xff123456u);
     EXPECT_EQ(base.view.At(2, 0), 0xff000000u);
     EXPECT_EQ(base.view.At(3, 0), 0xffcccccdu);
+}
+
+// Layers of key pixels, key pixels with another alpha byte, colours one off
+// the key and random colours; the background is black.
+TEST(PixelBuffer, OnePassCompositionEqualsFillAndTwoKeyedCopies)
+{
+    struct Case {
+        const char* what;
+        int lowerWidth, lowerHeight, upperWidth, upperHeight;
+    };
+    const Case cases[] = {
+        {"layers of the target's size", 37, 11, 37, 11},
+        {"a lower layer larger than the target", 40, 12, 37, 11},
+        {"an upper layer smaller than the target", 37, 11, 20, 5},
+    };
+    std::mt19937 random(7);
+    const uint32_t choices[] = {kKey, 0x00ccccccu, 0xffcccccdu, 0xffcdccccu, 0x12345678u, 0};
+    auto scatter = [&](const Canvas& c) {
+        for (int y = 0; y < c.view.height; ++y)
+            for (int x = 0; x < c.view.width; ++x)
+                c.view.Set(x, y, random() % 3 == 0 ? static_cast<uint32_t>(random())
+                                                   : choices[random() % std::size(choices)]);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas lower(c.lowerWidth, c.lowerHeight, kKey);
+        Canvas upper(c.upperWidth, c.upperHeight, kKey);
+        scatter(lower);
+        scatter(upper);
+        Canvas expected(37, 11, 0);
+        expected.view.Fill(0xff000000u);
+        CopyKeyed(lower.view, expected.view, kKey);
+        CopyKeyed(upper.view, expected.view, kKey);
+        Canvas composed(37, 11, 0x0badf00du);
+        ComposeKeyed(lower.view, upper.view, composed.view, kKey, 0xff000000u);
+        EXPECT_EQ(composed.store, expected.store);
+    }
 }
 
 }  // namespace
