@@ -17,6 +17,7 @@
 #include "ui/ControlTable.h"
 #include "ui/ListTextFallback.h"
 #include "ui/DialogFont.h"
+#include "ui/KeptProgressBar.h"
 #include "ui/PaintHookWidget.h"
 
 namespace {
@@ -80,7 +81,7 @@ QWidget* MakeControl(const ControlDef& item, QWidget* parent, QPlainTextEdit** c
         return label;
     }
     case ControlKind::ProgressBar: {
-        auto* bar = new QProgressBar(parent);
+        auto* bar = new KeptProgressBar(parent);
         bar->setTextVisible(false);
         // It steps several times a ping: filling its own background spares
         // the left column under it a repaint at every step.

@@ -1,6 +1,7 @@
 #include "logging/DataLog.h"
 
-#include <chrono>
+#include <time.h>
+
 #include <cstring>
 
 #include "logging/CalendarTime.h"
@@ -69,11 +70,14 @@ void DataLog::ReportWriteError(int error)
 }
 
 namespace {
+// A batch's age is read at every record: the coarse monotonic clock (a few
+// milliseconds fine, plenty for a 50 ms limit) is read without asking the
+// hardware, at a fraction of the precise clock's cost.
 int64_t SteadyMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 }  // namespace
 
@@ -113,8 +117,9 @@ void DataLog::WriteRawRecord(const char* line, int32_t length, bool gpsConnected
     if (m_LogOpen == 0 || !m_LogFile || !line || length < 0)
         return;
     const std::string_view text(line, static_cast<size_t>(length));
-    const bool pingStart = IsPingStartLine(text);
-    const bool depthSentence = IsDepthSentence(text);
+    const RecordMarks marks = MarksOfRecordLine(text);
+    const bool pingStart = marks.pingStart;
+    const bool depthSentence = marks.depthSentence;
 
     // Inside a batch the record is gathered straight into it; outside one it
     // is built in a buffer kept between records and goes to the system in

@@ -170,6 +170,7 @@ TEST(RecordRules, WhichLinesAreStamped)
         {"SDDPT,12.3\r\n", false, false},        // no "$"
         {"$SDDBT,1.0,f,0.3,M\r\n", false, false},
         {"DPT then $ later\n", false, true},
+        {"$GPGGA,1#DeviceID,DPT\r\n", true, true},
         {"12.5\r\n", false, false},
         {"#Devi\0ceID\r\n"sv, false, false},
         // The rule reads only the given bytes.
@@ -179,6 +180,9 @@ TEST(RecordRules, WhichLinesAreStamped)
         SCOPED_TRACE(std::string(c.line));
         EXPECT_EQ(IsPingStartLine(c.line), c.pingStart);
         EXPECT_EQ(IsDepthSentence(c.line), c.depth);
+        const RecordMarks marks = MarksOfRecordLine(c.line);
+        EXPECT_EQ(marks.pingStart, c.pingStart);
+        EXPECT_EQ(marks.depthSentence, c.depth);
     }
 }
 

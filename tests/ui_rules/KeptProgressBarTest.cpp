@@ -1,0 +1,91 @@
+// The progress bar that keeps its pictures looks exactly like the stock bar
+// at every value and state, and makes a picture once per value.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QTest>
+#include <QWidget>
+
+#include "ui/KeptProgressBar.h"
+
+namespace {
+
+class KeptProgressBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Window.resize(260, 80);
+        for (QProgressBar* bar : {static_cast<QProgressBar*>(m_Kept), m_Stock}) {
+            // As the main window sets up its bar.
+            bar->setTextVisible(false);
+            bar->setAutoFillBackground(true);
+            bar->setRange(0, 100);
+            bar->setValue(0);
+        }
+        m_Kept->setGeometry(10, 10, 221, 23);
+        m_Stock->setGeometry(10, 45, 221, 23);
+        m_Window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_Window));
+    }
+
+    void Show(int value)
+    {
+        m_Kept->setValue(value);
+        m_Stock->setValue(value);
+    }
+    bool LookAlike() const { return m_Kept->grab().toImage() == m_Stock->grab().toImage(); }
+
+    QWidget m_Window;
+    KeptProgressBar* m_Kept = new KeptProgressBar(&m_Window);
+    QProgressBar* m_Stock = new QProgressBar(&m_Window);
+};
+
+TEST_F(KeptProgressBarTest, LooksLikeTheStockBarAtEveryValueAndState)
+{
+    struct Case {
+        const char* what;
+        int range;
+        bool enabled;
+        int width;
+    };
+    const Case cases[] = {
+        {"a ping's range", 100, true, 221},
+        {"a command's range", 20, true, 221},
+        {"disabled", 100, false, 221},
+        {"a wider window", 100, true, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (QProgressBar* bar : {static_cast<QProgressBar*>(m_Kept), m_Stock}) {
+            bar->setRange(0, c.range);
+            bar->setEnabled(c.enabled);
+            bar->resize(c.width, 23);
+        }
+        // Every value, then some again from kept pictures.
+        for (int value : {0, 1, 2, 7, c.range / 2, c.range - 1, c.range, 7, 0, c.range}) {
+            Show(value);
+            EXPECT_TRUE(LookAlike()) << "value " << value;
+        }
+    }
+}
+
+TEST_F(KeptProgressBarTest, KeepsOnePicturePerValueUntilTheLookChanges)
+{
+    for (int ping = 0; ping < 20; ++ping)
+        for (int value : {0, 6, 12, 100}) {
+            Show(value);
+            m_Kept->grab();
+        }
+    EXPECT_EQ(m_Kept->KeptPictures(), 4u);
+    m_Kept->resize(200, 23);
+    m_Kept->grab();
+    EXPECT_EQ(m_Kept->KeptPictures(), 1u) << "a new size starts afresh";
+    m_Kept->setRange(0, 0);  // busy: painted as usual, nothing kept anew
+    m_Kept->grab();
+    EXPECT_EQ(m_Kept->KeptPictures(), 1u);
+}
+
+}  // namespace
