@@ -1,7 +1,10 @@
 // The whole live program at the simulator's defaults (5 pings/s of 2,666
 // samples, echosounder mode, with its GPS): the window connects through the
-// real connect sequence with a data log open, then runs for ten seconds as
-// the operator leaves it. Counters:
+// real connect sequence with a data log open, then runs as the operator
+// leaves it. Ten seconds are measured twice: from 2 s after the connect (the
+// first pings, while the program still meets everything for the first time:
+// fresh rows of the ping store, first pictures of the progress bar) and
+// from 60 s after it, as a survey runs for hours. Counters:
 //
 // - cpu_percent: the program's CPU (all its threads) against wall time;
 // - writes_per_s: write calls of the program a second (the kernel's count
@@ -38,6 +41,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 CVessaDlg* g_Dlg = nullptr;
+Clock::time_point g_Connected;
 
 double ProcessCpuSeconds()
 {
@@ -64,6 +68,11 @@ void BM_LiveProgramAtSimulatorDefaults(benchmark::State& state)
         state.SkipWithError("no data log was opened at connect");
         return;
     }
+    // The program runs on until the case's start, counted from the connect.
+    const auto from = g_Connected + std::chrono::seconds(state.range(0));
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(from - Clock::now());
+    if (wait.count() > 0)
+        PumpEventsFor(static_cast<int>(wait.count()));
     for (auto _ : state) {
         const int32_t firstPing = g_Dlg->Intake().LastPing();
         const long long writesBefore = WriteCalls();
@@ -82,6 +91,9 @@ void BM_LiveProgramAtSimulatorDefaults(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LiveProgramAtSimulatorDefaults)
+    ->ArgName("from_s")
+    ->Arg(2)
+    ->Arg(60)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -126,8 +138,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the connect did not finish\n");
             return 1;
         }
-        // The first pings settle the display and the log before measuring.
-        PumpEventsFor(2000);
+        g_Connected = Clock::now();
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

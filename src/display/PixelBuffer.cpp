@@ -4,8 +4,10 @@
 
 void PixelBuffer::Fill(uint32_t colour) const
 {
-    for (int y = 0; y < height; ++y)
-        std::fill(Row(y), Row(y) + width, colour);
+    const int rows = height;
+    const int columns = width;
+    for (int y = 0; y < rows; ++y)
+        std::fill(Row(y), Row(y) + columns, colour);
 }
 
 void PixelBuffer::HorizontalLine(int x0, int x1, int y, uint32_t colour) const
@@ -66,12 +68,16 @@ void ComposeKeyed(const PixelBuffer& lower, const PixelBuffer& upper, const Pixe
         return;
     }
     const uint32_t rgbKey = key & 0x00ffffffu;
-    for (int y = 0; y < target.height; ++y) {
+    // Sizes in locals: a store through `to` could otherwise change them, and
+    // a loop of unknown length stays scalar.
+    const int width = target.width;
+    const int height = target.height;
+    for (int y = 0; y < height; ++y) {
         const uint32_t* below = lower.Row(y);
         const uint32_t* above = upper.Row(y);
         uint32_t* to = target.Row(y);
         // Branch-free, so the loop runs on vector registers.
-        for (int x = 0; x < target.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint32_t b = below[x];
             const uint32_t a = above[x];
             const uint32_t under = (b & 0x00ffffffu) != rgbKey ? (b | 0xff000000u) : background;
