@@ -15,7 +15,10 @@
 //   was moved on while a line was processed) taking stops: no byte that was
 //   never received enters a line.
 
+#include <algorithm>
+#include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "intake/LineBytes.h"
@@ -30,12 +33,74 @@ struct LineAssemblyState {
     int32_t& bytesIn;   // bytes taken so far
 };
 
-// Source: int32_t Waiting() (bytes waiting now) and bool Take(unsigned char&).
-// OnLine: called with `ready` set to 1 and the line in the buffer; it is
-// expected to consume the line (and clear `ready`) before it returns.
-// Returns the count of waiting bytes taken at the start.
+// A source that also lends its oldest bytes a piece at a time:
+// int32_t Peek(const unsigned char*& data) (the bytes lying in one piece, 0
+// when empty) and void Drop(int32_t n) (the first n of them are taken).
+template <class Source>
+concept SpanLineSource = requires(Source& source, const unsigned char*& data, int32_t n) {
+    { source.Peek(data) } -> std::convertible_to<int32_t>;
+    source.Drop(n);
+};
+
+// Adds `n` taken bytes to the count, which stops at its largest value
+// instead of turning negative after 2 GiB of one session.
+inline void CountBytesIn(int32_t& bytesIn, int32_t n)
+{
+    bytesIn = bytesIn > std::numeric_limits<int32_t>::max() - n
+                  ? std::numeric_limits<int32_t>::max()
+                  : bytesIn + n;
+}
+
+// The rules above for a source that lends its bytes in pieces: the bytes up
+// to a LF are copied whole instead of byte by byte.
 template <class Source, class OnLine>
-int32_t AssembleLines(Source& source, LineAssemblyState state, OnLine&& onLine)
+int32_t AssembleSpans(Source& source, LineAssemblyState state, OnLine&& onLine)
+{
+    const int32_t count = source.Waiting();
+    if (state.ready != 0)
+        return count;
+    if (state.len < 0 || state.len >= kLineLimit)
+        state.len = 0;
+    int32_t left = count;
+    while (left > 0) {
+        const unsigned char* data = nullptr;
+        int32_t lent = source.Peek(data);
+        if (lent <= 0)
+            return count;
+        lent = std::min(lent, left);
+        const auto* lf = static_cast<const unsigned char*>(std::memchr(data, '\n', static_cast<size_t>(lent)));
+        const int32_t chunk = lf ? static_cast<int32_t>(lf - data) + 1 : lent;
+        // A line that fills the buffer without its LF restarts, so only its
+        // last piece stays.
+        for (int32_t at = 0; at < chunk;) {
+            const int32_t piece = std::min(chunk - at, kLineLimit - state.len);
+            std::memcpy(state.buf + state.len, data + at, static_cast<size_t>(piece));
+            state.len += piece;
+            at += piece;
+            const bool lineEnd = lf && at == chunk;
+            if (state.len >= kLineLimit && !lineEnd)
+                state.len = 0;
+        }
+        source.Drop(chunk);
+        left -= chunk;
+        CountBytesIn(state.bytesIn, chunk);
+        if (lf) {
+            if (state.len < kLineLimit)
+                state.buf[state.len] = '\0';
+            const int32_t rest = source.Waiting();
+            state.ready = 1;
+            onLine();
+            state.len = 0;
+            if (rest < kResumeThreshold)
+                return count;
+        }
+    }
+    return count;
+}
+
+// The rules above, one byte at a time.
+template <class Source, class OnLine>
+int32_t AssembleBytes(Source& source, LineAssemblyState state, OnLine&& onLine)
 {
     const int32_t count = source.Waiting();
     if (state.ready != 0)
@@ -48,10 +113,7 @@ int32_t AssembleLines(Source& source, LineAssemblyState state, OnLine&& onLine)
         unsigned char byte = 0;
         if (!source.Take(byte))
             return count;
-        // The count stops at its largest value instead of turning negative
-        // after 2 GiB of one session.
-        if (state.bytesIn < std::numeric_limits<int32_t>::max())
-            ++state.bytesIn;
+        CountBytesIn(state.bytesIn, 1);
         const char ch = static_cast<char>(byte);
         StoreLineByte(state.buf, kLineLimit, state.len, ch);
         if (FinishLineByte(state.buf, kLineLimit, state.len, ch)) {
@@ -64,4 +126,18 @@ int32_t AssembleLines(Source& source, LineAssemblyState state, OnLine&& onLine)
         }
     }
     return count;
+}
+
+// Source: int32_t Waiting() (bytes waiting now) and bool Take(unsigned char&),
+// and Peek and Drop where it lends its bytes in pieces. OnLine: called with
+// `ready` set to 1 and the line in the buffer; it is expected to consume the
+// line (and clear `ready`) before it returns. Returns the count of waiting
+// bytes taken at the start.
+template <class Source, class OnLine>
+int32_t AssembleLines(Source& source, LineAssemblyState state, OnLine&& onLine)
+{
+    if constexpr (SpanLineSource<Source>)
+        return AssembleSpans(source, state, onLine);
+    else
+        return AssembleBytes(source, state, onLine);
 }

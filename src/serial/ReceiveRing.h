@@ -61,3 +61,22 @@ inline bool RingTakeByte(const unsigned char* storage, const std::atomic<int32_t
     tail.store(RingAdvance(t, 1), std::memory_order_release);
     return true;
 }
+
+// Reader side: the oldest waiting bytes that lie in one piece (up to the
+// storage's end) in `data`; their count, 0 when the ring is empty.
+inline int32_t RingPeekSpan(const unsigned char* storage, const std::atomic<int32_t>& head,
+                            const std::atomic<int32_t>& tail, const unsigned char*& data)
+{
+    const int32_t t = tail.load(std::memory_order_relaxed);
+    const int32_t h = head.load(std::memory_order_acquire);
+    data = storage + t;
+    return h >= t ? h - t : kQueueSize - t;
+}
+
+// Reader side: the oldest `count` bytes (no more than RingPeekSpan gave)
+// are done with.
+inline void RingDropSpan(std::atomic<int32_t>& tail, int32_t count)
+{
+    tail.store(RingAdvance(tail.load(std::memory_order_relaxed), count),
+               std::memory_order_release);
+}

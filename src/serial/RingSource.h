@@ -1,6 +1,6 @@
 #pragma once
 // The reader side of a channel's ring as a line source: the bytes waiting
-// now, and the oldest of them taken one at a time.
+// now, and the oldest of them taken one at a time or a piece at a time.
 
 #include <cstdint>
 
@@ -10,4 +10,6 @@ struct RingSource {
     CCommPort& channel;
     int32_t Waiting() const { return channel.QueueUsed(); }
     bool Take(unsigned char& byte) { return channel.TakeByte(byte); }
+    int32_t Peek(const unsigned char*& data) const { return channel.PeekSpan(data); }
+    void Drop(int32_t count) { channel.DropSpan(count); }
 };

@@ -1,9 +1,11 @@
 // Line assembly alone: bytes from a scripted source, lines seen by a
-// recording processor that consumes them like ProcessLine does.
+// recording processor that consumes them like ProcessLine does. Every case
+// runs with a source that hands out bytes one at a time and with one that
+// lends them in pieces of at most seven bytes (as a ring's wrap splits them).
 
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,18 +15,34 @@
 namespace {
 
 struct ScriptSource {
-    std::deque<unsigned char> bytes;
-    int32_t Waiting() const { return static_cast<int32_t>(bytes.size()); }
+    std::string bytes;
+    size_t at = 0;  // the oldest byte not taken
+    int32_t Waiting() const { return static_cast<int32_t>(bytes.size() - at); }
     bool Take(unsigned char& byte)
     {
-        if (bytes.empty())
+        if (at == bytes.size())
             return false;
-        byte = bytes.front();
-        bytes.pop_front();
+        byte = static_cast<unsigned char>(bytes[at++]);
         return true;
     }
-    void Add(const std::string& text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
+    void Add(const std::string& text) { bytes += text; }
+    void Clear() { at = bytes.size(); }
 };
+
+struct PieceSource : ScriptSource {
+    static constexpr int32_t kPiece = 7;
+    int32_t Peek(const unsigned char*& data) const
+    {
+        data = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        return std::min(Waiting(), kPiece);
+    }
+    void Drop(int32_t n)
+    {
+        EXPECT_LE(n, std::min(Waiting(), kPiece)) << "more dropped than lent";
+        at += static_cast<size_t>(n);
+    }
+};
+static_assert(SpanLineSource<PieceSource> && !SpanLineSource<ScriptSource>);
 
 struct Assembler {
     char buf[kLineLimit] = {};
@@ -34,8 +52,8 @@ struct Assembler {
 
     // One notification: assemble from `source`; `duringLine` runs inside the
     // processor (it may move the source on, as a backlog trim does).
-    template <class During>
-    void Run(ScriptSource& source, During duringLine)
+    template <class Source, class During>
+    void Run(Source& source, During duringLine)
     {
         AssembleLines(source, LineAssemblyState{buf, len, ready, bytesIn}, [&] {
             ASSERT_EQ(ready, 1);
@@ -46,15 +64,21 @@ struct Assembler {
             duringLine();
         });
     }
-    void Run(ScriptSource& source)
+    template <class Source>
+    void Run(Source& source)
     {
         Run(source, [] {});
     }
 };
 
-TEST(LineAssembly, OneLineThenTheShortRestWaitsForTheNextNotification)
+template <class Source>
+class LineAssembly : public ::testing::Test {};
+using Sources = ::testing::Types<ScriptSource, PieceSource>;
+TYPED_TEST_SUITE(LineAssembly, Sources);
+
+TYPED_TEST(LineAssembly, OneLineThenTheShortRestWaitsForTheNextNotification)
 {
-    ScriptSource source;
+    TypeParam source;
     source.Add("ab\r\ncd");
     Assembler a;
     a.Run(source);
@@ -70,14 +94,14 @@ TEST(LineAssembly, OneLineThenTheShortRestWaitsForTheNextNotification)
     EXPECT_EQ(source.Waiting(), 0);
 }
 
-TEST(LineAssembly, TheResumeThresholdDecidesWhetherTheDrainGoesOn)
+TYPED_TEST(LineAssembly, TheResumeThresholdDecidesWhetherTheDrainGoesOn)
 {
     struct Case {
         size_t restAfterFirst;  // bytes waiting after the first LF
         size_t linesNow;
     } cases[] = {{59, 1}, {60, 2}, {61, 2}};
     for (const Case& c : cases) {
-        ScriptSource source;
+        TypeParam source;
         const std::string second = std::string(c.restAfterFirst - 1, 'x') + "\n";
         source.Add("first\n" + second);
         Assembler a;
@@ -86,7 +110,7 @@ TEST(LineAssembly, TheResumeThresholdDecidesWhetherTheDrainGoesOn)
     }
 }
 
-TEST(LineAssembly, LongRunsWithoutLineFeed)
+TYPED_TEST(LineAssembly, LongRunsWithoutLineFeed)
 {
     struct Case {
         std::string input;
@@ -103,7 +127,7 @@ TEST(LineAssembly, LongRunsWithoutLineFeed)
         {std::string("x\0\r\xffy\n", 6), {std::string("x\0\r\xffy\n", 6)}, 0},
     };
     for (const Case& c : cases) {
-        ScriptSource source;
+        TypeParam source;
         source.Add(c.input);
         Assembler a;
         a.Run(source);
@@ -111,17 +135,17 @@ TEST(LineAssembly, LongRunsWithoutLineFeed)
         EXPECT_EQ(a.len, c.lenAfter) << c.input.size() << " bytes";
         EXPECT_EQ(a.bytesIn, static_cast<int32_t>(c.input.size()));
     }
-    ScriptSource source;
+    TypeParam source;
     source.Add(std::string(999, 'b') + "\n");
     Assembler a;
     a.Run(source);
     EXPECT_FALSE(a.terminated.at(0)) << "a 1000-byte line has no NUL after it";
 }
 
-TEST(LineAssembly, TheByteCounterStopsAtItsLargestValue)
+TYPED_TEST(LineAssembly, TheByteCounterStopsAtItsLargestValue)
 {
     // A long session passes 2 GiB: the count must not turn negative.
-    ScriptSource source;
+    TypeParam source;
     source.Add("abc\n");
     Assembler a;
     a.bytesIn = std::numeric_limits<int32_t>::max() - 1;
@@ -130,9 +154,9 @@ TEST(LineAssembly, TheByteCounterStopsAtItsLargestValue)
     EXPECT_EQ(a.bytesIn, std::numeric_limits<int32_t>::max());
 }
 
-TEST(LineAssembly, NothingIsTakenWhileTheLastLineWaits)
+TYPED_TEST(LineAssembly, NothingIsTakenWhileTheLastLineWaits)
 {
-    ScriptSource source;
+    TypeParam source;
     source.Add("abc\n");
     Assembler a;
     a.ready = 1;
@@ -142,16 +166,16 @@ TEST(LineAssembly, NothingIsTakenWhileTheLastLineWaits)
     EXPECT_EQ(a.bytesIn, 0);
 }
 
-TEST(LineAssembly, ASourceEmptiedDuringALineStopsTheDrainWithoutPhantomBytes)
+TYPED_TEST(LineAssembly, ASourceEmptiedDuringALineStopsTheDrainWithoutPhantomBytes)
 {
     // 200 bytes waiting: three 60-byte lines would follow, but the processor
     // of the first line moves the read index past all of them.
-    ScriptSource source;
+    TypeParam source;
     source.Add("first\n");
     for (int i = 0; i < 3; ++i)
         source.Add(std::string(59, 'z') + "\n");
     Assembler a;
-    a.Run(source, [&] { source.bytes.clear(); });
+    a.Run(source, [&] { source.Clear(); });
     ASSERT_EQ(a.lines, std::vector<std::string>{"first\n"});
     EXPECT_EQ(a.len, 0) << "no zero bytes were stored into the next line";
     EXPECT_EQ(a.bytesIn, 6);
@@ -162,10 +186,10 @@ TEST(LineAssembly, ASourceEmptiedDuringALineStopsTheDrainWithoutPhantomBytes)
     EXPECT_EQ(a.lines.back(), "next\n");
 }
 
-TEST(LineAssembly, TheCountIsFixedAtTheStart)
+TYPED_TEST(LineAssembly, TheCountIsFixedAtTheStart)
 {
     // Bytes that arrive while a line is processed wait for the next call.
-    ScriptSource source;
+    TypeParam source;
     source.Add("one\n" + std::string(70, 'p') + "\n");
     Assembler a;
     a.Run(source, [&] { source.Add("late\n"); });
@@ -175,12 +199,12 @@ TEST(LineAssembly, TheCountIsFixedAtTheStart)
 
 }  // namespace
 
-TEST(LineAssembly, ALengthOutsideTheBufferOnEntryStartsANewLine)
+TYPED_TEST(LineAssembly, ALengthOutsideTheBufferOnEntryStartsANewLine)
 {
     // A playback stopped on the last byte of an over-long line leaves the
     // length at the buffer's end; the next bytes must not be written past it.
     for (int32_t left : {kLineLimit, kLineLimit + 5, -1}) {
-        ScriptSource source;
+        TypeParam source;
         source.Add("ok\n");
         Assembler a;
         a.len = left;

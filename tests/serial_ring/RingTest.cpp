@@ -1,5 +1,6 @@
 // The receive ring's contract: at most 999,999 bytes, chunks stored whole or
-// dropped whole, arrival order kept across the wrap from 999,999 to 0.
+// dropped whole, arrival order kept across the wrap from 999,999 to 0, for a
+// reader taking bytes one at a time or in pieces.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,19 @@ struct Ring {
         unsigned char byte = 0;
         while (RingTakeByte(storage.get(), head, tail, byte))
             out.push_back(byte);
+        return out;
+    }
+    // The reader that takes pieces: each lies in one run of the storage.
+    std::vector<unsigned char> TakeAllInPieces()
+    {
+        std::vector<unsigned char> out;
+        const unsigned char* data = nullptr;
+        for (int32_t n = RingPeekSpan(storage.get(), head, tail, data); n > 0;
+             n = RingPeekSpan(storage.get(), head, tail, data)) {
+            EXPECT_LE(data + n, storage.get() + kQueueSize);
+            out.insert(out.end(), data, data + n);
+            RingDropSpan(tail, n);
+        }
         return out;
     }
     int32_t Used() const { return RingUsed(head, tail); }
@@ -88,23 +102,27 @@ TEST(Ring, ChunksAcrossTheWrapKeepEveryByteOnce)
 {
     // Start close to the end, so chunks straddle the wrap from 999,999 to 0
     // at different offsets.
+    // The reader takes bytes one at a time or in pieces.
+    for (const bool inPieces : {false, true})
     for (int32_t start : {999999, 999990, 999000, 990000}) {
         Ring ring;
         ring.Place(start);
+        auto takeAll = [&] { return inPieces ? ring.TakeAllInPieces() : ring.TakeAll(); };
         std::vector<unsigned char> sent, taken;
         for (unsigned chunk = 0; chunk < 40; ++chunk) {
             const auto bytes = Pattern(997 + chunk * 13, chunk);
             ASSERT_TRUE(ring.Store(bytes));
             sent.insert(sent.end(), bytes.begin(), bytes.end());
             if (chunk % 3 == 2) {  // the reader catches up now and then
-                const auto got = ring.TakeAll();
+                const auto got = takeAll();
                 taken.insert(taken.end(), got.begin(), got.end());
             }
         }
-        const auto got = ring.TakeAll();
+        const auto got = takeAll();
         taken.insert(taken.end(), got.begin(), got.end());
-        EXPECT_EQ(taken, sent) << "start " << start;
+        EXPECT_EQ(taken, sent) << "start " << start << (inPieces ? " in pieces" : "");
         EXPECT_LT(ring.head.load(), start) << "the head wrapped";
+        EXPECT_EQ(ring.Used(), 0);
     }
 }
 
