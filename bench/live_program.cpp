@@ -62,6 +62,13 @@ long long WriteCalls()
     return -1;
 }
 
+// The ten measured seconds, in a function of their own so a profiler can
+// count just them (valgrind --toggle-collect='*MeasuredSeconds*').
+[[gnu::noinline]] void MeasuredSeconds()
+{
+    PumpEventsFor(10000);
+}
+
 void BM_LiveProgramAtSimulatorDefaults(benchmark::State& state)
 {
     if (g_Dlg->Log().IsOpen() == 0) {
@@ -78,7 +85,7 @@ void BM_LiveProgramAtSimulatorDefaults(benchmark::State& state)
         const long long writesBefore = WriteCalls();
         const double cpuBefore = ProcessCpuSeconds();
         const auto start = Clock::now();
-        PumpEventsFor(10000);
+        MeasuredSeconds();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = ProcessCpuSeconds() - cpuBefore;
         const long long writes = WriteCalls() - writesBefore;
