@@ -51,16 +51,38 @@ inline void CountBytesIn(int32_t& bytesIn, int32_t n)
                   : bytesIn + n;
 }
 
+// Whether bytes may be taken now: not while the last line still waits. A
+// length left outside the buffer (a playback stopped on the last byte of an
+// over-long line) starts a new line instead of writing past it.
+inline bool ReadyToTake(LineAssemblyState& state)
+{
+    if (state.ready != 0)
+        return false;
+    if (state.len < 0 || state.len >= kLineLimit)
+        state.len = 0;
+    return true;
+}
+
+// Hands the completed line in the buffer to `onLine`; true when the drain
+// stops there (fewer than kResumeThreshold bytes waited after the line).
+template <class Source, class OnLine>
+bool HandOverLine(Source& source, LineAssemblyState& state, OnLine& onLine)
+{
+    const int32_t rest = source.Waiting();
+    state.ready = 1;
+    onLine();
+    state.len = 0;
+    return rest < kResumeThreshold;
+}
+
 // The rules above for a source that lends its bytes in pieces: the bytes up
 // to a LF are copied whole instead of byte by byte.
 template <class Source, class OnLine>
 int32_t AssembleSpans(Source& source, LineAssemblyState state, OnLine&& onLine)
 {
     const int32_t count = source.Waiting();
-    if (state.ready != 0)
+    if (!ReadyToTake(state))
         return count;
-    if (state.len < 0 || state.len >= kLineLimit)
-        state.len = 0;
     int32_t left = count;
     while (left > 0) {
         const unsigned char* data = nullptr;
@@ -87,11 +109,7 @@ int32_t AssembleSpans(Source& source, LineAssemblyState state, OnLine&& onLine)
         if (lf) {
             if (state.len < kLineLimit)
                 state.buf[state.len] = '\0';
-            const int32_t rest = source.Waiting();
-            state.ready = 1;
-            onLine();
-            state.len = 0;
-            if (rest < kResumeThreshold)
+            if (HandOverLine(source, state, onLine))
                 return count;
         }
     }
@@ -103,12 +121,8 @@ template <class Source, class OnLine>
 int32_t AssembleBytes(Source& source, LineAssemblyState state, OnLine&& onLine)
 {
     const int32_t count = source.Waiting();
-    if (state.ready != 0)
+    if (!ReadyToTake(state))
         return count;
-    // A length left outside the buffer (a playback stopped on the last byte
-    // of an over-long line) starts a new line instead of writing past it.
-    if (state.len < 0 || state.len >= kLineLimit)
-        state.len = 0;
     for (int32_t i = 0; i < count; ++i) {
         unsigned char byte = 0;
         if (!source.Take(byte))
@@ -116,14 +130,9 @@ int32_t AssembleBytes(Source& source, LineAssemblyState state, OnLine&& onLine)
         CountBytesIn(state.bytesIn, 1);
         const char ch = static_cast<char>(byte);
         StoreLineByte(state.buf, kLineLimit, state.len, ch);
-        if (FinishLineByte(state.buf, kLineLimit, state.len, ch)) {
-            const int32_t rest = source.Waiting();
-            state.ready = 1;
-            onLine();
-            state.len = 0;
-            if (rest < kResumeThreshold)
-                return count;
-        }
+        if (FinishLineByte(state.buf, kLineLimit, state.len, ch) &&
+            HandOverLine(source, state, onLine))
+            return count;
     }
     return count;
 }
