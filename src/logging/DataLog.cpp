@@ -117,9 +117,7 @@ void DataLog::WriteRawRecord(const char* line, int32_t length, bool gpsConnected
     if (m_LogOpen == 0 || !m_LogFile || !line || length < 0)
         return;
     const std::string_view text(line, static_cast<size_t>(length));
-    const RecordMarks marks = MarksOfRecordLine(text);
-    const bool pingStart = marks.pingStart;
-    const bool depthSentence = marks.depthSentence;
+    const auto [pingStart, depthSentence] = MarksOfRecordLine(text);
 
     // Inside a batch the record is gathered straight into it; outside one it
     // is built in a buffer kept between records and goes to the system in

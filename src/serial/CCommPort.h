@@ -46,12 +46,11 @@ public:
     // Reader side (UI thread): takes the oldest byte; false when empty.
     bool TakeByte(unsigned char& byte);
     // Reader side: the oldest waiting bytes that lie in one piece, and their
-    // count (0 when empty); DropSpan(n) takes the first n of them.
+    // count (0 when empty); DiscardQueued(n) takes the first n of them.
     int32_t PeekSpan(const unsigned char*& data) const
     {
         return RingPeekSpan(m_QueueRead, m_nQueueHead, m_nQueueTail, data);
     }
-    void DropSpan(int32_t count) { RingDropSpan(m_nQueueTail, count); }
     // Reader side: the bytes the watch thread had to drop (the ring was
     // full) since the last call. Until this call nothing after the first
     // dropped chunk enters the ring, so the hole is after every byte waiting

@@ -72,11 +72,3 @@ inline int32_t RingPeekSpan(const unsigned char* storage, const std::atomic<int3
     data = storage + t;
     return h >= t ? h - t : kQueueSize - t;
 }
-
-// Reader side: the oldest `count` bytes (no more than RingPeekSpan gave)
-// are done with.
-inline void RingDropSpan(std::atomic<int32_t>& tail, int32_t count)
-{
-    tail.store(RingAdvance(tail.load(std::memory_order_relaxed), count),
-               std::memory_order_release);
-}

@@ -11,5 +11,5 @@ struct RingSource {
     int32_t Waiting() const { return channel.QueueUsed(); }
     bool Take(unsigned char& byte) { return channel.TakeByte(byte); }
     int32_t Peek(const unsigned char*& data) const { return channel.PeekSpan(data); }
-    void Drop(int32_t count) { channel.DropSpan(count); }
+    void Drop(int32_t count) { channel.DiscardQueued(count); }
 };

@@ -56,6 +56,6 @@ const QPixmap& KeptProgressBar::Picture(const QStyleOptionProgressBar& option)
             painter.fillRect(rect(), palette().brush(backgroundRole()));
         style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
     }
-    at->second = picture;
+    at->second = std::move(picture);
     return at->second;
 }

@@ -44,7 +44,7 @@ struct Ring {
              n = RingPeekSpan(storage.get(), head, tail, data)) {
             EXPECT_LE(data + n, storage.get() + kQueueSize);
             out.insert(out.end(), data, data + n);
-            RingDropSpan(tail, n);
+            tail.store(RingAdvance(tail, n), std::memory_order_release);
         }
         return out;
     }
