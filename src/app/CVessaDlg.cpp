@@ -105,9 +105,7 @@ void CVessaDlg::StartUp()
 
     m_Log.SetDataFolder(home);
 
-    for (int32_t r = 0; r < kPingHistoryRows; ++r)
-        std::fill(m_Pings.Rows()[r], m_Pings.Rows()[r] + 1000, 0);
-    m_Pings.MarkAllWritten();
+    m_Pings.ClearAllRows();
 
     ApplyDataOutputKeywords();
     LoadSettings();

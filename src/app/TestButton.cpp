@@ -13,6 +13,7 @@ void CVessaDlg::OnTest()
     EnablePlaybackButtons(*this, true);
 
     FillDemonstrationPattern(m_Pings.Rows(), kPingHistoryRows);
+    m_Pings.MarkAllWritten();
     m_Generator.WriteSyntheticRow(m_Pings, m_Intake.LastPing());
     WriteDemonstrationMarker(m_Pings.Rows()[PingRow(m_Intake.LastPing())], m_Intake.LastPing());
     m_Pings.ResetRowScales();

@@ -120,8 +120,8 @@ void PingProcessor::SimpleAltimeterPing(std::string_view line)
     // drawn.
     if (m_Events.Live())
         m_Events.TrimBacklog();
+    m_Pings.ClearRow(PingRow(m_Intake.LastPing()));
     int32_t* row = m_Pings.Rows()[PingRow(m_Intake.LastPing())];
-    std::fill(row, row + kPingHistorySlots, 0);
     p.Range_mm = SanitisedRange(p.Range_mm);
     WriteSimpleAltimeterMarker(
         row, AltimeterSlot(p.Altitude_mm, p.Range_mm, p.NSamples, kSimpleSlotLimit));
@@ -184,9 +184,7 @@ void PingProcessor::EchosounderMarkers(const EchoMarkers& marks)
     // row knows how many slots it filled.
     const int32_t row = PingRow(m_Intake.LastPing());
     if (marks.rowStarted) {
-        int32_t* values = m_Pings.Rows()[row];
-        std::fill(values, values + kPingHistorySlots, 0);
-        m_Pings.MarkRowWritten(row);
+        m_Pings.ClearRow(row);
         m_Pings.SetRowScale(row, EchoRowScale(m_Intake.Params(), kPingHistorySlots));
     }
     if (marks.pingEnded)
@@ -226,7 +224,7 @@ inline void PingProcessor::EchosounderLine(std::string_view line, bool hasHash)
         const int32_t row = PingRow(m_Intake.LastPing());
         m_Intake.SetSamplesInRow(StoreSample(m_Pings.Rows()[row], m_Intake.SamplesInRow(),
                                              SampleValue(line), m_Intake.Params().Range_mm));
-        m_Pings.MarkRowWritten(row);
+        m_Pings.MarkRowWritten(row, m_Intake.SamplesInRow());
     }
     if (m_Intake.PingState() == 3)
         EndOfEchosounderPing();
@@ -234,11 +232,8 @@ inline void PingProcessor::EchosounderLine(std::string_view line, bool hasHash)
 
 void PingProcessor::AbandonPing()
 {
-    if (m_Intake.PingState() == 2 || m_Intake.PingState() == 3) {
-        int32_t* row = m_Pings.Rows()[PingRow(m_Intake.LastPing())];
-        std::fill(row, row + kPingHistorySlots, 0);
-        m_Pings.MarkRowWritten(PingRow(m_Intake.LastPing()));
-    }
+    if (m_Intake.PingState() == 2 || m_Intake.PingState() == 3)
+        m_Pings.ClearRow(PingRow(m_Intake.LastPing()));
     m_Intake.AbandonPing();
 }
 

@@ -2,7 +2,8 @@
 // The echogram store: one row of amplitudes (converter counts, 0..1023 full
 // scale) per ping, and a version for each row. Whoever writes a row marks
 // it, so the echogram keeps each row's column between redraws and computes
-// again only the marked rows.
+// again only the marked rows, and a row's clear touches only what the marks
+// say may be written (a ping fills the first few thousand of its 15,000 slots).
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,8 +24,16 @@ public:
     Row* Rows() { return m_Rows.get(); }
     const Row* Rows() const { return m_Rows.get(); }
 
+    // The row's values changed, anywhere in it.
     void MarkRowWritten(int32_t row);
+    // The row's values changed in its first `slots` slots only.
+    void MarkRowWritten(int32_t row, int32_t slots);
+    // Any row's values changed, anywhere.
     void MarkAllWritten();
+    // Every slot of the row zero again, marked. Only the part written since
+    // the last clear is touched: a row never written stays untouched memory.
+    void ClearRow(int32_t row);
+    void ClearAllRows();
     // One number per row, changed by every mark of the row.
     const uint64_t* RowVersions() const { return m_RowVersions.get(); }
 
@@ -54,6 +63,10 @@ public:
     const std::vector<int32_t>& PlaybackStarts() const { return m_PlaybackStarts; }
 
 private:
+    // The row's column is computed again; its values are as they were.
+    void MarkRowChanged(int32_t row);
+    void MarkAllChanged();
+
     struct Free {
         void operator()(void* block) const { std::free(block); }
     };
@@ -61,6 +74,8 @@ private:
     // commits only the rows that are written.
     std::unique_ptr<Row[], Free> m_Rows;
     std::unique_ptr<uint64_t[]> m_RowVersions;
+    // Per row, the slots from which on it holds only zeros.
+    std::unique_ptr<int32_t[]> m_WrittenSlots;
     std::unique_ptr<RowScale[]> m_RowScales;
     std::unique_ptr<PingInfo[]> m_PingInfo;
     uint64_t m_LastVersion = 0;

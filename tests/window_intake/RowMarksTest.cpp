@@ -99,3 +99,65 @@ TEST_F(IntakeTest, EveryWriterMarksTheRowsItChangesAndTheRedrawShowsThem)
     }
     dlg.SetControlText(Id::DataOutput, "Max  Amplitude");
 }
+
+// A ping's row starts empty: nothing any earlier writer left in the row shows
+// below the new ping's samples, however the writer marked the row.
+TEST_F(IntakeTest, APingsRowHoldsNothingOfWhatTheRowHeldBefore)
+{
+    constexpr int32_t kPing = 1234;
+    const auto echosounderPing = [this](int samples) {
+        dlg.Intake().Params().OutputMode = 2;
+        std::vector<std::string> lines = {"#Threshold,% 50", "#Range,m 10", "##DataStart"};
+        for (int k = 0; k < samples; ++k)
+            lines.push_back(std::to_string(100 + k % 800));
+        lines.push_back("##DataEnd");
+        for (const std::string& line : lines)
+            Feed(line + "\r\n");
+    };
+    const struct {
+        const char* writer;
+        std::function<void()> act;
+    } cases[] = {
+        {"a longer ping", [&] { echosounderPing(4000); }},
+        {"a synthetic ping",
+         [&] {
+             dlg.Generator().SetMode(2);
+             echosounderPing(3);
+             dlg.Generator().SetMode(0);
+         }},
+        {"NMEA altimeter", [this] { Feed("$SDDBT,16.4,f,5.0,M,2.7,F*3A\r\n"); }},
+        {"simple altimeter",
+         [this] {
+             dlg.Intake().Params().OutputMode = 1;
+             Feed("12.5\r\n");
+         }},
+        // The pattern over every row; the synthetic ping goes to the next row.
+        {"Test button",
+         [this] {
+             dlg.Intake().SetLastPing(kPing + 1);
+             dlg.OnTest();
+         }},
+    };
+    for (const auto& c : cases) {
+        ResetIntakeState(dlg);
+        dlg.Pings().ClearAllRows();  // nothing an earlier case marked
+        dlg.Connection().SetConnected(1);
+        dlg.Intake().SetLastPing(kPing);
+        c.act();
+        ASSERT_TRUE(std::any_of(Row(kPing) + 4, Row(kPing) + kPingHistorySlots,
+                                [](int32_t v) { return v != 0; }))
+            << c.writer << " left the row empty: the case shows nothing";
+
+        // The same row again, a ping after the store went round once.
+        ResetIntakeState(dlg);
+        dlg.Connection().SetConnected(1);
+        dlg.Intake().SetLastPing(kPing + kPingRowsInUse);
+        echosounderPing(3);
+        // Slot 0 holds the "##DataStart" line's own reading (0).
+        EXPECT_EQ(Slots(kPing, 0, 4), (std::vector<int32_t>{0, 100, 101, 102})) << c.writer;
+        const int32_t* rest = std::find_if(Row(kPing) + 4, Row(kPing) + kPingHistorySlots,
+                                           [](int32_t v) { return v != 0; });
+        EXPECT_EQ(rest, Row(kPing) + kPingHistorySlots)
+            << c.writer << ": slot " << (rest - Row(kPing)) << " holds " << *rest;
+    }
+}
