@@ -68,7 +68,7 @@ void CVessaDlg::PlaceEventMark()
     mark.ping = m_Pings.InfoOf(PingRow(counter)).number;
     // The data log's clock rule: its "#TimeLocal" stamps are standard time.
     const WallClockReading now = ReadWallClock();
-    mark.localTime = TimeText(now.seconds + StandardTimeBias());
+    mark.localTime = TimeText(LocalStandardSeconds(now.seconds));
     mark.utcTime = TimeText(now.seconds);
     if (const auto position = m_Events.FreshPosition(SteadyMilliseconds())) {
         mark.latitude = position->latitude;

@@ -27,7 +27,7 @@ void WindowPingEvents::LineTaken(const char* line, int32_t length)
 double WindowPingEvents::SecondsOfDayNow() const
 {
     const WallClockReading now = ReadWallClock();
-    const int64_t local = now.seconds + StandardTimeBias();
+    const int64_t local = LocalStandardSeconds(now.seconds);
     return static_cast<double>(((local % 86400) + 86400) % 86400) + now.milliseconds / 1000.0;
 }
 

@@ -71,6 +71,11 @@ int32_t StandardTimeBias()
     return static_cast<int32_t>(timezone);
 }
 
+int64_t LocalStandardSeconds(int64_t utcSeconds)
+{
+    return utcSeconds - StandardTimeBias();
+}
+
 std::string FormatTimeStamp(TimeStampKind kind)
 {
     return FormatTimeStampAt(kind, ReadWallClock(), StandardTimeBias());

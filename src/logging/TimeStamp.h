@@ -25,6 +25,9 @@ std::string ZdaZoneFields(int32_t biasSeconds);
 WallClockReading ReadWallClock();
 // The system's standard-time bias (`timezone` after tzset()).
 int32_t StandardTimeBias();
+// Seconds since 1970 of local standard time, by the rule of the "#TimeLocal"
+// stamps: UTC minus the bias.
+int64_t LocalStandardSeconds(int64_t utcSeconds);
 
 // A stamp from the current clock and the system's bias.
 std::string FormatTimeStamp(TimeStampKind kind);
