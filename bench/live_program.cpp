@@ -1,10 +1,11 @@
 // The whole live program at the simulator's defaults (5 pings/s of 2,666
-// samples, echosounder mode, with its GPS): the window connects through the
-// real connect sequence with a data log open, then runs as the operator
-// leaves it. Ten seconds are measured twice: from 2 s after the connect (the
+// samples, echosounder mode, with its GPS): the operator clicks Connect (the
+// real connect sequence, with a data log open), then leaves the window as it
+// is. Ten seconds are measured three times after the connect: from 2 s (the
 // first pings, while the program still meets everything for the first time:
-// fresh rows of the ping store, first pictures of the progress bar) and
-// from 60 s after it, as a survey runs for hours. Counters:
+// first pictures of the progress bar), from 60 s, while the ping store's
+// rows still get their first pings, and from 240 s, after every row in use
+// has held a ping, as a survey runs for hours. Counters:
 //
 // - cpu_percent: the program's CPU (all its threads) against wall time;
 // - writes_per_s: write calls of the program a second (the kernel's count
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
 #include <time.h>
 
@@ -101,6 +103,7 @@ BENCHMARK(BM_LiveProgramAtSimulatorDefaults)
     ->ArgName("from_s")
     ->Arg(2)
     ->Arg(60)
+    ->Arg(240)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -140,7 +143,8 @@ int main(int argc, char** argv)
         dlg->SetControlText(Id::Range, "20");
         dlg->SetControlText(Id::Interval, " 0.2 ");
         dlg->SetControlText(Id::OutputMode, "Echosounder");
-        dlg->Button(Id::Connect)->click();
+        // A click gives the button the keyboard focus, as the mouse does.
+        QTest::mouseClick(dlg->Button(Id::Connect), Qt::LeftButton);
         if (dlg->ControlText(Id::Connect) != "Disconnect") {
             std::fprintf(stderr, "the connect did not finish\n");
             return 1;
