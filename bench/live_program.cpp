@@ -10,7 +10,8 @@
 // - cpu_percent: the program's CPU (all its threads) against wall time;
 // - writes_per_s: write calls of the program a second (the kernel's count
 //   of every write, data log, event wake-ups and sockets included);
-// - pings_per_s: the pings the window took, so a stalled run shows.
+// - pings_per_s: the pings the window took, so a stalled run shows;
+// - rss_mb: the program's resident memory at the end of the ten seconds.
 //
 // The simulator runs as its own process and is not counted.
 
@@ -64,6 +65,22 @@ long long WriteCalls()
     return -1;
 }
 
+// Resident memory in MB ("VmRSS").
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
 // The ten measured seconds, in a function of their own so a profiler can
 // count just them (valgrind --toggle-collect='*MeasuredSeconds*').
 [[gnu::noinline]] void MeasuredSeconds()
@@ -94,6 +111,7 @@ void BM_LiveProgramAtSimulatorDefaults(benchmark::State& state)
         state.SetIterationTime(seconds);
         state.counters["cpu_percent"] = 100.0 * cpu / seconds;
         state.counters["writes_per_s"] = static_cast<double>(writes) / seconds;
+        state.counters["rss_mb"] = ResidentMegabytes();
         state.counters["pings_per_s"] = static_cast<double>(g_Dlg->Intake().LastPing() - firstPing) / seconds;
         if (g_Dlg->Intake().LastPing() - firstPing < 40)
             state.SkipWithError("the pings stalled");
