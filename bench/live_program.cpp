@@ -8,6 +8,8 @@
 // has held a ping, as a survey runs for hours. Counters:
 //
 // - cpu_percent: the program's CPU (all its threads) against wall time;
+// - ui_percent: the part of it on the UI thread (the rest: the ports' watch
+//   threads, with the kernel's side of their reads, and Qt's helpers);
 // - writes_per_s: write calls of the program a second (the kernel's count
 //   of every write, data log, event wake-ups and sockets included);
 // - pings_per_s: the pings the window took, so a stalled run shows;
@@ -50,6 +52,13 @@ double ProcessCpuSeconds()
 {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -103,13 +112,16 @@ void BM_LiveProgramAtSimulatorDefaults(benchmark::State& state)
         const int32_t firstPing = g_Dlg->Intake().LastPing();
         const long long writesBefore = WriteCalls();
         const double cpuBefore = ProcessCpuSeconds();
+        const double uiBefore = ThreadCpuSeconds();
         const auto start = Clock::now();
         MeasuredSeconds();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = ProcessCpuSeconds() - cpuBefore;
+        const double ui = ThreadCpuSeconds() - uiBefore;
         const long long writes = WriteCalls() - writesBefore;
         state.SetIterationTime(seconds);
         state.counters["cpu_percent"] = 100.0 * cpu / seconds;
+        state.counters["ui_percent"] = 100.0 * ui / seconds;
         state.counters["writes_per_s"] = static_cast<double>(writes) / seconds;
         state.counters["rss_mb"] = ResidentMegabytes();
         state.counters["pings_per_s"] = static_cast<double>(g_Dlg->Intake().LastPing() - firstPing) / seconds;
