@@ -48,17 +48,12 @@ using Clock = std::chrono::steady_clock;
 CVessaDlg* g_Dlg = nullptr;
 Clock::time_point g_Connected;
 
-double ProcessCpuSeconds()
+// CPU seconds of the process (CLOCK_PROCESS_CPUTIME_ID) or of the calling
+// thread (CLOCK_THREAD_CPUTIME_ID).
+double CpuSeconds(clockid_t clock)
 {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double ThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -111,13 +106,13 @@ void BM_LiveProgramAtSimulatorDefaults(benchmark::State& state)
     for (auto _ : state) {
         const int32_t firstPing = g_Dlg->Intake().LastPing();
         const long long writesBefore = WriteCalls();
-        const double cpuBefore = ProcessCpuSeconds();
-        const double uiBefore = ThreadCpuSeconds();
+        const double cpuBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double uiBefore = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const auto start = Clock::now();
         MeasuredSeconds();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const double cpu = ProcessCpuSeconds() - cpuBefore;
-        const double ui = ThreadCpuSeconds() - uiBefore;
+        const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
+        const double ui = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - uiBefore;
         const long long writes = WriteCalls() - writesBefore;
         state.SetIterationTime(seconds);
         state.counters["cpu_percent"] = 100.0 * cpu / seconds;

@@ -19,6 +19,7 @@
 #include "RecordingReports.h"
 #include "logging/DataLog.h"
 #include "support/LogFiles.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestHooks.h"
 
 namespace {
@@ -130,18 +131,14 @@ TEST_F(DataLogRecords, StampsFollowTheStandardTimeBiasWithoutDaylightSaving)
 {
     // Standard time one hour east, summer time all year round: the local
     // stamp keeps standard time while the file name uses the wall clock.
-    const char* oldTz = std::getenv("TZ");
-    const std::string savedTz = oldTz ? oldTz : "";
-    ::setenv("TZ", "XST-1XDT,J1/0,J365/25", 1);
-    ::tzset();
-    OpenLogIn("tz");
-    const std::string name = log.LogFileName();
-    const std::string body = LogAndReadBody({"#DeviceID 9\r\n"});
-    if (oldTz)
-        ::setenv("TZ", savedTz.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
+    std::string name;
+    std::string body;
+    {
+        const ScopedTimeZone zone("XST-1XDT,J1/0,J365/25");
+        OpenLogIn("tz");
+        name = log.LogFileName();
+        body = LogAndReadBody({"#DeviceID 9\r\n"});
+    }
 
     const std::vector<std::string> lines = SplitLines(body);
     ASSERT_EQ(lines.size(), 4u);

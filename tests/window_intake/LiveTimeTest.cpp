@@ -5,46 +5,14 @@
 
 #include <time.h>
 
-#include <cstdlib>
 #include <regex>
 #include <string>
 
 #include "IntakeFixture.h"
+#include "logging/TimeStamp.h"
+#include "support/ScopedTimeZone.h"
 
 namespace {
-
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_Saved = old;
-        m_Had = std::getenv("TZ") != nullptr;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_Had)
-            ::setenv("TZ", m_Saved.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    std::string m_Saved;
-    bool m_Had = false;
-};
-
-int64_t UtcNow()
-{
-    timespec ts{};
-    ::clock_gettime(CLOCK_REALTIME, &ts);
-    return ts.tv_sec;
-}
 
 // Seconds from `from` forward to `to` on the clock of one day.
 int64_t ForwardOnTheDay(int64_t from, int64_t to)
@@ -68,10 +36,10 @@ TEST_F(IntakeTest, LivePingAndEventMarkTimesAreLocalStandardTime)
     };
     for (const auto& z : zones) {
         const ScopedTimeZone zone(z.zone);
-        const int64_t before = UtcNow() + z.east;
+        const int64_t before = ReadWallClock().seconds + z.east;
         FeedAll({"#Threshold,% 50", "#Range,m 10", "##DataStart", "5", "700", "300", "##DataEnd"});
         dlg.PlaceEventMark();
-        const int64_t after = UtcNow() + z.east;
+        const int64_t after = ReadWallClock().seconds + z.east;
 
         const double ping = dlg.Pings().InfoOf(RowIndex(dlg.Intake().LastPing() - 1)).secondsOfDay;
         ASSERT_GE(ping, 0.0) << z.zone;
