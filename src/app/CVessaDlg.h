@@ -51,6 +51,7 @@ class QComboBox;
 class QPushButton;
 class QLabel;
 class QCheckBox;
+class KeptProgressBar;
 class QProgressBar;
 class QPlainTextEdit;
 class QWidget;
@@ -111,6 +112,8 @@ public:
     void SetProgressRange(int32_t max);
     void ProgressStep();
     void SetProgressFull();
+    // The bar that shows the progress count.
+    KeptProgressBar& ProgressBar() const;
     // The bar's position and range as the program steps them.
     ProgressCounter& ProgressCount() { return m_Progress; }
     // The hidden switches' debug flag and debug controls.

@@ -9,6 +9,7 @@
 #include "platform/DataArrivedEvent.h"
 #include "serial/CCommPort.h"
 #include "serial/RingSource.h"
+#include "ui/KeptProgressBar.h"
 
 namespace {
 
@@ -67,8 +68,10 @@ void CVessaDlg::OnDataArrived(int /*portId*/)
 
     m_Commands.SetEchoCommands(false);
     {
-        // What this notification brings goes to the data log in one write.
+        // What this notification brings goes to the data log in one write,
+        // and the progress bar takes only the last of its steps.
         DataLog::Batch batch(m_Log);
+        KeptProgressBar::Hold progressHold(ProgressBar());
         AssembleDeviceLines();
     }
     m_Commands.SetEchoCommands(false);

@@ -1,14 +1,12 @@
 // The parameter controls switch, the progress bar protocol and the hidden
 // keyword switches of the speed and Data Output fields.
 
-#include <QProgressBar>
-
 #include <cstdio>
 
 #include "app/CVessaDlg.h"
 #include "ui/ControlTable.h"
+#include "ui/KeptProgressBar.h"
 #include "ui/KeywordSwitches.h"
-#include "ui/ProgressValue.h"
 
 void CVessaDlg::EnableParameterControls(bool enable)
 {
@@ -17,23 +15,27 @@ void CVessaDlg::EnableParameterControls(bool enable)
     SetProgressRange(20);
 }
 
+KeptProgressBar& CVessaDlg::ProgressBar() const
+{
+    return *static_cast<KeptProgressBar*>(Control(Id::Progress));
+}
+
 void CVessaDlg::SetProgressRange(int32_t max)
 {
     m_Progress.SetRange(max);
-    auto* bar = static_cast<QProgressBar*>(Control(Id::Progress));
-    bar->setRange(0, max);
-    SetProgressValue(*bar, 0);
+    ProgressBar().setRange(0, max);
+    ProgressBar().ShowValue(0);
 }
 
 void CVessaDlg::ProgressStep()
 {
     if (m_Progress.Step(m_Connection.Connected() == 1))
-        SetProgressValue(*static_cast<QProgressBar*>(Control(Id::Progress)), m_Progress.Pos());
+        ProgressBar().ShowValue(m_Progress.Pos());
 }
 
 void CVessaDlg::SetProgressFull()
 {
-    SetProgressValue(*static_cast<QProgressBar*>(Control(Id::Progress)), m_Progress.Max());
+    ProgressBar().ShowValue(m_Progress.Max());
 }
 
 void CVessaDlg::ApplySpeedKeywords()

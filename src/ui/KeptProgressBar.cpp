@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "ui/ProgressValue.h"
+
 // The text counts only where it is shown: it follows the value.
 bool KeptProgressBar::Look::operator==(const Look& other) const
 {
@@ -58,4 +60,23 @@ const QPixmap& KeptProgressBar::Picture(const QStyleOptionProgressBar& option)
     }
     at->second = std::move(picture);
     return at->second;
+}
+
+void KeptProgressBar::ShowValue(int value)
+{
+    if (m_Holds > 0)
+        m_HeldValue = value;
+    else
+        SetProgressValue(*this, value);
+}
+
+KeptProgressBar::Hold::Hold(KeptProgressBar& bar) : m_Bar(bar) { ++m_Bar.m_Holds; }
+
+KeptProgressBar::Hold::~Hold()
+{
+    if (--m_Bar.m_Holds > 0 || !m_Bar.m_HeldValue)
+        return;
+    const int value = *m_Bar.m_HeldValue;
+    m_Bar.m_HeldValue.reset();
+    SetProgressValue(m_Bar, value);
 }

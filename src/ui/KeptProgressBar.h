@@ -8,12 +8,17 @@
 // dropped as soon as anything else they show changes: size, range, state,
 // palette, style, font or text. A busy bar (no range) animates and is
 // painted as usual.
+//
+// The bar can also hold its value for a batch of steps: each setValue of a
+// QProgressBar queries the style, raises an accessibility event and asks for
+// a repaint, while only the value at the end of the batch is ever painted.
 
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyleOptionProgressBar>
 
 #include <map>
+#include <optional>
 
 class KeptProgressBar : public QProgressBar {
     Q_OBJECT
@@ -22,6 +27,23 @@ public:
 
     // Pictures kept now.
     size_t KeptPictures() const { return m_Pictures.size(); }
+
+    // Shows `value`: at once, or, while a hold is open, when the last open
+    // hold ends.
+    void ShowValue(int value);
+
+    // While one lives, the values given to ShowValue are recorded and only
+    // the last one is set when the outermost hold ends.
+    class Hold {
+    public:
+        explicit Hold(KeptProgressBar& bar);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        KeptProgressBar& m_Bar;
+    };
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -42,4 +64,6 @@ private:
     static constexpr size_t kMostPictures = 256;
     std::map<int, QPixmap> m_Pictures;
     Look m_Look;
+    int m_Holds = 0;
+    std::optional<int> m_HeldValue;
 };

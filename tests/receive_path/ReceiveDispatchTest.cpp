@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProgressBar>
+#include <QSignalSpy>
 
 #include <functional>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "intake/GpsPanel.h"
 #include "serial/CCommPort.h"
+#include "support/IntakeReset.h"
 #include "support/MainWindowFixture.h"
 #include "ui/ControlTable.h"
 
@@ -203,6 +206,44 @@ TEST_F(ReceiveDispatchTest, ANotificationInsideProcessLineKeepsThePartialLine)
     ASSERT_TRUE(WaitUntil([&] { return lines.size() == 2; }))
         << "the skipped notification was handed on";
     EXPECT_EQ(lines.back(), std::string(70, 'p') + "qq\n");
+}
+
+TEST_F(ReceiveDispatchTest, TheProgressBarTakesOnlyTheLastStepOfANotification)
+{
+    auto* bar = static_cast<QProgressBar*>(dlg->Control(Id::Progress));
+    ResetIntakeState(*dlg);
+    dlg->Connection().SetConnected(1);
+    // A ping's start with its steps at 0 and 500 samples, then the rest
+    // with the step at 1000 and the end, which fills the bar.
+    std::string start =
+        "#DeviceID 12\r\n#Range,m 20\r\n#NSamples 1200\r\n#OutputMode 2\r\n##DataStart\r\n";
+    std::string rest;
+    for (int j = 0; j < 1200; ++j)
+        (j < 900 ? start : rest) += std::to_string(j % 900) + "\r\n";
+    // The bytes of a line still under way, so the end is not left waiting.
+    rest += "##DataEnd\r\n" + std::string(70, ' ');
+    const struct {
+        const char* what;
+        const std::string& bytes;
+        int steps;
+        bool full;
+    } arrivals[] = {{"the start and two steps", start, 2, false},
+                    {"the rest and the end", rest, 1, true}};
+    for (const auto& arrival : arrivals) {
+        SCOPED_TRACE(arrival.what);
+        const int32_t posBefore = dlg->ProgressCount().Pos();
+        QSignalSpy changes(bar, &QProgressBar::valueChanged);
+        int changedDuringLines = 0;
+        duringLine = [&] { changedDuringLines += changes.count(); };
+        Feed(dlg->Link().Device(), arrival.bytes);
+        dlg->OnDataArrived(5);
+        EXPECT_EQ(changedDuringLines, 0) << "the bar was set while lines were processed";
+        EXPECT_EQ((dlg->ProgressCount().Pos() - posBefore + 100) % 100, arrival.steps);
+        EXPECT_EQ(bar->value(), arrival.full ? 100 : dlg->ProgressCount().Pos());
+        EXPECT_EQ(changes.count(), 1);
+    }
+    duringLine = nullptr;
+    dlg->Connection().SetConnected(0);
 }
 
 TEST_F(ReceiveDispatchTest, WhilePlaybackRunsInstrumentBytesWait)

@@ -1,11 +1,13 @@
 // The progress bar that keeps its pictures looks exactly like the stock bar
-// at every value and state, and makes a picture once per value.
+// at every value and state, and makes a picture once per value; a held bar
+// sets only the last value of a batch.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -86,6 +88,47 @@ TEST_F(KeptProgressBarTest, KeepsOnePicturePerValueUntilTheLookChanges)
     m_Kept->setRange(0, 0);  // busy: painted as usual, nothing kept anew
     m_Kept->grab();
     EXPECT_EQ(m_Kept->KeptPictures(), 1u);
+}
+
+TEST_F(KeptProgressBarTest, AHeldBarSetsOnlyTheLastValueWhenTheOutermostHoldEnds)
+{
+    m_Kept->setRange(0, 100);
+    m_Kept->ShowValue(3);
+    QSignalSpy changes(m_Kept, &QProgressBar::valueChanged);
+    m_Kept->ShowValue(4);
+    EXPECT_EQ(m_Kept->value(), 4) << "without a hold the value is set at once";
+    {
+        KeptProgressBar::Hold outer(*m_Kept);
+        {
+            KeptProgressBar::Hold inner(*m_Kept);
+            for (int value : {0, 1, 2, 5})
+                m_Kept->ShowValue(value);
+        }
+        EXPECT_EQ(m_Kept->value(), 4) << "an inner hold's end sets nothing";
+        m_Kept->ShowValue(100);
+        m_Kept->ShowValue(60);
+        EXPECT_EQ(m_Kept->value(), 4);
+    }
+    EXPECT_EQ(m_Kept->value(), 60);
+    EXPECT_EQ(changes.count(), 2) << "4 at once, then 60 once for the whole batch";
+
+    {
+        KeptProgressBar::Hold empty(*m_Kept);
+    }
+    EXPECT_EQ(m_Kept->value(), 60) << "a hold without values leaves the bar alone";
+    {
+        KeptProgressBar::Hold again(*m_Kept);
+        m_Kept->ShowValue(7);
+    }
+    EXPECT_EQ(m_Kept->value(), 7) << "a value held once is not set again by the next hold";
+    {
+        KeptProgressBar::Hold next(*m_Kept);
+    }
+    m_Kept->setValue(9);
+    {
+        KeptProgressBar::Hold last(*m_Kept);
+    }
+    EXPECT_EQ(m_Kept->value(), 9);
 }
 
 }  // namespace
