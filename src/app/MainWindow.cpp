@@ -17,6 +17,7 @@
 #include "ui/ControlTable.h"
 #include "ui/ListTextFallback.h"
 #include "ui/DialogFont.h"
+#include "ui/KeptPiecesLabel.h"
 #include "ui/KeptProgressBar.h"
 #include "ui/PaintHookWidget.h"
 
@@ -70,7 +71,9 @@ QWidget* MakeControl(const ControlDef& item, QWidget* parent, QPlainTextEdit** c
         return label;
     }
     case ControlKind::Panel: {
-        auto* label = new QLabel(QString::fromLatin1(item.caption), parent);
+        // Its lines change only in their values: the label keeps the
+        // layout of the rest.
+        auto* label = new KeptPiecesLabel(QString::fromLatin1(item.caption), parent);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setTextFormat(Qt::PlainText);
