@@ -1,6 +1,7 @@
 #include "ui/KeptPiecesLabel.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,12 +39,103 @@ bool KeptPiecesLabel::TakesKeptPath() const
     const QString& content = text();
     constexpr Qt::TextInteractionFlags kSelecting =
         Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
+    // A picture, pixmap or movie replaces the text: a label with text shows
+    // none of them.
     return textFormat() == Qt::PlainText && !wordWrap() && isEnabled() && !buddy() &&
-           pixmap().isNull() && picture().isNull() && !movie() &&
            alignment() == (Qt::AlignLeft | Qt::AlignTop) &&
            layoutDirection() == Qt::LeftToRight && !(textInteractionFlags() & kSelecting) &&
            !content.isEmpty() && IsPanelText(content) && !content.contains(u"\t\n") &&
            !content.endsWith(u'\t');
+}
+
+std::unique_ptr<QTextLayout> KeptPiecesLabel::LayOut(const QString& text) const
+{
+    // Laid out as the stock label's text layout lays out a line: left to
+    // right, no wrapping, kept shaped for the next paints.
+    auto layout = std::make_unique<QTextLayout>(text, m_Font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    return layout;
+}
+
+const KeptPiecesLabel::Glyph* KeptPiecesLabel::GlyphFor(char16_t c)
+{
+    if (c >= kGlyphChars)
+        return nullptr;
+    Glyph& glyph = m_Glyphs[c];
+    if (glyph.state == Glyph::kUnknown) {
+        glyph.state = Glyph::kUnusable;
+        const auto layout = LayOut(QString(QChar(c)));
+        const QList<QGlyphRun> runs = layout->glyphRuns();
+        if (runs.size() == 1 && runs[0].glyphIndexes().size() == 1) {
+            glyph.state = Glyph::kUsable;
+            glyph.font = runs[0].rawFont();
+            glyph.index = runs[0].glyphIndexes()[0];
+            glyph.baseline = runs[0].positions()[0].y();
+            glyph.advance = ToUnits(QFontMetricsF(m_Font).horizontalAdvance(QChar(c)));
+        }
+    }
+    return glyph.state == Glyph::kUsable ? &glyph : nullptr;
+}
+
+bool KeptPiecesLabel::Joins(char16_t a, char16_t b)
+{
+    // Two characters join without kerning when the pair advances as far
+    // as the two apart.
+    const auto key = std::make_pair(a, b);
+    const auto known = m_Pairs.find(key);
+    if (known != m_Pairs.end())
+        return known->second;
+    const Glyph* first = GlyphFor(a);
+    const Glyph* second = GlyphFor(b);
+    const bool joins =
+        first && second && first->font == second->font && first->baseline == second->baseline &&
+        ToUnits(QFontMetricsF(m_Font).horizontalAdvance(QString(QChar(a)) + QChar(b))) ==
+            first->advance + second->advance;
+    m_Pairs.emplace(key, joins);
+    return joins;
+}
+
+bool KeptPiecesLabel::Compose(const QString& text, Piece& piece)
+{
+    // Values are made of digits and a few signs; their glyphs are placed
+    // one after another, as shaping places them where no pair is kerned.
+    static constexpr char16_t kValueChars[] = u"0123456789.,+-% ";
+    const auto isValueChar = [](QChar c) {
+        return std::char_traits<char16_t>::find(kValueChars, std::size(kValueChars) - 1,
+                                                c.unicode()) != nullptr;
+    };
+    if (!std::all_of(text.cbegin(), text.cend(), isValueChar))
+        return false;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    int64_t x = 0;
+    int64_t inked = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const Glyph* glyph = GlyphFor(c);
+        if (!glyph || (i > 0 && !Joins(text[i - 1].unicode(), c)))
+            return false;
+        indexes.push_back(glyph->index);
+        positions.push_back(QPointF(static_cast<qreal>(x) / kUnit, glyph->baseline));
+        x += glyph->advance;
+        if (c != u' ')
+            inked = x;
+        piece.run.setRawFont(glyph->font);
+    }
+    piece.run.setGlyphIndexes(indexes);
+    piece.run.setPositions(positions);
+    piece.advance = x;
+    piece.naturalWidth = static_cast<qreal>(inked) / kUnit;
+    return true;
 }
 
 KeptPiecesLabel::Piece& KeptPiecesLabel::PieceFor(const QString& text)
@@ -49,24 +143,20 @@ KeptPiecesLabel::Piece& KeptPiecesLabel::PieceFor(const QString& text)
     auto [at, fresh] = m_Pieces.try_emplace(text);
     Piece& piece = at->second;
     piece.lastPaint = m_Paints;
-    if (!fresh)
+    if (!fresh || Compose(text, piece))
         return piece;
-    // Laid out as the stock label's text layout lays out a line: left to
-    // right, no wrapping, kept shaped for the next paints.
-    piece.layout = std::make_unique<QTextLayout>(text, m_Font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
-    piece.layout->setTextOption(option);
-    piece.layout->setCacheEnabled(true);
-    piece.layout->beginLayout();
-    QTextLine line = piece.layout->createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    piece.layout->endLayout();
+    piece.layout = LayOut(text);
     piece.advance = ToUnits(QFontMetricsF(m_Font).horizontalAdvance(text));
-    piece.naturalWidth = line.naturalTextWidth();
+    piece.naturalWidth = piece.layout->lineAt(0).naturalTextWidth();
     return piece;
+}
+
+void KeptPiecesLabel::Piece::Draw(QPainter& painter, const QPointF& at) const
+{
+    if (layout)
+        layout->lineAt(0).draw(&painter, at);
+    else
+        painter.drawGlyphRun(at, run);
 }
 
 void KeptPiecesLabel::ForgetUnusedPieces()
@@ -84,32 +174,45 @@ void KeptPiecesLabel::paintEvent(QPaintEvent* e)
         return;
     }
     QPainter painter(this);
-    drawFrame(&painter);
+    // The layouts hold the glyphs of one font at one resolution.
+    if (painter.font() != m_Font || logicalDpiY() != m_Dpi) {
+        m_Pieces.clear();
+        m_Glyphs = {};
+        m_Pairs.clear();
+        m_Picture = {};
+        m_Font = painter.font();
+        m_Dpi = logicalDpiY();
+        const QFontMetricsF metrics(m_Font);
+        m_Metrics.halfX = fontMetrics().horizontalAdvance(u'x') / 2;
+        m_Metrics.tab =
+            std::max<int64_t>(1, std::lround(metrics.horizontalAdvance(u'x') * 8)) * kUnit;
+        m_Metrics.leading = metrics.leading();
+        m_Metrics.lineHeight = LayOut(QStringLiteral("x"))->lineAt(0).height();
+    }
+    ++m_Paints;
+    const int64_t tab = m_Metrics.tab;
+    const qreal leading = m_Metrics.leading;
+    const qreal lineHeight = m_Metrics.lineHeight;
 
     // The text's rectangle as the label lays it out: inside the margin, and
     // with a frame but no indent, half an 'x' in from the left and the top.
     QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     int indentPx = indent();
     if (indentPx < 0 && frameWidth())
-        indentPx = fontMetrics().horizontalAdvance(u'x') / 2 - margin();
+        indentPx = m_Metrics.halfX - margin();
     if (indentPx > 0)
         r.adjust(indentPx, indentPx, 0, 0);
-
-    if (painter.font() != m_Font) {
-        m_Pieces.clear();
-        m_Font = painter.font();
-    }
-    ++m_Paints;
-    const QFontMetricsF metrics(m_Font);
-    const int64_t tab = std::max<int64_t>(1, std::lround(metrics.horizontalAdvance(u'x') * 8)) * kUnit;
-    const qreal leading = metrics.leading();
-    const qreal lineHeight = PieceFor(QStringLiteral("x")).layout->lineAt(0).height();
 
     struct Placed {
         const Piece* piece;
         QPointF at;
     };
-    std::vector<Placed> placed;
+    // The names (what comes before the first tab of a line) go into the kept
+    // picture where the label has a solid background of its own; the rest
+    // (the values) is drawn over it.
+    std::vector<Placed> names;
+    std::vector<Placed> values;
+    PictureKey key;
     // Lines go down from the top, each on a whole pixel, until one reaches
     // the rectangle's bottom (later lines are not drawn).
     // A carriage return shows as a blank, as in the stock label.
@@ -129,13 +232,22 @@ void KeptPiecesLabel::paintEvent(QPaintEvent* e)
         int64_t x = 0;
         qreal lineWidth = 0;
         qsizetype pieceStart = lineStart;
-        for (;;) {
+        for (bool first = true;; first = false) {
             qsizetype pieceEnd = all.indexOf(u'\t', pieceStart);
             if (pieceEnd < 0 || pieceEnd > lineEnd)
                 pieceEnd = lineEnd;
             if (pieceEnd > pieceStart) {
-                const Piece& piece = PieceFor(all.sliced(pieceStart, pieceEnd - pieceStart).toString());
-                placed.push_back({&piece, QPointF(r.x() + static_cast<qreal>(x) / kUnit, r.y() + y)});
+                const QString pieceText = all.sliced(pieceStart, pieceEnd - pieceStart).toString();
+                const Piece& piece = PieceFor(pieceText);
+                const QPointF at(r.x() + static_cast<qreal>(x) / kUnit, r.y() + y);
+                // A name is what comes before a line's first tab; a line
+                // without one is all value.
+                if (first && pieceEnd < lineEnd) {
+                    names.push_back({&piece, at});
+                    key.names += pieceText;
+                } else {
+                    values.push_back({&piece, at});
+                }
                 lineWidth = static_cast<qreal>(x) / kUnit + piece.naturalWidth;
                 x += piece.advance;
             }
@@ -144,6 +256,7 @@ void KeptPiecesLabel::paintEvent(QPaintEvent* e)
             x = NextTabStop(x, tab);
             pieceStart = pieceEnd + 1;
         }
+        key.names += u'\n';
         width = std::max(width, lineWidth);
         lineStart = lineEnd + 1;
     }
@@ -152,10 +265,49 @@ void KeptPiecesLabel::paintEvent(QPaintEvent* e)
     // to the rectangle where the text does not fit into it.
     QStyleOption option;
     option.initFrom(this);
-    painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
-    if (!QRectF(r).contains(QRectF(r.x(), r.y(), width, height)))
-        painter.setClipRect(r, Qt::IntersectClip);
-    for (const Placed& p : placed)
-        p.piece->layout->lineAt(0).draw(&painter, p.at);
+    const QPen pen(option.palette.brush(foregroundRole()), painter.pen().widthF());
+    const bool clip = !QRectF(r).contains(QRectF(r.x(), r.y(), width, height));
+    const auto drawPieces = [&](QPainter& p, const std::vector<Placed>& pieces) {
+        p.setPen(pen);
+        if (clip)
+            p.setClipRect(r, Qt::IntersectClip);
+        for (const Placed& placed : pieces)
+            placed.piece->Draw(p, placed.at);
+    };
+
+    const QBrush background = palette().brush(backgroundRole());
+    if (!autoFillBackground() || background.style() != Qt::SolidPattern ||
+        !background.isOpaque()) {
+        m_Picture = {};
+        drawFrame(&painter);
+        drawPieces(painter, names);
+        drawPieces(painter, values);
+    } else {
+        key.size = size();
+        key.text = r;
+        key.clip = clip;
+        key.palette = palette().cacheKey();
+        key.style = style();
+        key.frame = {frameStyle(), lineWidth(), midLineWidth()};
+        key.pixelRatio = devicePixelRatioF();
+        if (!(key == m_PictureKey) || m_Picture.isNull()) {
+            // As the widget paints itself: its background, its frame, then
+            // the names, with a painter set up from the widget.
+            QPixmap picture(size() * key.pixelRatio);
+            picture.setDevicePixelRatio(key.pixelRatio);
+            {
+                QPainter p(&picture);
+                initPainter(&p);
+                p.fillRect(rect(), background);
+                drawFrame(&p);
+                drawPieces(p, names);
+            }
+            m_Picture = std::move(picture);
+            ++m_PicturesMade;
+            m_PictureKey = std::move(key);
+        }
+        painter.drawPixmap(0, 0, m_Picture);
+        drawPieces(painter, values);
+    }
     ForgetUnusedPieces();
 }

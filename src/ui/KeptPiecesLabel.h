@@ -14,13 +14,22 @@
 // ends. Any other label paints as QLabel does.
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
 #include <QLabel>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 
 class KeptPiecesLabel : public QLabel {
     Q_OBJECT
@@ -29,20 +38,58 @@ public:
 
     // Pieces whose layout is kept now.
     size_t KeptPieces() const { return m_Pieces.size(); }
+    // Of them, those placed glyph by glyph.
+    size_t ComposedPieces() const
+    {
+        return static_cast<size_t>(std::count_if(m_Pieces.begin(), m_Pieces.end(),
+                                                 [](const auto& p) { return !p.second.layout; }));
+    }
+    // Pictures of the background, frame and names made so far.
+    int PicturesMade() const { return m_PicturesMade; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
     struct Piece {
+        // A shaped layout, or, for a value, its glyphs placed one by one.
         std::unique_ptr<QTextLayout> layout;
+        QGlyphRun run;
+        void Draw(QPainter& painter, const QPointF& at) const;
         // The piece's advance in 1/64 px, as the line's layout counts it.
         int64_t advance = 0;
         qreal naturalWidth = 0;
         uint64_t lastPaint = 0;
     };
 
+    // Everything the kept picture (background, frame, names) shows.
+    struct PictureKey {
+        QString names;
+        QSize size;
+        QRect text;
+        bool clip = false;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        std::array<int, 3> frame{};
+        qreal pixelRatio = 0;
+        bool operator==(const PictureKey&) const = default;
+    };
+
+    // One character's glyph, for values placed glyph by glyph.
+    struct Glyph {
+        enum State : uint8_t { kUnknown, kUsable, kUnusable } state = kUnknown;
+        QRawFont font;
+        quint32 index = 0;
+        qreal baseline = 0;
+        int64_t advance = 0;
+    };
+    static constexpr char16_t kGlyphChars = 128;
+
     bool TakesKeptPath() const;
+    std::unique_ptr<QTextLayout> LayOut(const QString& text) const;
+    const Glyph* GlyphFor(char16_t c);
+    bool Joins(char16_t a, char16_t b);
+    bool Compose(const QString& text, Piece& piece);
     Piece& PieceFor(const QString& text);
     void ForgetUnusedPieces();
 
@@ -50,5 +97,18 @@ private:
     static constexpr size_t kMostPieces = 128;
     std::map<QString, Piece> m_Pieces;
     QFont m_Font;
+    // The font's measures the stock layout uses.
+    struct {
+        int halfX = 0;     // half an 'x', in whole pixels
+        int64_t tab = 0;   // the tab stops' distance, in 1/64 px
+        qreal leading = 0;
+        qreal lineHeight = 0;
+    } m_Metrics;
+    std::array<Glyph, kGlyphChars> m_Glyphs{};
+    std::map<std::pair<char16_t, char16_t>, bool> m_Pairs;
+    QPixmap m_Picture;
+    PictureKey m_PictureKey;
+    int m_Dpi = 0;
     uint64_t m_Paints = 0;
+    int m_PicturesMade = 0;
 };

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QTest>
 #include <QWidget>
 
@@ -91,29 +92,49 @@ TEST_F(KeptPiecesLabelTest, PaintsWhatTheStockLabelPaints)
 TEST_F(KeptPiecesLabelTest, LooksLikeTheStockLabelInEveryStateAndKeepsOnlyWhatItShows)
 {
     const QString names = QStringLiteral("Ping Number\t\t%1\nAltiude, m\t\t%2\nFile Size, KBytes\t\t%3\n");
+    // `kept`: drawn from kept pieces, the values glyph by glyph; `picture`:
+    // background, frame and names from one kept picture.
     const struct {
         const char* what;
         void (*change)(QLabel&);
+        bool kept;
+        bool picture;
     } states[] = {
-        {"as set up", [](QLabel&) {}},
-        {"disabled", [](QLabel& l) { l.setEnabled(false); }},
-        {"a larger font", [](QLabel& l) {
+        {"as set up", [](QLabel&) {}, true, true},
+        {"disabled", [](QLabel& l) { l.setEnabled(false); }, false, false},
+        {"a larger font",
+         [](QLabel& l) {
              QFont f = l.font();
              f.setPointSize(f.pointSize() + 3);
              l.setFont(f);
-         }},
-        {"a margin and an indent", [](QLabel& l) {
+         },
+         true, true},
+        {"a margin and an indent",
+         [](QLabel& l) {
              l.setMargin(3);
              l.setIndent(9);
-         }},
-        {"no frame", [](QLabel& l) { l.setFrameStyle(QFrame::NoFrame); }},
-        {"centred", [](QLabel& l) { l.setAlignment(Qt::AlignCenter); }},
-        {"a narrower panel", [](QLabel& l) { l.resize(90, 40); }},
+         },
+         true, true},
+        {"no frame", [](QLabel& l) { l.setFrameStyle(QFrame::NoFrame); }, true, true},
+        {"no background of its own", [](QLabel& l) { l.setAutoFillBackground(false); }, true,
+         false},
+        {"other colours",
+         [](QLabel& l) {
+             QPalette p = l.palette();
+             p.setColor(QPalette::Window, QColor(40, 0, 0));
+             p.setColor(QPalette::WindowText, QColor(255, 120, 80));
+             l.setPalette(p);
+         },
+         true, true},
+        {"centred", [](QLabel& l) { l.setAlignment(Qt::AlignCenter); }, false, false},
+        {"a narrower panel", [](QLabel& l) { l.resize(90, 40); }, true, true},
     };
     for (const auto& s : states) {
         SCOPED_TRACE(s.what);
         for (QLabel* label : {static_cast<QLabel*>(m_Kept), m_Stock}) {
             label->setEnabled(true);
+            label->setAutoFillBackground(true);
+            label->setPalette(QPalette());
             label->setFont(m_Window.font());
             label->setMargin(0);
             label->setIndent(-1);
@@ -123,11 +144,22 @@ TEST_F(KeptPiecesLabelTest, LooksLikeTheStockLabelInEveryStateAndKeepsOnlyWhatIt
             s.change(*label);
         }
         // A stream of pings: the names repeat, the values do not.
+        const int picturesBefore = m_Kept->PicturesMade();
+        const size_t composedBefore = m_Kept->ComposedPieces();
         for (int ping = 0; ping < 300; ping += 7) {
             Show(names.arg(ping).arg(10.0 + ping / 1000.0, 0, 'f', 3).arg(ping * 16.5, 0, 'f', 1));
             EXPECT_TRUE(KeptPicture() == StockPicture()) << "ping " << ping;
         }
         EXPECT_LE(m_Kept->KeptPieces(), 128u) << "pieces no longer shown are dropped";
+        if (s.kept)
+            EXPECT_GE(m_Kept->ComposedPieces(), 3u) << "the values of the last ping";
+        else
+            EXPECT_EQ(m_Kept->ComposedPieces(), composedBefore);
+        const int pictures = m_Kept->PicturesMade() - picturesBefore;
+        if (s.picture)
+            EXPECT_EQ(pictures, 1) << "one picture for the same names";
+        else
+            EXPECT_EQ(pictures, 0);
     }
 }
 
