@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "BesideStock.h"
 #include "ui/DialogFont.h"
 #include "ui/KeptPiecesLabel.h"
 
@@ -22,32 +23,29 @@ class KeptPiecesLabelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Window.setFont(MainWindowFont());
-        m_Window.resize(480, 300);
-        for (QLabel* label : {static_cast<QLabel*>(m_Kept), m_Stock}) {
+        m_Pair.window.setFont(MainWindowFont());
+        m_Pair.window.resize(480, 300);
+        m_Pair.Both([](QLabel& label) {
             // As the main window sets up its readout panels.
-            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->setTextFormat(Qt::PlainText);
-            label->setAutoFillBackground(true);
-        }
+            label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label.setTextFormat(Qt::PlainText);
+            label.setAutoFillBackground(true);
+        });
         m_Kept->setGeometry(10, 10, 221, 122);
         m_Stock->setGeometry(240, 10, 221, 122);
-        m_Window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_Window));
+        m_Pair.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_Pair.window));
     }
 
     void Show(const QString& text)
     {
-        m_Kept->setText(text);
-        m_Stock->setText(text);
+        m_Pair.Both([&text](QLabel& label) { label.setText(text); });
     }
-    QImage KeptPicture() const { return m_Kept->grab().toImage(); }
-    QImage StockPicture() const { return m_Stock->grab().toImage(); }
 
-    QWidget m_Window;
-    KeptPiecesLabel* m_Kept = new KeptPiecesLabel(&m_Window);
-    QLabel* m_Stock = new QLabel(&m_Window);
+    BesideStock<KeptPiecesLabel, QLabel> m_Pair;
+    KeptPiecesLabel* m_Kept = m_Pair.kept;
+    QLabel* m_Stock = m_Pair.stock;
 };
 
 TEST_F(KeptPiecesLabelTest, PaintsWhatTheStockLabelPaints)
@@ -84,7 +82,7 @@ TEST_F(KeptPiecesLabelTest, PaintsWhatTheStockLabelPaints)
         SCOPED_TRACE(c.what);
         const size_t piecesBefore = m_Kept->KeptPieces();
         Show(QString::fromUtf8(c.text));
-        EXPECT_TRUE(KeptPicture() == StockPicture());
+        EXPECT_TRUE(m_Pair.LookAlike());
         EXPECT_EQ(m_Kept->KeptPieces() > piecesBefore, c.kept);
     }
 }
@@ -131,24 +129,24 @@ TEST_F(KeptPiecesLabelTest, LooksLikeTheStockLabelInEveryStateAndKeepsOnlyWhatIt
     };
     for (const auto& s : states) {
         SCOPED_TRACE(s.what);
-        for (QLabel* label : {static_cast<QLabel*>(m_Kept), m_Stock}) {
-            label->setEnabled(true);
-            label->setAutoFillBackground(true);
-            label->setPalette(QPalette());
-            label->setFont(m_Window.font());
-            label->setMargin(0);
-            label->setIndent(-1);
-            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->resize(221, 122);
-            s.change(*label);
-        }
+        m_Pair.Both([&](QLabel& label) {
+            label.setEnabled(true);
+            label.setAutoFillBackground(true);
+            label.setPalette(QPalette());
+            label.setFont(m_Pair.window.font());
+            label.setMargin(0);
+            label.setIndent(-1);
+            label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label.resize(221, 122);
+            s.change(label);
+        });
         // A stream of pings: the names repeat, the values do not.
         const int picturesBefore = m_Kept->PicturesMade();
         const size_t composedBefore = m_Kept->ComposedPieces();
         for (int ping = 0; ping < 300; ping += 7) {
             Show(names.arg(ping).arg(10.0 + ping / 1000.0, 0, 'f', 3).arg(ping * 16.5, 0, 'f', 1));
-            EXPECT_TRUE(KeptPicture() == StockPicture()) << "ping " << ping;
+            EXPECT_TRUE(m_Pair.LookAlike()) << "ping " << ping;
         }
         EXPECT_LE(m_Kept->KeptPieces(), 128u) << "pieces no longer shown are dropped";
         if (s.kept)

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "BesideStock.h"
 #include "ui/KeptProgressBar.h"
 
 namespace {
@@ -19,30 +20,29 @@ class KeptProgressBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Window.resize(260, 80);
-        for (QProgressBar* bar : {static_cast<QProgressBar*>(m_Kept), m_Stock}) {
+        m_Pair.window.resize(260, 80);
+        m_Pair.Both([](QProgressBar& bar) {
             // As the main window sets up its bar.
-            bar->setTextVisible(false);
-            bar->setAutoFillBackground(true);
-            bar->setRange(0, 100);
-            bar->setValue(0);
-        }
+            bar.setTextVisible(false);
+            bar.setAutoFillBackground(true);
+            bar.setRange(0, 100);
+            bar.setValue(0);
+        });
         m_Kept->setGeometry(10, 10, 221, 23);
         m_Stock->setGeometry(10, 45, 221, 23);
-        m_Window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_Window));
+        m_Pair.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_Pair.window));
     }
 
     void Show(int value)
     {
-        m_Kept->setValue(value);
-        m_Stock->setValue(value);
+        m_Pair.Both([value](QProgressBar& bar) { bar.setValue(value); });
     }
-    bool LookAlike() const { return m_Kept->grab().toImage() == m_Stock->grab().toImage(); }
+    bool LookAlike() const { return m_Pair.LookAlike(); }
 
-    QWidget m_Window;
-    KeptProgressBar* m_Kept = new KeptProgressBar(&m_Window);
-    QProgressBar* m_Stock = new QProgressBar(&m_Window);
+    BesideStock<KeptProgressBar, QProgressBar> m_Pair;
+    KeptProgressBar* m_Kept = m_Pair.kept;
+    QProgressBar* m_Stock = m_Pair.stock;
 };
 
 TEST_F(KeptProgressBarTest, LooksLikeTheStockBarAtEveryValueAndState)
@@ -61,11 +61,11 @@ TEST_F(KeptProgressBarTest, LooksLikeTheStockBarAtEveryValueAndState)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (QProgressBar* bar : {static_cast<QProgressBar*>(m_Kept), m_Stock}) {
-            bar->setRange(0, c.range);
-            bar->setEnabled(c.enabled);
-            bar->resize(c.width, 23);
-        }
+        m_Pair.Both([&c](QProgressBar& bar) {
+            bar.setRange(0, c.range);
+            bar.setEnabled(c.enabled);
+            bar.resize(c.width, 23);
+        });
         // Every value, then some again from kept pictures.
         for (int value : {0, 1, 2, 7, c.range / 2, c.range - 1, c.range, 7, 0, c.range}) {
             Show(value);
