@@ -4,10 +4,16 @@
 // The readout panels hold lines of "name<TAB><TAB>value" that change at every
 // ping, but only in their values: a stock label shapes every line anew at
 // each paint, most of it the same names again. This label cuts its text into
-// lines and each line at its tabs, keeps the shaped layout of every piece it
-// has drawn (by text), and places the pieces where the stock label's layout
-// puts them: lines from the top on whole pixels, tabs at every eight 'x'
-// widths. What it paints is the stock label's picture, pixel for pixel.
+// lines and each line at its tabs, and places the pieces where the stock
+// label's layout puts them: lines from the top on whole pixels, tabs at every
+// eight 'x' widths. It keeps
+// - a picture of its background, frame and names (what comes before each
+//   line's first tab), made again only when one of them changes;
+// - the shaped layout of every other piece it has drawn, by text;
+// - the glyph of each character, so that a new value made of digits and signs
+//   is placed glyph by glyph instead of being shaped, where the font kerns
+//   none of its pairs.
+// What it paints is the stock label's picture, pixel for pixel.
 //
 // Only the panels' kind of label takes this path: plain, enabled, left and
 // top aligned, no word wrap, no buddy, printable ASCII with tabs and line
@@ -15,10 +21,10 @@
 
 #include <QFont>
 #include <QGlyphRun>
-#include <QPainter>
-#include <QRawFont>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+#include <QRawFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
