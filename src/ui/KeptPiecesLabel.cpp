@@ -113,7 +113,7 @@ bool KeptPiecesLabel::Compose(const QString& text, Piece& piece)
         return std::char_traits<char16_t>::find(kValueChars, std::size(kValueChars) - 1,
                                                 c.unicode()) != nullptr;
     };
-    if (!std::all_of(text.cbegin(), text.cend(), isValueChar))
+    if (text.isEmpty() || !std::all_of(text.cbegin(), text.cend(), isValueChar))
         return false;
     QList<quint32> indexes;
     QList<QPointF> positions;
@@ -129,8 +129,10 @@ bool KeptPiecesLabel::Compose(const QString& text, Piece& piece)
         x += glyph->advance;
         if (c != u' ')
             inked = x;
-        piece.run.setRawFont(glyph->font);
     }
+    // Every pair joined: all glyphs come from one font.
+    if (const Glyph* glyph = GlyphFor(text[0].unicode()))
+        piece.run.setRawFont(glyph->font);
     piece.run.setGlyphIndexes(indexes);
     piece.run.setPositions(positions);
     piece.advance = x;
@@ -167,68 +169,43 @@ void KeptPiecesLabel::ForgetUnusedPieces()
         it = it->second.lastPaint == m_Paints ? std::next(it) : m_Pieces.erase(it);
 }
 
-void KeptPiecesLabel::paintEvent(QPaintEvent* e)
+void KeptPiecesLabel::TakeFont(const QFont& font)
 {
-    if (!TakesKeptPath()) {
-        QLabel::paintEvent(e);
-        return;
-    }
-    QPainter painter(this);
     // The layouts hold the glyphs of one font at one resolution.
-    if (painter.font() != m_Font || logicalDpiY() != m_Dpi) {
-        m_Pieces.clear();
-        m_Glyphs = {};
-        m_Pairs.clear();
-        m_Picture = {};
-        m_Font = painter.font();
-        m_Dpi = logicalDpiY();
-        const QFontMetricsF metrics(m_Font);
-        m_Metrics.halfX = fontMetrics().horizontalAdvance(u'x') / 2;
-        m_Metrics.tab =
-            std::max<int64_t>(1, std::lround(metrics.horizontalAdvance(u'x') * 8)) * kUnit;
-        m_Metrics.leading = metrics.leading();
-        m_Metrics.lineHeight = LayOut(QStringLiteral("x"))->lineAt(0).height();
-    }
-    ++m_Paints;
-    const int64_t tab = m_Metrics.tab;
-    const qreal leading = m_Metrics.leading;
-    const qreal lineHeight = m_Metrics.lineHeight;
+    if (font == m_Font && logicalDpiY() == m_Dpi)
+        return;
+    m_Pieces.clear();
+    m_Glyphs = {};
+    m_Pairs.clear();
+    m_Picture = {};
+    m_Font = font;
+    m_Dpi = logicalDpiY();
+    const QFontMetricsF metrics(m_Font);
+    m_Metrics.halfX = fontMetrics().horizontalAdvance(u'x') / 2;
+    m_Metrics.tab = std::max<int64_t>(1, std::lround(metrics.horizontalAdvance(u'x') * 8)) * kUnit;
+    m_Metrics.leading = metrics.leading();
+    m_Metrics.lineHeight = LayOut(QStringLiteral("x"))->lineAt(0).height();
+}
 
-    // The text's rectangle as the label lays it out: inside the margin, and
-    // with a frame but no indent, half an 'x' in from the left and the top.
-    QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    int indentPx = indent();
-    if (indentPx < 0 && frameWidth())
-        indentPx = m_Metrics.halfX - margin();
-    if (indentPx > 0)
-        r.adjust(indentPx, indentPx, 0, 0);
-
-    struct Placed {
-        const Piece* piece;
-        QPointF at;
-    };
-    // The names (what comes before the first tab of a line) go into the kept
-    // picture where the label has a solid background of its own; the rest
-    // (the values) is drawn over it.
-    std::vector<Placed> names;
-    std::vector<Placed> values;
-    PictureKey key;
-    // Lines go down from the top, each on a whole pixel, until one reaches
-    // the rectangle's bottom (later lines are not drawn).
+KeptPiecesLabel::Placement KeptPiecesLabel::Place(const QRect& r)
+{
+    Placement placement;
     // A carriage return shows as a blank, as in the stock label.
     QString content = text();
     content.replace(u'\r', u' ');
     const QStringView all(content);
-    qreal height = -leading;
-    qreal width = 0;
+    // Lines go down from the top, each on a whole pixel, until one reaches
+    // the rectangle's bottom (later lines are not drawn).
+    qreal& height = placement.height;
+    height = -m_Metrics.leading;
     qsizetype lineStart = 0;
     while (lineStart < all.size() && height < r.height()) {
         qsizetype lineEnd = all.indexOf(u'\n', lineStart);
         if (lineEnd < 0)
             lineEnd = all.size();
-        height = std::ceil(height + leading);
+        height = std::ceil(height + m_Metrics.leading);
         const qreal y = height;
-        height += lineHeight;
+        height += m_Metrics.lineHeight;
         int64_t x = 0;
         qreal lineWidth = 0;
         qsizetype pieceStart = lineStart;
@@ -239,34 +216,57 @@ void KeptPiecesLabel::paintEvent(QPaintEvent* e)
             if (pieceEnd > pieceStart) {
                 const QString pieceText = all.sliced(pieceStart, pieceEnd - pieceStart).toString();
                 const Piece& piece = PieceFor(pieceText);
-                const QPointF at(r.x() + static_cast<qreal>(x) / kUnit, r.y() + y);
+                const Placed placed{&piece, QPointF(r.x() + static_cast<qreal>(x) / kUnit, r.y() + y)};
                 // A name is what comes before a line's first tab; a line
                 // without one is all value.
                 if (first && pieceEnd < lineEnd) {
-                    names.push_back({&piece, at});
-                    key.names += pieceText;
+                    placement.names.push_back(placed);
+                    placement.nameTexts += pieceText;
                 } else {
-                    values.push_back({&piece, at});
+                    placement.values.push_back(placed);
                 }
                 lineWidth = static_cast<qreal>(x) / kUnit + piece.naturalWidth;
                 x += piece.advance;
             }
             if (pieceEnd == lineEnd)
                 break;
-            x = NextTabStop(x, tab);
+            x = NextTabStop(x, m_Metrics.tab);
             pieceStart = pieceEnd + 1;
         }
-        key.names += u'\n';
-        width = std::max(width, lineWidth);
+        placement.nameTexts += u'\n';
+        placement.width = std::max(placement.width, lineWidth);
         lineStart = lineEnd + 1;
     }
+    return placement;
+}
+
+void KeptPiecesLabel::paintEvent(QPaintEvent* e)
+{
+    if (!TakesKeptPath()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter painter(this);
+    TakeFont(painter.font());
+    ++m_Paints;
+
+    // The text's rectangle as the label lays it out: inside the margin, and
+    // with a frame but no indent, half an 'x' in from the left and the top.
+    QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    int indentPx = indent();
+    if (indentPx < 0 && frameWidth())
+        indentPx = m_Metrics.halfX - margin();
+    if (indentPx > 0)
+        r.adjust(indentPx, indentPx, 0, 0);
+    const Placement placement = Place(r);
 
     // As the style draws a label's text: in the label's text colour, clipped
     // to the rectangle where the text does not fit into it.
     QStyleOption option;
     option.initFrom(this);
     const QPen pen(option.palette.brush(foregroundRole()), painter.pen().widthF());
-    const bool clip = !QRectF(r).contains(QRectF(r.x(), r.y(), width, height));
+    const bool clip =
+        !QRectF(r).contains(QRectF(r.x(), r.y(), placement.width, placement.height));
     const auto drawPieces = [&](QPainter& p, const std::vector<Placed>& pieces) {
         p.setPen(pen);
         if (clip)
@@ -274,22 +274,21 @@ void KeptPiecesLabel::paintEvent(QPaintEvent* e)
         for (const Placed& placed : pieces)
             placed.piece->Draw(p, placed.at);
     };
+    const auto drawFrameAndNames = [&](QPainter& p) {
+        drawFrame(&p);
+        drawPieces(p, placement.names);
+    };
 
+    // The frame and the names come from the kept picture where the label
+    // has a solid background of its own; the values are drawn over them.
     const QBrush background = palette().brush(backgroundRole());
     if (!autoFillBackground() || background.style() != Qt::SolidPattern ||
         !background.isOpaque()) {
         m_Picture = {};
-        drawFrame(&painter);
-        drawPieces(painter, names);
-        drawPieces(painter, values);
+        drawFrameAndNames(painter);
     } else {
-        key.size = size();
-        key.text = r;
-        key.clip = clip;
-        key.palette = palette().cacheKey();
-        key.style = style();
-        key.frame = {frameStyle(), lineWidth(), midLineWidth()};
-        key.pixelRatio = devicePixelRatioF();
+        PictureKey key{placement.nameTexts, size(), r, clip, palette().cacheKey(), style(),
+                       {frameStyle(), lineWidth(), midLineWidth()}, devicePixelRatioF()};
         if (!(key == m_PictureKey) || m_Picture.isNull()) {
             // As the widget paints itself: its background, its frame, then
             // the names, with a painter set up from the widget.
@@ -299,15 +298,14 @@ void KeptPiecesLabel::paintEvent(QPaintEvent* e)
                 QPainter p(&picture);
                 initPainter(&p);
                 p.fillRect(rect(), background);
-                drawFrame(&p);
-                drawPieces(p, names);
+                drawFrameAndNames(p);
             }
             m_Picture = std::move(picture);
             ++m_PicturesMade;
             m_PictureKey = std::move(key);
         }
         painter.drawPixmap(0, 0, m_Picture);
-        drawPieces(painter, values);
     }
+    drawPieces(painter, placement.values);
     ForgetUnusedPieces();
 }

@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class KeptPiecesLabel : public QLabel {
     Q_OBJECT
@@ -61,11 +62,24 @@ private:
         // A shaped layout, or, for a value, its glyphs placed one by one.
         std::unique_ptr<QTextLayout> layout;
         QGlyphRun run;
-        void Draw(QPainter& painter, const QPointF& at) const;
         // The piece's advance in 1/64 px, as the line's layout counts it.
         int64_t advance = 0;
         qreal naturalWidth = 0;
         uint64_t lastPaint = 0;
+        void Draw(QPainter& painter, const QPointF& at) const;
+    };
+    struct Placed {
+        const Piece* piece;
+        QPointF at;
+    };
+    // Where the text's pieces go: the names (before each line's first tab)
+    // and the values, with the extent of the lines laid out.
+    struct Placement {
+        std::vector<Placed> names;
+        std::vector<Placed> values;
+        QString nameTexts;  // the names, a line each
+        qreal width = 0;
+        qreal height = 0;
     };
 
     // Everything the kept picture (background, frame, names) shows.
@@ -92,6 +106,9 @@ private:
     static constexpr char16_t kGlyphChars = 128;
 
     bool TakesKeptPath() const;
+    // Starts afresh when the painter's font or the resolution changed.
+    void TakeFont(const QFont& font);
+    Placement Place(const QRect& r);
     std::unique_ptr<QTextLayout> LayOut(const QString& text) const;
     const Glyph* GlyphFor(char16_t c);
     bool Joins(char16_t a, char16_t b);
