@@ -185,6 +185,9 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     QAction* clock = menu.addAction("Clock &time axis");
     clock->setCheckable(true);
     clock->setChecked(m_Echogram.ClockAxis());
+    QAction* slowRedraw = menu.addAction("Redraw every &2 s");
+    slowRedraw->setCheckable(true);
+    slowRedraw->setChecked(m_Options.RedrawEveryTwoSeconds());
     QAction* mark = menu.addAction("Event &mark\tF2");
     QAction* live = menu.addAction("&Back to live");
     live->setEnabled(m_LookBack.Active());
@@ -214,6 +217,8 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
         PlaceEventMark();
     else if (chosen == clock)
         m_Options.ToggleClockAxis();
+    else if (chosen == slowRedraw)
+        m_Options.ToggleRedrawEveryTwoSeconds();
 }
 
 void CVessaDlg::ShowAboutBox()

@@ -22,6 +22,7 @@
 #include "device/DeviceCommands.h"
 #include "intake/DeviceIntake.h"
 #include "intake/DepthAlarm.h"
+#include "intake/PingSilence.h"
 #include "intake/DeviceParams.h"
 #include "intake/GpsIntake.h"
 #include "intake/PingProcessor.h"
@@ -57,6 +58,7 @@ class QPlainTextEdit;
 class QWidget;
 class QMenu;
 class QSettings;
+class QTimer;
 class NmeaOutput;
 class PlaybackSeekBar;
 class MainWindowLayout;
@@ -234,6 +236,9 @@ public:
         RenderEchogram();
         RequestDisplayRepaint();
     }
+    // The newest ping drawn a moment from now (pings that came too soon
+    // after a redraw), once however many ask.
+    void RedrawEchogramSoon();
     void BuildPalette();
     // The display lists' choices as one value.
     DisplaySettings DisplayChoices() const;
@@ -345,6 +350,18 @@ public:
     void EndDepthAlarm();
     const DepthAlarm& Alarm() const { return m_Alarm; }
 
+    // ---- the instrument's silence while connected ---------------------------
+    // A live ping arrived: the silence (if shown) ends.
+    void NotePingArrived();
+    // Twice a second: a silence longer than a few ping intervals shows as
+    // "NO DATA for N s" on the status strip, "--" as the depth figure, one
+    // console line and (when the alarm asks for it) one bell.
+    void CheckSilence();
+    // The seconds of silence shown, nothing while pings arrive.
+    std::optional<int64_t> SilentSeconds() const;
+    void StartSilenceWatch();
+    void StopSilenceWatch();
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -388,6 +405,7 @@ private:
     QPlainTextEdit* m_Console = nullptr;
     QLabel* m_Lamp = nullptr;
     QLabel* m_PointerBox = nullptr;
+    QTimer* m_RedrawSoon = nullptr;
     // Set while the program itself changes the console pane, so the change
     // notification only reacts to the operator's edits.
     bool m_ConsoleProgramEdit = false;
@@ -416,10 +434,12 @@ private:
     PlaybackState m_Playback;
     std::unique_ptr<PlaybackSeekBar> m_SeekBar;
     DepthAlarm m_Alarm;
+    PingSilence m_Silence;
     DisplayOptions m_Options{m_Echogram, OptionsHooks()};
     LookBack m_LookBack{kDisplayWidth};
     EventMarkLog m_Events;
 
     // The alarm's text onto the echogram's status strip when it changed.
     void ShowDepthAlarm();
+    std::string StripAlarmText() const;
 };

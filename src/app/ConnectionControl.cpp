@@ -61,6 +61,7 @@ void Disconnect(CVessaDlg& dlg)
     dlg.repaint();
     dlg.Link().CloseBoth();
     dlg.Log().Close();
+    dlg.StopSilenceWatch();
     dlg.EndDepthAlarm();
     dlg.ConsoleAppend("\r\n>> Serial Port disconnected.\r\n");
     dlg.SetControlText(kDownloadButtonId, "START Download");
@@ -201,6 +202,7 @@ void FinishConnect(CVessaDlg& dlg)
         commands.EndReply(dlg.Link().Device().CopyQueued(commands.ReplyBuffer(), waiting));
     }
     dlg.Link().Gps().ResetQueue(true);
+    dlg.StartSilenceWatch();
 
     EndPress(dlg);
     dlg.SetProgressFull();

@@ -141,8 +141,9 @@ void CVessaDlg::EndDepthAlarm()
 
 void CVessaDlg::ShowDepthAlarm()
 {
-    if (m_Alarm.Text() == m_Echogram.AlarmText())
+    const std::string text = StripAlarmText();
+    if (text == m_Echogram.AlarmText())
         return;
-    m_Echogram.SetAlarmText(m_Alarm.Text());
+    m_Echogram.SetAlarmText(text);
     RequestDisplayRepaint();
 }

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/CVessaDlg.h"
@@ -28,14 +29,27 @@ void CVessaDlg::RenderEchogram()
 {
     m_Echogram.Apply(DisplayChoices());
     m_Echogram.SetLookBackText(LookBackText());
+    m_Echogram.SetReadings(m_Intake.CompletedParams());
     m_Echogram.RenderEchogram(m_Pings, ShownEnd(), m_Intake.Params());
 }
 
 void CVessaDlg::PaintDisplay(QPainter& painter)
 {
     m_Echogram.Apply(DisplayChoices());
-    m_Echogram.SetDepthFigure(m_Echogram.DepthFigureShown(), m_Intake.LastPing() != 0);
+    m_Echogram.SetDepthFigure(m_Echogram.DepthFigureShown(), m_Intake.LastPing() != 0 && !SilentSeconds());
+    m_Echogram.SetReadings(m_Intake.CompletedParams());
     m_Echogram.Compose(painter, m_Intake.Params());
+}
+
+void CVessaDlg::RedrawEchogramSoon()
+{
+    if (!m_RedrawSoon) {
+        m_RedrawSoon = new QTimer(this);
+        m_RedrawSoon->setSingleShot(true);
+        connect(m_RedrawSoon, &QTimer::timeout, this, [this] { RedrawEchogram(); });
+    }
+    if (!m_RedrawSoon->isActive())
+        m_RedrawSoon->start(static_cast<int>(kEachPingRedrawMs));
 }
 
 void CVessaDlg::RequestDisplayRepaint()
@@ -72,6 +86,9 @@ DisplayOptionsHooks CVessaDlg::OptionsHooks()
     DisplayOptionsHooks hooks;
     hooks.repaint = [this] { RequestDisplayRepaint(); };
     hooks.redraw = [this] { RedrawEchogram(); };
+    hooks.paceChanged = [this](bool everyTwoSeconds) {
+        m_Processor.SetLiveRedrawPace(everyTwoSeconds ? RedrawPace::EveryTwoSeconds : RedrawPace::EachPing);
+    };
     hooks.nightChanged = [this](bool night) {
         // A default palette hands the window back to the application's colours.
         setPalette(night ? NightPalette() : QPalette());

@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kDepthFigureKey = "Display/DepthFigure";
 constexpr const char* kClockAxisKey = "Display/ClockAxis";
 constexpr const char* kNightKey = "Display/Night";
+constexpr const char* kRedrawEveryTwoSecondsKey = "Display/RedrawEvery2s";
 constexpr int64_t kFigureRepaintMs = 250;
 
 bool StoredSwitch(QSettings& store, const char* key)
@@ -35,6 +36,7 @@ void DisplayOptions::Load(QSettings& store, bool anyPing)
 {
     SetDepthFigure(StoredSwitch(store, kDepthFigureKey), anyPing);
     SetNight(StoredSwitch(store, kNightKey));
+    SetRedrawEveryTwoSeconds(StoredSwitch(store, kRedrawEveryTwoSecondsKey));
     m_View.SetClockAxis(StoredSwitch(store, kClockAxisKey));
 }
 
@@ -70,6 +72,19 @@ void DisplayOptions::ToggleNight()
 {
     SetNight(!m_Night);
     StoreSwitch(kNightKey, m_Night);
+}
+
+void DisplayOptions::SetRedrawEveryTwoSeconds(bool on)
+{
+    m_EveryTwoSeconds = on;
+    if (m_Hooks.paceChanged)
+        m_Hooks.paceChanged(on);
+}
+
+void DisplayOptions::ToggleRedrawEveryTwoSeconds()
+{
+    SetRedrawEveryTwoSeconds(!m_EveryTwoSeconds);
+    StoreSwitch(kRedrawEveryTwoSecondsKey, m_EveryTwoSeconds);
 }
 
 void DisplayOptions::PingArrived(const DeviceParamsRecord& params, bool anyPing, int64_t nowMs)

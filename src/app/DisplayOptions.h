@@ -2,7 +2,8 @@
 // The operator's display options, each switched from the echogram's context
 // menu and stored in the settings file at once (section "Display"): the
 // large depth figure ("DepthFigure"), clock time on the time axis
-// ("ClockAxis") and night colours ("Night": the window's palette dark with
+// ("ClockAxis"), live redraws every two seconds instead of at each ping
+// ("RedrawEvery2s", for slow machines) and night colours ("Night": the window's palette dark with
 // dim red text, the echogram dimmed and reddened on the screen only, so a
 // saved image keeps the day colours).
 
@@ -22,6 +23,7 @@ struct DisplayOptionsHooks {
     std::function<void()> repaint;                 // the display area, no erase
     std::function<void()> redraw;                  // the echogram drawn again, then repainted
     std::function<void(bool night)> nightChanged;  // the window's own colours
+    std::function<void(bool everyTwoSeconds)> paceChanged;  // the live redraw pace
 };
 
 class DisplayOptions {
@@ -36,6 +38,8 @@ public:
     void ToggleClockAxis();
     void ToggleNight();
     bool Night() const { return m_Night; }
+    void ToggleRedrawEveryTwoSeconds();
+    bool RedrawEveryTwoSeconds() const { return m_EveryTwoSeconds; }
 
     // After each ping: a repaint when the figure's text changed, at most four
     // times a second (`nowMs` a steady clock).
@@ -46,10 +50,12 @@ public:
 private:
     void SetDepthFigure(bool shown, bool anyPing);
     void SetNight(bool night);
+    void SetRedrawEveryTwoSeconds(bool on);
 
     EchogramView& m_View;
     DisplayOptionsHooks m_Hooks;
     bool m_Night = false;
+    bool m_EveryTwoSeconds = false;
     // Steady-clock milliseconds of the last repaint the depth figure asked for.
     int64_t m_LastFigureRepaintMs = 0;
 };

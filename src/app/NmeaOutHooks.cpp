@@ -50,9 +50,7 @@ void CVessaDlg::ForwardGpsNmea(const char* line)
 {
     if (!SendingNow(*this) || !m_NmeaOut->Settings().forwardGps)
         return;
-    const std::string sentence = ForwardableSentence(line);
-    if (!sentence.empty())
-        m_NmeaOut->Send(sentence);
+    m_NmeaOut->ForwardGps(line);
 }
 
 void CVessaDlg::ShowNmeaOutputDialog()

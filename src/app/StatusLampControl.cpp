@@ -32,6 +32,7 @@ void CVessaDlg::CreateStatusLamp()
     m_SeekBar = std::make_unique<PlaybackSeekBar>(*this, m_Playback);
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] {
+        CheckSilence();
         UpdateStatusLamp();
         m_SeekBar->Refresh();
         ExpireLookBack();

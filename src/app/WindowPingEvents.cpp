@@ -118,7 +118,9 @@ void WindowPingEvents::PingStored(int32_t counter, int32_t pingNumber)
 void WindowPingEvents::PingCompleted()
 {
     m_Dlg.SendPingNmea();
+    m_Dlg.NotePingArrived();
     m_Dlg.CheckDepthAlarm();
+    m_Dlg.Echogram().SetReadings(m_Dlg.Intake().CompletedParams());
     m_Dlg.Options().PingArrived(m_Dlg.Intake().Params(), m_Dlg.Intake().LastPing() != 0,
                                 SteadyMilliseconds());
 }
@@ -126,6 +128,11 @@ void WindowPingEvents::PingCompleted()
 void WindowPingEvents::Redraw()
 {
     m_Dlg.RedrawEchogram();
+}
+
+void WindowPingEvents::RedrawSoon()
+{
+    m_Dlg.RedrawEchogramSoon();
 }
 
 bool WindowPingEvents::PlayedRedrawDue(int32_t counter, int64_t nowMs)

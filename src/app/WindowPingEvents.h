@@ -34,6 +34,7 @@ public:
     void PingStored(int32_t counter, int32_t pingNumber) override;
     void PingCompleted() override;
     void Redraw() override;
+    void RedrawSoon() override;
 
     bool PlayedRedrawDue(int32_t counter, int64_t nowMs) override;
     int32_t PlayedPingWait(int32_t normalMs, double secondsOfDay) override;

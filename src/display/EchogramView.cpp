@@ -162,7 +162,8 @@ void EchogramView::RenderEchogram(const PingStore& pings, int32_t lastPing,
 
     const int64_t samples = SamplesShown(m_Settings.rangeText, params.Resolution, params.NSamples,
                                          params.Range_mm);
-    DrawStatusLine(layer, m_StatusFont, StatusLineText(params));
+    m_StatusLineDrawn = StatusLineText(ReadingsOr(params));
+    DrawStatusLine(layer, m_StatusFont, m_StatusLineDrawn);
 
     uint32_t colours[kPaletteSize];
     PaletteColours(m_Palette, colours);
@@ -219,7 +220,7 @@ void EchogramView::DrawAlarmStrip(const DeviceParamsRecord& params)
     painter.setFont(font);
     painter.setPen(QColor(255, 255, 255));
     painter.drawText(strip.adjusted(40, 1, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     ToQt((alarm ? m_AlarmText : m_LookBackText) + "     " + StatusLineText(params)));
+                     ToQt((alarm ? m_AlarmText : m_LookBackText) + "     " + StatusLineText(ReadingsOr(params))));
 }
 
 std::optional<PointerReadout> EchogramView::ReadoutAt(int x, int y, const PingStore& pings,
@@ -279,9 +280,18 @@ void EchogramView::DrawEventMarks()
     }
 }
 
+void EchogramView::SetReadings(const DeviceParamsRecord* completed)
+{
+    if (completed)
+        m_Readings = *completed;
+    else
+        m_Readings.reset();
+}
+
 DepthFigureText EchogramView::DepthFigureFor(const DeviceParamsRecord& params) const
 {
-    return DepthFigure(params, DepthRangeMetres(m_Settings.rangeText, params.Range_mm), m_AnyPing);
+    const DeviceParamsRecord& shown = ReadingsOr(params);
+    return DepthFigure(shown, DepthRangeMetres(m_Settings.rangeText, shown.Range_mm), m_AnyPing);
 }
 
 void EchogramView::DrawDepthFigure(const DeviceParamsRecord& params)

@@ -53,6 +53,9 @@ public:
     void RenderEchogram(const PingStore& pings, int32_t lastPing, const DeviceParamsRecord& params);
     // Whether an echogram has been drawn since start-up.
     bool HasRendered() const { return m_EchogramColumns != nullptr; }
+    // The newest ping the last render drew, and the status line it wrote.
+    int32_t RenderedEnd() const { return m_RenderedEnd; }
+    const std::string& StatusLineDrawn() const { return m_StatusLineDrawn; }
     // Forgets the kept columns: the next redraw computes every one.
     void ForgetColumns();
     // Frame, grids, labels and colour bar into layer 1.
@@ -77,6 +80,10 @@ public:
         m_AnyPing = anyPing;
     }
     bool DepthFigureShown() const { return m_DepthFigureShown; }
+    // The readings of the newest completed ping (nothing: none yet). The
+    // status line and the depth figure show these rather than a record that
+    // may already hold part of the next ping's header.
+    void SetReadings(const DeviceParamsRecord* completed);
     // The figure's texts at the last composition (empty when not shown).
     const DepthFigureText& DepthFigureDrawn() const { return m_DepthFigureDrawn; }
     // The figure's texts the next composition would draw.
@@ -151,6 +158,12 @@ private:
     bool m_DepthFigureShown = false;
     bool m_AnyPing = false;
     DepthFigureText m_DepthFigureDrawn;
+    std::optional<DeviceParamsRecord> m_Readings;
+    std::string m_StatusLineDrawn;
+    const DeviceParamsRecord& ReadingsOr(const DeviceParamsRecord& params) const
+    {
+        return m_Readings ? *m_Readings : params;
+    }
     // The echogram's columns between redraws; made on the first redraw.
     std::unique_ptr<EchogramColumnCache> m_EchogramColumns;
 };

@@ -7,15 +7,7 @@
 #include <string_view>
 
 #include "intake/RecordTime.h"
-
-enum class NmeaCheck {
-    Good,     // "*hh" present and equal to the XOR of the sentence
-    Bad,      // "*hh" present and different, or not two hex digits
-    Missing,  // no "*" after the "$"
-};
-
-// Checks the sentence that starts at the first "$" of `line`.
-NmeaCheck CheckNmeaSentence(std::string_view line);
+#include "logging/NmeaFields.h"
 
 struct GpsFix {
     double latitude = 0.0;   // decimal degrees, north positive

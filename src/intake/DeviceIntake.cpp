@@ -48,6 +48,7 @@ void DeviceIntake::AbandonPing()
 
 void DeviceIntake::ResetStream()
 {
+    m_HasCompleted = false;
     NSInBuff = 0;
     m_LastPingSamples = 0;
     m_PingState = 0;

@@ -26,6 +26,17 @@ public:
     void SetLastPing(int32_t counter) { last_ping = counter; }
     // One more ping taken (the count wraps as the instrument's does).
     void CountPing();
+    // The record as the newest completed ping left it: what the readouts,
+    // the depth figure and the status line show, while the record itself
+    // already takes the next ping's header. Nothing before the first ping
+    // of a connection or a playback.
+    const DeviceParamsRecord* CompletedParams() const { return m_HasCompleted ? &m_Completed : nullptr; }
+    void KeepCompletedParams()
+    {
+        m_Completed = DeviceParams;
+        m_HasCompleted = true;
+    }
+    void ForgetCompletedParams() { m_HasCompleted = false; }
 
     // ---- the line buffer ----------------------------------------------------
     // The line gathered so far (complete while LineReady()).
@@ -159,6 +170,8 @@ private:
     EchoMarkers StepMarkerLine(std::string_view line);
 
     DeviceParamsRecord DeviceParams;
+    DeviceParamsRecord m_Completed;
+    bool m_HasCompleted = false;
     int32_t last_ping = 0;
 
     char m_LineBuf[kLineLimit] = {};

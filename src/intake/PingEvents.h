@@ -58,6 +58,9 @@ public:
     virtual void PingCompleted() = 0;
     // The echogram is drawn again and shown.
     virtual void Redraw() = 0;
+    // A live ping came too soon after the last redraw: it is drawn a moment
+    // later unless another redraw comes first.
+    virtual void RedrawSoon() {}
 
     // ---- a playback's pace -----------------------------------------------------------
     // Whether a played echosounder ping is drawn (every fifth at the normal

@@ -20,10 +20,25 @@
 #include "platform/Pacer.h"
 #include "platform/SteadyClock.h"
 
+void PingProcessor::SetLiveRedrawPace(RedrawPace pace)
+{
+    if (pace == m_LivePace)
+        return;
+    m_LivePace = pace;
+    // The clocks count in the new pace's unit from the next ping on.
+    m_Intake.LastRedrawEcho() = 0;
+    m_Intake.LastRedrawNmea() = 0;
+    m_Intake.LastRedrawSimple() = 0;
+}
+
+// Live only: a ping that comes too soon after the last redraw is drawn a
+// moment later, so the newest ping is never left undrawn.
 void PingProcessor::RedrawWhenDue(int64_t& clock)
 {
-    if (RedrawDue(RedrawClockSeconds(), clock))
+    if (LiveRedrawDue(m_LivePace, clock))
         m_Events.Redraw();
+    else if (m_LivePace == RedrawPace::EachPing)
+        m_Events.RedrawSoon();
 }
 
 // In step mode the processor halts after each ping until a step releases it,
@@ -96,6 +111,7 @@ void PingProcessor::FinishAltimeterRow(int64_t& clock)
     p.Ping = NextPingCount(p.Ping);
     NotePingInfo();
     m_Intake.CountPing();
+    m_Intake.KeepCompletedParams();
     m_Events.SensorsUpdated();
     FinishAltimeterPing(clock);
 }
@@ -138,20 +154,21 @@ void PingProcessor::EndOfEchosounderPing()
         for (const std::string& piece : PingDebugPieces(m_Intake.Params(), values))
             m_Events.ConsoleLine(piece);
     }
+    m_Intake.KeepCompletedParams();
     m_Events.SensorsUpdated();
     NotePingInfo();
     m_Intake.CountPing();
     m_Intake.PingTaken();
     m_Events.PingCompleted();
 
-    // Live: at most once per two seconds; playback: as the playback's pace
-    // says; every ping in step mode.
+    // Live: by the live pace; playback: as the playback's pace says; every
+    // ping in step mode.
     const bool live = m_Events.Live();
-    bool redraw = live ? RedrawDue(RedrawClockSeconds(), m_Intake.LastRedrawEcho())
-                       : m_Events.PlayedRedrawDue(m_Intake.LastPing(), SteadyMilliseconds());
     if (m_Events.Stepping())
-        redraw = true;
-    if (redraw)
+        m_Events.Redraw();
+    else if (live)
+        RedrawWhenDue(m_Intake.LastRedrawEcho());
+    else if (m_Events.PlayedRedrawDue(m_Intake.LastPing(), SteadyMilliseconds()))
         m_Events.Redraw();
     if (!live)
         m_Pacer.Wait(PlayedPingDelay(50));

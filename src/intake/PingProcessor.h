@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "intake/RedrawClock.h"
+
 class DeviceIntake;
 struct EchoMarkers;
 class PingEvents;
@@ -33,6 +35,10 @@ public:
     // column until the next ping takes it.
     void AbandonPing();
 
+    // How live pings redraw the echogram; each ping unless set otherwise.
+    void SetLiveRedrawPace(RedrawPace pace);
+    RedrawPace LiveRedrawPace() const { return m_LivePace; }
+
 private:
     void RedrawWhenDue(int64_t& clock);
     void StepWait(int64_t& clock);
@@ -54,4 +60,5 @@ private:
     TestSignalGenerator& m_Generator;
     PingEvents& m_Events;
     Pacer& m_Pacer;
+    RedrawPace m_LivePace = RedrawPace::EachPing;
 };

@@ -311,6 +311,21 @@ void NmeaOutput::Send(const std::string& sentence)
         SendTcp(*m_clients[i], sentence);
 }
 
+void NmeaOutput::ForwardGps(std::string_view line)
+{
+    const int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    const GpsForwardFault fault = GpsSentenceFault(line);
+    if (fault == GpsForwardFault::None)
+        Send(ForwardableSentence(line));
+    else
+        m_gpsDropped.Dropped(fault, nowMs);
+    const std::string report = m_gpsDropped.TakeReport(nowMs);
+    if (!report.empty() && m_report)
+        m_report(report);
+}
+
 void NmeaOutput::Send(const std::vector<std::string>& sentences)
 {
     for (const std::string& s : sentences)

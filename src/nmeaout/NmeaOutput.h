@@ -16,8 +16,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "nmeaout/GpsForwarding.h"
 #include "nmeaout/NmeaOutSettings.h"
 #include "nmeaout/SentenceQueue.h"
 
@@ -45,6 +47,9 @@ public:
     // Sends each sentence (complete, with CR LF) to every open output.
     void Send(const std::vector<std::string>& sentences);
     void Send(const std::string& sentence);
+    // A line from the GPS receiver, forwarded when it is a whole, valid
+    // sentence; what is dropped is counted on the console once a minute.
+    void ForwardGps(std::string_view line);
 
     // A client that has taken nothing for this long while data waited for
     // it is disconnected.
@@ -95,4 +100,5 @@ private:
     QTimer m_stallTimer;
     std::chrono::milliseconds m_stallTimeout{10000};
     size_t m_mostQueued = 0;
+    GpsForwardCount m_gpsDropped;
 };

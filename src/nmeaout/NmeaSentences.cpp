@@ -96,19 +96,3 @@ std::string NormalisedTalker(std::string_view text)
     }
     return talker;
 }
-
-std::string ForwardableSentence(std::string_view line)
-{
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.remove_suffix(1);
-    if (line.size() < 2 || (line.front() != '$' && line.front() != '!'))
-        return {};
-    for (char c : line) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7E)
-            return {};
-    }
-    std::string s(line);
-    s += "\r\n";
-    return s;
-}

@@ -34,7 +34,4 @@ std::vector<std::string> PingSentences(const DeviceParamsRecord& params, std::st
 // two letters (blanks around it are ignored).
 std::string NormalisedTalker(std::string_view text);
 
-// A line from the GPS receiver as forwarded: the sentence without its line
-// terminator, then CR LF. Empty when the line is not a sentence (it must
-// start with "$" or "!" and hold only printable characters).
-std::string ForwardableSentence(std::string_view line);
+#include "nmeaout/GpsForwarding.h"  // ForwardableSentence

@@ -248,6 +248,7 @@ TEST_F(ProcessorTest, DebugModeAppendsThePingSummary)
 
 TEST_F(ProcessorTest, LiveRedrawsAtMostOncePerTwoSeconds)
 {
+    processor.SetLiveRedrawPace(RedrawPace::EveryTwoSeconds);
     intake.LastRedrawEcho() = 0;
     const int64_t before = RedrawClockSeconds();
     FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
@@ -264,6 +265,31 @@ TEST_F(ProcessorTest, LiveRedrawsAtMostOncePerTwoSeconds)
     EXPECT_EQ(intake.LastRedrawEcho(), recent);
     EXPECT_EQ(intake.LastRedrawNmea(), recent);
     EXPECT_EQ(events.Count("redraw"), 1u);
+}
+
+// By default every live ping is drawn, at most once per 50 ms; a ping that
+// comes sooner asks for a redraw a moment later instead of being left out.
+TEST_F(ProcessorTest, LivePingsRedrawEachAtMostTwentyTimesASecond)
+{
+    ASSERT_EQ(processor.LiveRedrawPace(), RedrawPace::EachPing);
+    intake.LastRedrawEcho() = 0;
+    FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
+    EXPECT_EQ(events.Count("redraw"), 1u);
+    EXPECT_EQ(events.Count("redraw soon"), 0u);
+
+    intake.LastRedrawEcho() = RedrawClockMilliseconds();
+    FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
+    EXPECT_EQ(events.Count("redraw"), 1u);
+    EXPECT_EQ(events.Count("redraw soon"), 1u);
+
+    intake.LastRedrawEcho() = RedrawClockMilliseconds() - kEachPingRedrawMs;
+    FeedAll({"#Range,m 10", "##DataStart", "##DataEnd"});
+    EXPECT_EQ(events.Count("redraw"), 2u);
+
+    // A change of pace starts the clocks afresh in the new unit.
+    processor.SetLiveRedrawPace(RedrawPace::EveryTwoSeconds);
+    EXPECT_EQ(intake.LastRedrawEcho(), 0);
+    EXPECT_EQ(intake.LastRedrawNmea(), 0);
 }
 
 // Lines the instrument sends of its own are shown, apart from the commands

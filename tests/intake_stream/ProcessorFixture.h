@@ -68,6 +68,7 @@ public:
     }
     void PingCompleted() override { log.push_back("completed"); }
     void Redraw() override { log.push_back("redraw"); }
+    void RedrawSoon() override { log.push_back("redraw soon"); }
     bool PlayedRedrawDue(int32_t, int64_t) override { return playedRedrawDue; }
     int32_t PlayedPingWait(int32_t normalMs, double secondsOfDay) override
     {

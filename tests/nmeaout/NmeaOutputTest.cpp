@@ -338,7 +338,7 @@ TEST(NmeaOutput, GpsSentencesAreForwardedOnlyWhenSwitchedOn)
 
     s.forwardGps = true;
     dlg.ApplyNmeaOutSettings(s);
-    const std::string on = "$GPRMC,120001,A,5400.000,N,01000.000,E,0.0,0.0,010624,,*2A\r\n";
+    const std::string on = "$GPRMC,120001,A,5400.000,N,01000.000,E,0.0,0.0,010624,,*1E\r\n";
     WriteAll(line.gps.master, on);
     EXPECT_EQ(receiver.Take(1), std::vector<std::string>{on});
     EXPECT_TRUE(receiver.TakeAll().empty());

@@ -127,14 +127,16 @@ TEST(NmeaSentences, TalkerIdIsTwoLettersInUpperCase)
 
 TEST(NmeaSentences, GpsLinesAreForwardedAsReceivedWithCrLf)
 {
+    const char* gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+    const char* rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
     const struct {
-        const char* line;
-        const char* expected;
+        std::string line;
+        std::string expected;
     } cases[] = {
-        {"$GPGGA,1,2*47\r\n", "$GPGGA,1,2*47\r\n"},
-        {"$GPRMC,x\n", "$GPRMC,x\r\n"},
-        {"!AIVDM,1,1,,A,15M67F*7E\r\n", "!AIVDM,1,1,,A,15M67F*7E\r\n"},
-        {"$GPGSV,no checksum", "$GPGSV,no checksum\r\n"},
+        {std::string(gga) + "\r\n", std::string(gga) + "\r\n"},
+        {std::string(rmc) + "\n", std::string(rmc) + "\r\n"},
+        {"!AIVDM,1,1,,A,15M67F*34\r\n", "!AIVDM,1,1,,A,15M67F*34\r\n"},
+        {"$GPGSV,3,1,11,03,03,111,00*4A", "$GPGSV,3,1,11,03,03,111,00*4A\r\n"},
         {"garbage $GPGGA\r\n", ""},
         {"\r\n", ""},
         {"$\r\n", ""},
@@ -143,6 +145,55 @@ TEST(NmeaSentences, GpsLinesAreForwardedAsReceivedWithCrLf)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ForwardableSentence(c.line), c.expected) << c.line;
+}
+
+// What the GPS receiver sends that no plotter may take as a position.
+TEST(NmeaSentences, OnlyWholeValidSentencesAreForwarded)
+{
+    using F = GpsForwardFault;
+    const struct {
+        const char* line;
+        F fault;
+    } cases[] = {
+        {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n", F::None},
+        {"$GPGGA,,,,,,0,00,,,M,,M,,*66", F::None},  // no fix yet: true, and forwarded
+        {"$GPGLL,4916.45,N,12311.12,W,225444,A*31", F::None},
+        {"$gpgga,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", F::BadChecksum},
+        {"$GPGSV,no checksum", F::BadChecksum},
+        {"$GPGSV,3,1,11,03,03,111,00*4B", F::BadChecksum},
+        {"$GPGSV,3,1,11,03,03,111,00*4", F::BadChecksum},
+        {"$GPGSV,3,1,11,03,03,111,00*4Ax", F::BadChecksum},
+        {"$GPGGA,123519,9999.9999,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*77", F::OutOfRange},
+        {"$GPRMC,123519,A,4807.038,N,18100.000,E,022.4,084.4,230394,003.1,W*60", F::OutOfRange},
+        {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,320394,003.1,W*6A", F::OutOfRange},
+        {"$GPGGA,256019,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*43", F::OutOfRange},
+        {"$GPGGA,123519,4807.038,X,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*51", F::OutOfRange},
+        // Two sentences run together when a line end was lost.
+        {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,6023.50$GPGGA,123519,"
+         "4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*67",
+         F::NotOneSentence},
+        {"$GPGGA,1*00!AIVDM*00", F::NotOneSentence},
+        {"GPGGA,123519*47", F::NotOneSentence},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GpsSentenceFault(c.line), c.fault) << c.line;
+}
+
+TEST(NmeaSentences, DroppedGpsSentencesAreReportedOnceAMinute)
+{
+    GpsForwardCount count;
+    EXPECT_EQ(count.TakeReport(0), "");
+    count.Dropped(GpsForwardFault::BadChecksum, 1000);
+    count.Dropped(GpsForwardFault::OutOfRange, 2000);
+    count.Dropped(GpsForwardFault::None, 2500);
+    count.Dropped(GpsForwardFault::NotOneSentence, 3000);
+    EXPECT_EQ(count.TakeReport(60999), "");
+    EXPECT_EQ(count.TakeReport(61000), ">> NMEA output: 3 GPS sentences not forwarded (1 bad checksum, 1 not one "
+                                       "sentence, 1 out of range).\r\n");
+    EXPECT_EQ(count.TakeReport(200000), "");  // nothing new dropped
+    count.Dropped(GpsForwardFault::BadChecksum, 200000);
+    EXPECT_EQ(count.TakeReport(259999), "");
+    EXPECT_NE(count.TakeReport(260000), "");
 }
 
 TEST(NmeaOutSettings, UdpTargetIsHostColonPort)

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -222,4 +224,30 @@ TEST(SimProgram, FloodKeepsTheLineFull)
     line.ReadUntil(text, [](const std::string& t) { return Count(t, "##DataEnd") >= 50; }, 5000);
     // At a 10 s interval only flooding delivers 50 pings in 5 s.
     EXPECT_GE(Count(text, "##DataEnd"), 50u);
+}
+
+// A port opened long after the instrument began gets the present: the pings
+// sent while nobody listened are lost, as on a real line, not kept for the
+// next reader as the start of its stream.
+TEST(SimProgram, AReaderOpeningLateGetsThePresentNotPingsFromBefore)
+{
+    sim::SimProcess p;
+    std::string error;
+    ASSERT_TRUE(p.Start({"--interval", "0.02", "--range", "5"}, error)) << error;
+    // The line stays closed for this long: about 100 pings at this interval,
+    // far more than the line and the simulator's queue hold.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    Line line(p.Device());
+    ASSERT_TRUE(line.Ok());
+    std::string text;
+    const auto pingNumber = [](const std::string& t) -> long {
+        const size_t at = t.find("\r\n#Ping ");
+        if (at == std::string::npos || t.find("\r\n", at + 2) == std::string::npos)
+            return -1;
+        return std::strtol(t.c_str() + at + 8, nullptr, 10);
+    };
+    line.ReadUntil(text, [&](const std::string& t) { return pingNumber(t) >= 0; });
+    ASSERT_GE(pingNumber(text), 0) << text.substr(0, 2000);
+    EXPECT_GE(pingNumber(text), 60) << "the first ping read was sent long before the port opened";
+    p.Stop();
 }

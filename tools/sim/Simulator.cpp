@@ -19,9 +19,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Above this many bytes waiting for the reader a new ping is measured but not
-// queued: nobody is reading the line, as with a real instrument talking to a
-// closed port.
+// Above this many bytes waiting for the reader nobody is reading the line (its
+// port is closed): what the line held is lost, as with a real instrument
+// talking to a closed port, and the newest ping goes out. A reader opening the
+// port later gets the present, never pings from long before.
 constexpr size_t kBacklogLimit = 64 * 1024;
 
 uint64_t ResolveSeed(const SimOptions& o)
@@ -108,6 +109,12 @@ int PtyLine::Unread() const
     return n;
 }
 
+void PtyLine::DropUnread()
+{
+    if (m_slave >= 0)
+        ::tcflush(m_slave, TCIFLUSH);
+}
+
 void PtyLine::Close()
 {
     if (m_slave >= 0)
@@ -183,7 +190,11 @@ int Simulator::Run(const std::atomic<bool>& stop)
                 if (out.size() < 16384)
                     out += m_instrument.NextPing();
             } else if (now >= nextPing) {
-                out += m_instrument.NextPing(out.size() < kBacklogLimit);
+                if (out.size() >= kBacklogLimit) {
+                    out.clear();
+                    m_device.DropUnread();
+                }
+                out += m_instrument.NextPing();
                 const auto step = std::chrono::duration_cast<Clock::duration>(
                     std::chrono::duration<double>(m_instrument.Interval()));
                 nextPing = std::max(nextPing + step, now);
@@ -192,8 +203,11 @@ int Simulator::Run(const std::atomic<bool>& stop)
             nextPing = now;  // the first ping after "#go" goes out at once
         }
         if (gps && now >= nextGps) {
-            if (gpsOut.size() < kBacklogLimit)
-                gpsOut += m_instrument.NextGpsSecond();
+            if (gpsOut.size() >= kBacklogLimit) {
+                gpsOut.clear();
+                m_gpsLine.DropUnread();
+            }
+            gpsOut += m_instrument.NextGpsSecond();
             nextGps += std::chrono::seconds(1);
         }
 

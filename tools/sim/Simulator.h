@@ -27,6 +27,8 @@ public:
     int Master() const { return m_master; }
     // Bytes written to the line that its reader has not taken yet.
     int Unread() const;
+    // Throws away what the line holds for a reader that is not there.
+    void DropUnread();
     const std::string& Path() const { return m_path; }
 
 private:
