@@ -10,6 +10,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -211,6 +212,28 @@ TEST_F(SerialPortTest, ANumberWithoutDeviceFailsWithTheOpenMessage)
     EXPECT_EQ(owner->messages[0], "COM77 cannot be opened.\n\nNo serial device is known for COM77.");
     EXPECT_NE(owner->console.find(NoDeviceConsoleLine(77)), std::string::npos);
     EXPECT_FALSE(channel->IsRunning());
+}
+
+// Bytes the line held from before the connect are no data of the new
+// session: the open discards the driver's queue, so only what is sent after
+// it reaches the ring.
+TEST_F(SerialPortTest, BytesWaitingBeforeTheOpenAreDiscarded)
+{
+    PtyPair pty;
+    ASSERT_TRUE(OpenPty(pty, true));  // the slave held open keeps the bytes queued
+    ASSERT_TRUE(WriteToMaster(pty.master, "#TimeLocal  20261215 08:22:54.00\r\n"));
+    int waiting = 0;
+    ASSERT_TRUE(WaitUntil([&] { return ::ioctl(pty.slave, FIONREAD, &waiting) == 0 && waiting > 0; }));
+    MapPort(43, pty.slavePath);
+    auto channel = std::make_unique<CCommPort>();
+    ASSERT_EQ(channel->Open(owner.get(), 43, 115200), 1);
+    ASSERT_TRUE(WriteToMaster(pty.master, "new\r\n"));
+    ASSERT_TRUE(WaitUntil([&] { return channel->QueueUsed() >= 5; }));
+    char ring[64] = {};
+    const int32_t n = channel->CopyQueued(ring, sizeof ring);
+    EXPECT_EQ(std::string(ring, static_cast<size_t>(n)), "new\r\n");
+    channel->Close();
+    ClosePty(pty);
 }
 
 // One running channel through its whole life: failed open, open on a pty,
