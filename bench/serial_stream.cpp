@@ -6,7 +6,8 @@
 //   holds 300 KB, so the rate is what the receive path sustains;
 // - BM_StreamPaced: the writer sends at a fixed rate (100 times the 230400
 //   bps line rate, 2.3 MB/s) and nothing may be lost;
-// - BM_LineRateCpu: the real line rate (23,040 bytes/s); the counter
+// - BM_LineRateCpu: the real line rate (23,040 bytes/s), with the echogram
+//   redrawn at each ping and every two seconds; the counter
 //   cpu_percent is the process CPU time over wall time while streaming (the
 //   writer thread included; the main thread looks for the end only every
 //   100 ms, so the figure is the receive path's rather than the harness's).
@@ -287,8 +288,13 @@ void BM_StreamPaced(benchmark::State& state)
 }
 BENCHMARK(BM_StreamPaced)->Arg(2304000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Argument 0: the echogram redrawn at each ping (the program's default);
+// 1: every two seconds (the context menu's option for slow machines).
 void BM_LineRateCpu(benchmark::State& state)
 {
+    const bool everyTwoSeconds = state.range(0) == 1;
+    if (g_Dlg->Options().RedrawEveryTwoSeconds() != everyTwoSeconds)
+        g_Dlg->Options().ToggleRedrawEveryTwoSeconds();
     const int pings = LineRatePings();
     CpuShares cpu;
     for (auto _ : state)
@@ -296,7 +302,13 @@ void BM_LineRateCpu(benchmark::State& state)
     ReportCpu(state, cpu);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Stream(pings).size()));
 }
-BENCHMARK(BM_LineRateCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineRateCpu)
+    ->ArgName("redraw_every_2s")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The receiving end of the floor case: takes its events and does nothing.
 class EventSink : public QObject {
