@@ -29,6 +29,7 @@ void CVessaDlg::RenderEchogram()
     m_Echogram.Apply(DisplayChoices());
     m_Echogram.SetLookBackText(LookBackText());
     m_Echogram.RenderEchogram(m_Pings, ShownEnd(), m_Intake.Params());
+    RefreshPointerReadout();
 }
 
 void CVessaDlg::PaintDisplay(QPainter& painter)

@@ -121,6 +121,7 @@ void WindowPingEvents::PingCompleted()
     m_Dlg.CheckDepthAlarm();
     m_Dlg.Options().PingArrived(m_Dlg.Intake().Params(), m_Dlg.Intake().LastPing() != 0,
                                 SteadyMilliseconds());
+    m_Dlg.RefreshPointerReadout();
 }
 
 void WindowPingEvents::Redraw()
