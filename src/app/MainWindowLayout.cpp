@@ -4,7 +4,6 @@
 
 #include <QFrame>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
 #include <QTimer>
@@ -57,8 +56,6 @@ MainWindowLayout::MainWindowLayout(QWidget& window, QWidget* display, QWidget* c
             // Reparenting hides a widget; it keeps the visibility it had.
             const bool hidden = w->isHidden();
             const QPoint at = w->pos() - QPoint(0, m_Bands.topBarBottom);
-            if (w->y() >= m_Bands.readoutsTop)
-                m_Readouts.push_back({w, at});
             w->setParent(page);
             w->move(at);
             w->setVisible(!hidden);
@@ -67,7 +64,6 @@ MainWindowLayout::MainWindowLayout(QWidget& window, QWidget* display, QWidget* c
         m_Placed.push_back({w, RectOf(*w), zone});
     }
     m_LeftColumn->setWidget(page);
-    m_Page = page;
     m_LeftColumn->setGeometry(0, m_Bands.topBarBottom, m_Bands.leftColumnRight,
                               m_Default.height() - m_Bands.topBarBottom);
     m_LeftColumn->raise();
@@ -101,16 +97,6 @@ void MainWindowLayout::Apply()
     const int width = m_Bands.leftColumnRight +
                       (scrolls ? m_LeftColumn->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
     m_LeftColumn->resize(width, std::max(m_Window.height() - m_Bands.topBarBottom, 0));
-
-    // The readouts move up into the room above them; what still does not fit
-    // scrolls, with the readouts kept in view.
-    const int lift = ReadoutsLift(m_Window.height(), m_Default.height(), m_Bands);
-    for (const Readout& readout : m_Readouts)
-        if (readout.widget)
-            readout.widget->move(readout.at - QPoint(0, lift));
-    m_Page->resize(m_Bands.leftColumnRight, m_Default.height() - m_Bands.topBarBottom - lift);
-    if (scrolls)
-        m_LeftColumn->verticalScrollBar()->setValue(m_LeftColumn->verticalScrollBar()->maximum());
 }
 
 bool MainWindowLayout::Restore(QSettings& store)

@@ -5,7 +5,6 @@
 // low for them. The size and position are stored and come back at the next
 // start.
 
-#include <QPoint>
 #include <QPointer>
 #include <QSize>
 
@@ -47,13 +46,5 @@ private:
     LayoutBands m_Bands;
     std::vector<Placed> m_Placed;
     QScrollArea* m_LeftColumn = nullptr;
-    QWidget* m_Page = nullptr;
-    // The left column's readouts and the controls below their top, with
-    // their places on the column's page at the default size.
-    struct Readout {
-        QPointer<QWidget> widget;
-        QPoint at;
-    };
-    std::vector<Readout> m_Readouts;
     QTimer* m_StoreTimer = nullptr;
 };

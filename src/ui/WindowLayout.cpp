@@ -7,16 +7,9 @@ LayoutBands MainWindowBands()
     // The control table's rows and columns in dialog units: the top bar's
     // separator at 52 (8 high), the left column's at 159, the row under the
     // display from 363, the console from 400 to 475, the right lists from
-    // 540. The left column's parameters end with the device label at 240,
-    // its readouts start with the "GPS Data" label at 292.
-    return {DialogUnitsToPixelsY(60),  DialogUnitsToPixelsX(159), DialogUnitsToPixelsY(363),
-            DialogUnitsToPixelsY(400), DialogUnitsToPixelsY(476), DialogUnitsToPixelsX(540),
-            DialogUnitsToPixelsY(245), DialogUnitsToPixelsY(292)};
-}
-
-int ReadoutsLift(int height, int defaultHeight, const LayoutBands& bands)
-{
-    return std::clamp(defaultHeight - height, 0, std::max(bands.readoutsTop - bands.columnFreeTop, 0));
+    // 540.
+    return {DialogUnitsToPixelsY(60), DialogUnitsToPixelsX(159), DialogUnitsToPixelsY(363),
+            DialogUnitsToPixelsY(400), DialogUnitsToPixelsY(476), DialogUnitsToPixelsX(540)};
 }
 
 LayoutZone ZoneOf(const ZoneQuery& query, const LayoutBands& bands)

@@ -4,9 +4,8 @@
 // echogram display and the console (the lists right of the display follow
 // the display's right edge), extra height to the display (three quarters)
 // and the console (the rest). Less height than the default comes off the
-// display alone. The top bar and the left column keep their places; in a low
-// window the column's readouts move up into the room above them, and the
-// column scrolls when that is not enough. Qt-free.
+// display alone. The top bar and the left column keep their places; the left
+// column scrolls when the window is too low for it. Qt-free.
 
 #include "platform/DialogUnits.h"
 
@@ -19,8 +18,6 @@ struct LayoutBands {
     int consoleTop;
     int consoleBottom;    // the bottom row: controls below this row
     int rightGroupLeft;   // controls of the middle rows right of this column
-    int columnFreeTop;    // the left column's free room: below its parameters
-    int readoutsTop;      // and above its readouts (GPS Data, Sensors Output)
 };
 
 // The bands of the main window's control table.
@@ -59,11 +56,6 @@ struct LayoutGrowth {
     int Height() const { return displayHeight + consoleHeight; }
 };
 LayoutGrowth GrowthFor(int width, int height, int defaultWidth, int defaultHeight);
-
-// How far the left column's readouts, and everything below their top, move
-// up in a window `height` high: by the missing height, as far as the free
-// room above them goes. So a low window keeps the readouts in view.
-int ReadoutsLift(int height, int defaultHeight, const LayoutBands& bands);
 
 // The rectangle of a control of the default layout at `rect` in `zone`.
 PixelRect PlacedRect(const PixelRect& rect, LayoutZone zone, const LayoutGrowth& growth);

@@ -220,22 +220,13 @@ TEST(WindowSize, SmallestAndFullHdKeepEveryControlAndTheEchogramTrue)
     ExpectAxisAgreesWithPixels(dlg);
 }
 
-// At 1280 x 640 the readouts stay in view without scrolling by hand (they
-// move up into the room above them, the column shows its end), the
-// parameters stay reachable by scrolling, and the depth figure is smaller
-// with the lower echogram.
-TEST(WindowSize, ALowWindowKeepsTheReadoutsInViewAndScalesTheDepthFigure)
+// At 1280 x 640 the echogram is lower and the depth figure with it: it no
+// longer covers a quarter of the echogram.
+TEST(WindowSize, ALowWindowScalesTheDepthFigure)
 {
     CVessaDlg& dlg = StartedMainWindow();
     ASSERT_TRUE(ShowFocused(dlg));
     const DefaultSizeAfter restore{dlg};
-    auto* column = dlg.findChild<QScrollArea*>(QStringLiteral("leftColumn"));
-    ASSERT_NE(column, nullptr);
-    const auto inView = [&](int id) {
-        QWidget* control = dlg.Control(id);
-        const QRect shown(control->mapTo(column->viewport(), QPoint(0, 0)), control->size());
-        return column->viewport()->rect().contains(shown);
-    };
     ASSERT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_F));
     QApplication::processEvents();
     const auto figureBoxRows = [&] {
@@ -250,14 +241,8 @@ TEST(WindowSize, ALowWindowKeepsTheReadoutsInViewAndScalesTheDepthFigure)
 
     ResizeTo(dlg, QSize(1280, 640));
     ASSERT_EQ(dlg.size(), QSize(1280, 640));
-    for (int id : {Id::SensorsPanel, Id::GpsPanel, Id::Progress})
-        EXPECT_TRUE(inView(id)) << id;
     EXPECT_LT(figureBoxRows(), rowsAtDefault * 3 / 4);
     dlg.grab().save(QString::fromStdString(BuildDir() + "/window-1280x640.png"));
-    // The parameters are reached by scrolling the column.
-    column->ensureWidgetVisible(dlg.Control(Id::Range), 0, 0);
-    QApplication::processEvents();
-    EXPECT_TRUE(inView(Id::Range));
     ASSERT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_F));
 }
 
