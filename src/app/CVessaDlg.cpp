@@ -11,6 +11,10 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+#include <filesystem>
 
 #include "app/DataFolders.h"
 #include "intake/PingStore.h"
@@ -22,6 +26,7 @@
 #include "ports/PortMonitor.h"
 #include "serial/CCommPort.h"
 #include "ui/ControlTable.h"
+#include "ui/ExitQuestion.h"
 
 CVessaDlg::CVessaDlg(QWidget* parent) : QDialog(parent)
 {
@@ -124,6 +129,22 @@ void CVessaDlg::OnExit()
     done(2);
 }
 
+bool CVessaDlg::ExitConfirmed(bool defaultYes)
+{
+    // An exit already under way is not asked about again.
+    if (m_Connection.Leaving())
+        return true;
+    ExitSituation situation;
+    situation.recording = m_Log.IsOpen() && m_Log.IsActive();
+    situation.logName = std::filesystem::path(m_Log.LogPath()).filename().string();
+    situation.connected = m_Connection.Live();
+    situation.portName = m_Link.Device().PortName();
+    situation.playing = m_Playback.Running();
+    situation.playName = std::filesystem::path(m_Playback.InputPath()).filename().string();
+    const std::string question = ExitQuestionText(situation);
+    return question.empty() || m_Dialogs->AskYesNoWithDefault("Exit", question, defaultYes);
+}
+
 void CVessaDlg::PumpingDelay(int32_t ms)
 {
     PumpEventsFor(ms);
@@ -140,6 +161,10 @@ bool CVessaDlg::event(QEvent* e)
 
 void CVessaDlg::closeEvent(QCloseEvent* e)
 {
+    if (!ExitConfirmed(true)) {
+        e->ignore();
+        return;
+    }
     m_Connection.AddQuitRequest();
     // The default close handling runs the cancel action, that is OnExit.
     QDialog::closeEvent(e);
@@ -157,6 +182,14 @@ void CVessaDlg::reject()
 
 void CVessaDlg::keyPressEvent(QKeyEvent* e)
 {
+    // Escape is easily pressed by mistake (a popup already closed): while
+    // anything would be lost, it asks first and its default answer is No.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        if (ExitConfirmed(false))
+            OnExit();
+        return;
+    }
     // Help key, or a key pressed with Alt (or F10) that reaches the window
     // itself: the about box, then the default handling.
     const bool altCombination = (e->modifiers() & Qt::AltModifier) && e->key() != Qt::Key_Alt;
@@ -168,57 +201,55 @@ void CVessaDlg::keyPressEvent(QKeyEvent* e)
 
 void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
 {
-    QMenu menu(this);
-    QAction* about = menu.addAction("&About Pelagrix program...");
-    menu.addSeparator();
-    QAction* saveImage = menu.addAction("Save echogram image...");
-    QAction* exportLog = menu.addAction("Export data log...");
-    QAction* depthMap = menu.addAction("Export depth map...");
-    QAction* nmea = menu.addAction("&NMEA output...");
-    QAction* alarm = menu.addAction("&Depth alarm...");
-    QAction* figure = menu.addAction("Depth &figure");
+    auto* menu = new QMenu(this);
+    std::vector<std::pair<QAction*, std::function<void()>>> handlers;
+    const auto entry = [&](const char* text, std::function<void()> handler) {
+        QAction* action = menu->addAction(text);
+        handlers.emplace_back(action, std::move(handler));
+        return action;
+    };
+    entry("&About Pelagrix program...", [this] { ShowAboutBox(); });
+    menu->addSeparator();
+    entry("Save echogram image...", [this] { SaveEchogramImage(); });
+    entry("Export data log...", [this] { ExportDataLogFile(); });
+    entry("Export depth map...", [this] { ExportDepthMap(); });
+    entry("&NMEA output...", [this] { ShowNmeaOutputDialog(); });
+    entry("&Depth alarm...", [this] { ShowDepthAlarmDialog(); });
+    QAction* figure =
+        entry("Depth &figure", [this] { m_Options.ToggleDepthFigure(m_Intake.LastPing() != 0); });
     figure->setCheckable(true);
     figure->setChecked(m_Echogram.DepthFigureShown());
-    QAction* night = menu.addAction("Ni&ght");
+    QAction* night = entry("Ni&ght", [this] { m_Options.ToggleNight(); });
     night->setCheckable(true);
     night->setChecked(m_Options.Night());
-    QAction* clock = menu.addAction("Clock &time axis");
+    QAction* clock = entry("Clock &time axis", [this] { m_Options.ToggleClockAxis(); });
     clock->setCheckable(true);
     clock->setChecked(m_Echogram.ClockAxis());
-    QAction* slowRedraw = menu.addAction("Redraw every &2 s");
+    QAction* slowRedraw = entry("Redraw every &2 s", [this] { m_Options.ToggleRedrawEveryTwoSeconds(); });
     slowRedraw->setCheckable(true);
     slowRedraw->setChecked(m_Options.RedrawEveryTwoSeconds());
-    QAction* mark = menu.addAction("Event &mark\tF2");
-    QAction* live = menu.addAction("&Back to live");
+    entry("Event &mark\tF2", [this] { PlaceEventMark(); });
+    QAction* live = entry("&Back to live", [this] { BackToLive(); });
     live->setEnabled(m_LookBack.Active());
-    menu.addSeparator();
-    AddPlaybackSpeedMenu(menu);
-    AddPlaybackPositionMenu(menu);
-    QAction* chosen = menu.exec(e->globalPos());
-    if (chosen == about)
-        ShowAboutBox();
-    else if (chosen == saveImage)
-        SaveEchogramImage();
-    else if (chosen == exportLog)
-        ExportDataLogFile();
-    else if (chosen == depthMap)
-        ExportDepthMap();
-    else if (chosen == nmea)
-        ShowNmeaOutputDialog();
-    else if (chosen == alarm)
-        ShowDepthAlarmDialog();
-    else if (chosen == figure)
-        m_Options.ToggleDepthFigure(m_Intake.LastPing() != 0);
-    else if (chosen == night)
-        m_Options.ToggleNight();
-    else if (chosen == live)
-        BackToLive();
-    else if (chosen == mark)
-        PlaceEventMark();
-    else if (chosen == clock)
-        m_Options.ToggleClockAxis();
-    else if (chosen == slowRedraw)
-        m_Options.ToggleRedrawEveryTwoSeconds();
+    menu->addSeparator();
+    AddPlaybackSpeedMenu(*menu);
+    AddPlaybackPositionMenu(*menu);
+    if (m_Playback.Running()) {
+        // The playback loop runs below this handler: a menu with a loop of
+        // its own would hold it until the menu closes. Shown without one,
+        // the pings go on while the operator chooses.
+        for (auto& [action, handler] : handlers)
+            connect(action, &QAction::triggered, this, handler);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
+        return;
+    }
+    // Otherwise the choice is carried out once the menu has closed.
+    QAction* chosen = menu->exec(e->globalPos());
+    menu->deleteLater();
+    for (auto& [action, handler] : handlers)
+        if (action == chosen)
+            handler();
 }
 
 void CVessaDlg::ShowAboutBox()

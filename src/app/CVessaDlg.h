@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QColor>
+#include <QPoint>
 
 #include <cstdint>
 #include <cstdio>
@@ -83,6 +84,16 @@ public:
     bool OnInitDialog();
     void StartUp();
     void OnExit();
+    // While connected, recording or playing, the operator is asked whether
+    // to stop and exit (`defaultYes`: the answer Enter gives); true when the
+    // exit may go ahead. Idle it asks nothing.
+    bool ExitConfirmed(bool defaultYes);
+    // The Exit button: asks first, then exits.
+    void OnExitButton()
+    {
+        if (ExitConfirmed(true))
+            OnExit();
+    }
     void OnOK() {}
     void PumpingDelay(int32_t ms);
     // The pacer of the window's parts: every wait is a pumping delay.
@@ -105,6 +116,9 @@ public:
     // A line the instrument sent of its own (not part of a ping), as "<< text".
     void ShowInstrumentReply(std::string_view line);
     void ConsoleAppend(const char* text);
+    // Appends `text` at the start of a line: after a line break first when
+    // the pane's last line holds text (an echoed command, a progress dot).
+    void ConsoleAppendOnOwnLine(const std::string& text);
     void ConsoleDropLastLine(const char* marker);
     // The pane's whole text as 8-bit text with CR LF line breaks.
     std::string ConsoleText() const;
@@ -143,10 +157,11 @@ public:
     SerialLink& Link() { return m_Link; }
     // Where the channels report: this window, its dialogs and its console.
     QObject* ChannelEventTarget() override { return this; }
-    void ChannelMessage(const std::string& title, const std::string& text) override
-    {
-        Dialogs().Message(title, text);
-    }
+    // A message box; the input overflow's only once per connection, and as a
+    // console line while another box is open.
+    void ChannelMessage(const std::string& title, const std::string& text) override;
+    // The next input overflow of this connection is shown again.
+    void ForgetOverflowShown() { m_OverflowShown = false; }
     void ChannelConsoleLine(const std::string& text) override { ConsoleAppend(text); }
 
     // ---- ports/: port inventory and hot-plug watch ---------------------------
@@ -335,6 +350,9 @@ public:
     // ---- pointer readout over the echogram ----------------------------------
     // Reads the echogram at display pixel `at` into the box beside it.
     void ShowPointerReadout(const QPoint& at);
+    // Reads again at the pointer's last place over the echogram (nothing
+    // when it is not over it): after each ping and each redraw.
+    void RefreshPointerReadout();
     // The box's text while it shows, else empty.
     std::string PointerReadoutShown() const;
 
@@ -386,6 +404,10 @@ private:
     void InstallEventMarkKey();
     // The small window that takes a mark's note; never blocks the intake.
     void AskEventNote(int number);
+    // Moves the console's cursor to the end before an edit of the operator
+    // and keeps drops and middle-button pastes out of the old lines; true
+    // when the event was used.
+    bool KeepConsoleTypingAtEnd(QObject* watched, QEvent* e);
     // Pointer moves and leaves on the echogram; the event goes on as it is.
     void HandleDisplayPointer(QEvent* e);
     // Wheel, drag and keys on the echogram; true when the event was used.
@@ -406,6 +428,10 @@ private:
     QLabel* m_Lamp = nullptr;
     QLabel* m_PointerBox = nullptr;
     QTimer* m_RedrawSoon = nullptr;
+    // Where the pointer is over the echogram; none once it has left.
+    std::optional<QPoint> m_PointerAt;
+    // The input overflow has been told during this connection.
+    bool m_OverflowShown = false;
     // Set while the program itself changes the console pane, so the change
     // notification only reacts to the operator's edits.
     bool m_ConsoleProgramEdit = false;

@@ -3,9 +3,11 @@
 // resets the intake and sends every instrument parameter. Disconnect closes
 // both channels and the log. The button's caption decides which runs.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/FormatText.h"
 #include "serial/CCommPort.h"
 #include "serial/PortParsing.h"
+#include "serial/SerialMessages.h"
 #include "ui/ControlTable.h"
 #include "platform/ProgramNames.h"
 
@@ -88,6 +91,7 @@ void PrepareConnect(CVessaDlg& dlg)
     dlg.Playback().SetPlayFileLength(0);
     dlg.Commands().SetEchoCommands(true);
     dlg.Connection().ClearQuitRequest();
+    dlg.ForgetOverflowShown();
 }
 
 // A failed connect leaves the window disconnected and ready for another try.
@@ -230,4 +234,27 @@ void CVessaDlg::OnConnect()
     SendAllParameters(*this);
     FinishConnect(*this);
     UpdateStatusLamp();
+}
+
+void CVessaDlg::ChannelMessage(const std::string& title, const std::string& text)
+{
+    if (text == kOverflowMessage) {
+        // A flood overflows the ring again and again: it is told once.
+        if (m_OverflowShown)
+            return;
+        m_OverflowShown = true;
+        // Over a box already open a second one would stack modally.
+        if (QApplication::activeModalWidget()) {
+            std::string line = text;
+            std::replace(line.begin(), line.end(), '\n', ' ');
+            line.erase(std::unique(line.begin(), line.end(),
+                                   [](char a, char b) { return a == ' ' && b == ' '; }),
+                       line.end());
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            ConsoleAppendOnOwnLine(">> " + line + "\r\n");
+            return;
+        }
+    }
+    Dialogs().Message(title, text);
 }

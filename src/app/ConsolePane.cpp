@@ -1,6 +1,11 @@
 // The console pane: the program's log, and the line the operator types to
 // send a command to the instrument.
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -54,7 +59,70 @@ private:
     bool m_Old;
 };
 
+// Whether a key press would change the pane's text: a character, Enter,
+// the deleting keys, paste, cut, undo and redo. Moving, selecting and
+// copying leave the text alone and keep the cursor where it is.
+bool EditsText(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        break;
+    }
+    for (QKeySequence::StandardKey edit : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo,
+                                           QKeySequence::Redo, QKeySequence::DeleteEndOfWord,
+                                           QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfLine})
+        if (key.matches(edit))
+            return true;
+    const QString text = key.text();
+    return !text.isEmpty() && text.front().isPrint() && !(key.modifiers() & Qt::ControlModifier);
+}
+
 }  // namespace
+
+bool CVessaDlg::KeepConsoleTypingAtEnd(QObject* watched, QEvent* e)
+{
+    const auto toEnd = [this] { m_Console->moveCursor(QTextCursor::End); };
+    if (watched == m_Console) {
+        if (e->type() == QEvent::KeyPress && EditsText(*static_cast<QKeyEvent*>(e)))
+            toEnd();
+        else if (e->type() == QEvent::InputMethod &&
+                 !static_cast<QInputMethodEvent*>(e)->commitString().isEmpty())
+            toEnd();
+        return false;
+    }
+    if (watched != m_Console->viewport())
+        return false;
+    switch (e->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // A drop would land wherever the pointer is, inside old lines.
+        e->ignore();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(e);
+        if (mouse->button() != Qt::MiddleButton)
+            return false;
+        // The middle button pastes the selection, at the command line's end.
+        if (e->type() == QEvent::MouseButtonRelease) {
+            const QString selection = QGuiApplication::clipboard()->text(QClipboard::Selection);
+            if (!selection.isEmpty()) {
+                toEnd();
+                m_Console->insertPlainText(selection);
+            }
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 void CVessaDlg::ConsoleAppend(const std::string& text)
 {
@@ -72,9 +140,14 @@ void CVessaDlg::ConsoleAppend(const std::string& text)
 void CVessaDlg::ShowInstrumentReply(std::string_view line)
 {
     const std::string_view shown = line.substr(0, line.find_first_of("\r\n"));
-    // On a line of its own, marked apart from the commands sent (">>").
+    // Marked apart from the commands sent (">>").
+    ConsoleAppendOnOwnLine("<< " + std::string(shown) + "\r\n");
+}
+
+void CVessaDlg::ConsoleAppendOnOwnLine(const std::string& text)
+{
     const bool lineOpen = !m_Console->document()->lastBlock().text().isEmpty();
-    ConsoleAppend((lineOpen ? "\r\n<< " : "<< ") + std::string(shown) + "\r\n");
+    ConsoleAppend(lineOpen ? "\r\n" + text : text);
 }
 
 void CVessaDlg::ConsoleAppend(const char* text)

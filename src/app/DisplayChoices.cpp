@@ -31,6 +31,7 @@ void CVessaDlg::RenderEchogram()
     m_Echogram.SetLookBackText(LookBackText());
     m_Echogram.SetReadings(m_Intake.CompletedParams());
     m_Echogram.RenderEchogram(m_Pings, ShownEnd(), m_Intake.Params());
+    RefreshPointerReadout();
 }
 
 void CVessaDlg::PaintDisplay(QPainter& painter)

@@ -181,7 +181,7 @@ void CVessaDlg::moveEvent(QMoveEvent* e)
 void CVessaDlg::ConnectHandlers()
 {
     const std::pair<int, void (CVessaDlg::*)()> clicks[] = {
-        {Id::Exit, &CVessaDlg::OnExit},
+        {Id::Exit, &CVessaDlg::OnExitButton},
         {Id::Connect, &CVessaDlg::OnConnect},
         {Id::Apply, &CVessaDlg::ApplyParameters},
         {Id::Reread, &CVessaDlg::OnRereadParameters},
@@ -222,6 +222,7 @@ void CVessaDlg::ConnectHandlers()
             OnTypedInConsole();
     });
     m_Console->installEventFilter(this);
+    m_Console->viewport()->installEventFilter(this);
 
     static_cast<PaintHookWidget*>(Control(Id::Display))->SetPainter([this](QPainter& painter) {
         PaintDisplayOnScreen(painter);
@@ -235,6 +236,10 @@ bool CVessaDlg::eventFilter(QObject* watched, QEvent* e)
     // The console pane is repainted completely when it receives the focus.
     if (watched == m_Console && e->type() == QEvent::FocusIn)
         m_Console->viewport()->update();
+    // What the operator types goes to the command line at the pane's end,
+    // wherever the cursor was put.
+    if (m_Console && KeepConsoleTypingAtEnd(watched, e))
+        return true;
     if (watched == Control(Id::Display)) {
         if (HandleLookBackInput(e))
             return true;

@@ -114,7 +114,7 @@ void CVessaDlg::OnSelectInputFile()
     if (played) {
         if (m_Echogram.HasRendered() || m_Intake.LastPing() != firstPing)
             RedrawEchogram();
-        ConsoleAppend(">> Playback ended: " + m_Playback.InputPath() + ", " +
+        ConsoleAppendOnOwnLine(">> Playback ended: " + m_Playback.InputPath() + ", " +
                       std::to_string(static_cast<int64_t>(m_Intake.LastPing()) - firstPing) +
                       " pings shown\r\n");
     }

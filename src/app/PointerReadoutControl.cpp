@@ -38,10 +38,21 @@ void CVessaDlg::StylePointerBox()
 
 void CVessaDlg::HandleDisplayPointer(QEvent* e)
 {
-    if (e->type() == QEvent::Leave)
+    if (e->type() == QEvent::Leave) {
+        m_PointerAt.reset();
         m_PointerBox->hide();
-    else if (e->type() == QEvent::MouseMove)
-        ShowPointerReadout(static_cast<QMouseEvent*>(e)->position().toPoint());
+    } else if (e->type() == QEvent::MouseMove) {
+        m_PointerAt = static_cast<QMouseEvent*>(e)->position().toPoint();
+        ShowPointerReadout(*m_PointerAt);
+    }
+}
+
+void CVessaDlg::RefreshPointerReadout()
+{
+    // A still pointer: pings scroll under it, or looking back moves the
+    // columns; the box reads what is under it now.
+    if (m_PointerAt && m_PointerBox)
+        ShowPointerReadout(*m_PointerAt);
 }
 
 void CVessaDlg::ShowPointerReadout(const QPoint& at)

@@ -21,6 +21,14 @@ bool QtOperatorDialogs::AskYesNo(const std::string& title, const std::string& te
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QtOperatorDialogs::AskYesNoWithDefault(const std::string& title, const std::string& text,
+                                            bool defaultYes)
+{
+    return QMessageBox::question(m_Parent, ToQt(title), ToQt(text),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 defaultYes ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<std::string> QtOperatorDialogs::OpenFileName(const std::string& caption,
                                                            const std::string& filter,
                                                            const std::string& folder)

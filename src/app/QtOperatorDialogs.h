@@ -17,6 +17,8 @@ public:
     explicit QtOperatorDialogs(QWidget* parent);
     void Message(const std::string& title, const std::string& text) override;
     bool AskYesNo(const std::string& title, const std::string& text) override;
+    bool AskYesNoWithDefault(const std::string& title, const std::string& text,
+                             bool defaultYes) override;
     std::optional<std::string> OpenFileName(const std::string& caption,
                                             const std::string& filter,
                                             const std::string& folder) override;

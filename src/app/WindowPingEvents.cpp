@@ -123,6 +123,7 @@ void WindowPingEvents::PingCompleted()
     m_Dlg.Echogram().SetReadings(m_Dlg.Intake().CompletedParams());
     m_Dlg.Options().PingArrived(m_Dlg.Intake().Params(), m_Dlg.Intake().LastPing() != 0,
                                 SteadyMilliseconds());
+    m_Dlg.RefreshPointerReadout();
 }
 
 void WindowPingEvents::Redraw()

@@ -64,8 +64,12 @@ float RowSlotsPerPixelRow(const EchogramStyle& style, const RowScale& scale)
         return style.slotsPerRow;
     const double ratio = static_cast<double>(style.displaySlotMm) / static_cast<double>(scale.slotMm);
     // The same slot size give or take rounding is the display's own scale,
-    // so its pixels stay exactly those of the single-scale rule.
-    if (std::fabs(ratio - 1.0) < 1.0e-6)
+    // so its pixels stay exactly those of the single-scale rule. A slot size
+    // divided out of a whole number of samples N differs from the
+    // resolution it stands for by up to 1/N of itself (20 m in 2666 samples
+    // is 7.5019 mm for 7.5 mm).
+    const double rounding = scale.fromSamples > 0 ? 1.0 / scale.fromSamples : 0.0;
+    if (std::fabs(ratio - 1.0) < 1.0e-6 + rounding)
         return style.slotsPerRow;
     const double spp = static_cast<double>(style.slotsPerRow) * ratio;
     if (!std::isfinite(spp) || spp > static_cast<double>(kPingHistorySlots))

@@ -17,7 +17,10 @@
 
 namespace {
 
-const QColor kKeyColour(204, 204, 204);
+// The transparent key of layers 0 and 1. No palette holds it (the gray
+// palettes hold every gray, the rainbows no full magenta) and nothing drawn
+// on the layers uses it, so every palette index shows its own colour.
+const QColor kKeyColour(255, 0, 255);
 constexpr uint32_t kGridGrey = PackRgb(100, 100, 100);
 const QColor kShadowColour(100, 100, 100);
 const QColor kLabelColour(200, 200, 0);
@@ -27,6 +30,8 @@ const QColor kMarkColour(230, 40, 230);
 const QColor kFigureBox(12, 12, 12);
 const QColor kFigureDepth(255, 255, 255);
 const QColor kFigureTemperature(190, 190, 190);
+// The display area's height at the window's default size.
+constexpr int kDefaultDisplayHeight = 488;
 
 // A blended pixel that happens to be the key colour is moved off it, so the
 // picture keeps it instead of showing the layer beneath.
@@ -301,13 +306,18 @@ void EchogramView::DrawDepthFigure(const DeviceParamsRecord& params)
         return;
     }
     m_DepthFigureDrawn = DepthFigureFor(params);
+    // Sized for the default display (488 rows) and scaled with its height,
+    // so a low window keeps most of its echogram in view.
+    const auto scaled = [this](int pixels) {
+        return std::max(8, (pixels * m_Height + kDefaultDisplayHeight / 2) / kDefaultDisplayHeight);
+    };
     QFont big = m_StatusFont;
-    big.setPixelSize(46);
+    big.setPixelSize(scaled(46));
     big.setBold(true);
     big.setStretch(QFont::Unstretched);
     big.setStyleStrategy(QFont::PreferAntialias);
     QFont small = big;
-    small.setPixelSize(20);
+    small.setPixelSize(scaled(20));
     const QString depth = ToQt(m_DepthFigureDrawn.depth);
     const QString temperature = ToQt(m_DepthFigureDrawn.temperature);
     const QFontMetrics bigMetrics(big);

@@ -79,10 +79,11 @@ std::string DepthAlarm::Text() const
 {
     if (!m_Active)
         return {};
+    // The reading with two decimals: one would round 9.04 onto a 9.0 limit.
     char text[96];
     if (m_Kind == Kind::Shallow)
-        std::snprintf(text, sizeof text, "SHALLOW %.1f m < %.1f m", m_AltitudeM, m_Limits.shallowM);
+        std::snprintf(text, sizeof text, "SHALLOW %.2f m < %.1f m", m_AltitudeM, m_Limits.shallowM);
     else
-        std::snprintf(text, sizeof text, "DEEP %.1f m > %.1f m", m_AltitudeM, m_Limits.deepM);
+        std::snprintf(text, sizeof text, "DEEP %.2f m > %.1f m", m_AltitudeM, m_Limits.deepM);
     return text;
 }

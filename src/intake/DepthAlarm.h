@@ -38,7 +38,7 @@ public:
     void Clear();
 
     bool Active() const { return m_Active; }
-    // "SHALLOW 2.4 m < 3.0 m" or "DEEP 52.3 m > 50.0 m": the last ping beyond
+    // "SHALLOW 2.40 m < 3.0 m" or "DEEP 52.34 m > 50.0 m": the last ping beyond
     // the limit; empty when no spell runs.
     std::string Text() const;
 

@@ -24,8 +24,10 @@ RowScale EchoRowScale(const DeviceParamsRecord& params, int32_t slots)
 RowScale AltimeterRowScale(int32_t range_mm, int32_t nSamples)
 {
     RowScale scale;
-    if (nSamples > 0 && range_mm > 0)
+    if (nSamples > 0 && range_mm > 0) {
         scale.slotMm = SlotMillimetres(static_cast<float>(range_mm) / static_cast<float>(nSamples), range_mm);
+        scale.fromSamples = nSamples;
+    }
     return scale;
 }
 

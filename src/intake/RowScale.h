@@ -14,6 +14,10 @@ struct RowScale {
     float slotMm = 0.0f;
     // Slots holding the ping's data; the depth below them shows no data.
     int32_t dataSlots = kPingHistorySlots;
+    // The whole number of samples slotMm was divided out of (range /
+    // samples); 0 when slotMm is the instrument's own resolution. The slot
+    // size then carries that division's rounding.
+    int32_t fromSamples = 0;
     bool operator==(const RowScale&) const = default;
 };
 

@@ -21,6 +21,14 @@ public:
     virtual void Message(const std::string& title, const std::string& text) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+    // The same question with the answer that Enter gives chosen: No when a
+    // stray key must not confirm it. By default the plain question.
+    virtual bool AskYesNoWithDefault(const std::string& title, const std::string& text,
+                                     bool defaultYes)
+    {
+        (void)defaultYes;
+        return AskYesNo(title, text);
+    }
     // The open-file dialog; filter in Qt's form ("Name (*.a *.b);;All (*)").
     // Empty when the operator cancels.
     virtual std::optional<std::string> OpenFileName(const std::string& caption,

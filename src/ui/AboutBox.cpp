@@ -18,8 +18,10 @@ constexpr const char* kKeyList =
     "Space, Right  pause, step a playback\n"
     "Home, Page Up/Down  jump in a playback\n"
     "Wheel, drag, Left, Right  look back\n"
-    "End  back to live";
-constexpr int kKeyListHeight = 56;
+    "End  back to live\n"
+    "Escape  exit (asks first while connected,\n"
+    "        recording or playing)";
+constexpr int kKeyListHeight = 80;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -37,5 +38,20 @@ void KeepListTextOnLeaving(QComboBox& list)
         return;
     // The list itself holds the focus for its field and passes the focus
     // events on to it directly, so the list is the one watched.
-    list.installEventFilter(new ListTextFallback(list));  // owned by the list
+    auto* fallback = new ListTextFallback(list);  // owned by the list
+    list.installEventFilter(fallback);
+    // A text put in whole, by the program or by choosing an entry, shows its
+    // start; the operator's typing keeps the cursor where it types.
+    QLineEdit* edit = list.lineEdit();
+    QObject::connect(&list, &QComboBox::textActivated, fallback,
+                     [edit] { edit->setCursorPosition(0); });
+    // Checked once the change is done: a text set in two steps (an entry
+    // selected, then its text again) ends at the start, and keys sent to an
+    // unfocused field all land before the cursor moves.
+    QObject::connect(edit, &QLineEdit::textChanged, fallback, [edit] {
+        QTimer::singleShot(0, edit, [edit] {
+            if (!edit->hasFocus())
+                edit->setCursorPosition(0);
+        });
+    });
 }

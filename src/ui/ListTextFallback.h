@@ -2,7 +2,8 @@
 // An editable list whose text the operator empties (or leaves blank, as a
 // stray Space over selected text does) takes back the text it had when the
 // operator entered it, once the focus leaves it: an empty field is never
-// sent to the instrument or kept as a choice. Left, the list shows the start
+// sent to the instrument or kept as a choice. Left, chosen from the
+// drop-down or set while the operator is elsewhere, the list shows the start
 // of a text wider than its field.
 
 class QComboBox;

@@ -1,8 +1,11 @@
 // Leaving the program: Escape, the Exit button and the close box all end in
 // the exit operation. One window, shown again between the cases.
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,6 +17,8 @@
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/ControlTable.h"
+#include "app/QtOperatorDialogs.h"
+#include "support/WhenShown.h"
 
 namespace {
 void ShowAgain(CVessaDlg& dlg)
@@ -75,4 +80,51 @@ TEST(Exit, DestroyingTheWindowWithTheFocusInAPortList)
     }
     dlg.reset();
     SUCCEED();
+}
+
+// The question's box as the program shows it: Enter gives the default
+// answer asked for (No for Escape's question), Escape always No.
+TEST(Exit, TheQuestionsBoxAnswersItsDefaultToEnter)
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    ShowAgain(dlg);
+    QtOperatorDialogs dialogs(&dlg);
+    const struct {
+        bool defaultYes;
+        Qt::Key key;
+        bool answer;
+    } cases[] = {
+        {false, Qt::Key_Return, false},
+        {true, Qt::Key_Return, true},
+        {true, Qt::Key_Escape, false},
+    };
+    for (const auto& c : cases) {
+        std::string shownText;
+        ActWhenShown([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                     [&](QWidget* box) {
+                         shownText = static_cast<QMessageBox*>(box)->text().toStdString();
+                         QTest::keyClick(box, c.key);
+                     });
+        const bool answer = dialogs.AskYesNoWithDefault("Exit", "Recording to X.log. Stop and exit?",
+                                                        c.defaultYes);
+        EXPECT_EQ(answer, c.answer) << c.defaultYes << " " << c.key;
+        EXPECT_EQ(shownText, "Recording to X.log. Stop and exit?");
+    }
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+// Idle, Escape in an open drop-down closes the drop-down only.
+TEST(Exit, EscapeInADropDownClosesOnlyIt)
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    ShowAgain(dlg);
+    ASSERT_TRUE(ShowFocused(dlg));
+    QComboBox* range = dlg.List(Id::DisplayRange);
+    range->showPopup();
+    QWidget* popup = range->view();
+    ASSERT_TRUE(WaitUntil([&] { return popup->isVisible(); }));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return !popup->isVisible(); }));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.Connection().QuitRequest(), 0);
 }

@@ -88,7 +88,7 @@ TEST(DepthAlarmWindow, SetFromTheMenuSpellOnLivePingsAndClearing)
     // Two pings too shallow: one spell, one line, one bell; the strip is red.
     SendPings(EchoPingAt(2.4) + EchoPingAt(2.2), 2);
     EXPECT_TRUE(dlg.Alarm().Active());
-    EXPECT_EQ(dlg.Echogram().AlarmText(), "SHALLOW 2.2 m < 3.0 m");
+    EXPECT_EQ(dlg.Echogram().AlarmText(), "SHALLOW 2.20 m < 3.0 m");
     EXPECT_EQ(StatusStripPixel(dlg), kRed);
     EXPECT_EQ(StartedDialogs().bells, bellsBefore + 1);
     dlg.grab().save(QString::fromStdString(BuildDir() + "/depth-alarm.png"));
@@ -106,7 +106,7 @@ TEST(DepthAlarmWindow, SetFromTheMenuSpellOnLivePingsAndClearing)
     EXPECT_FALSE(dlg.Alarm().Active());
     const std::string console = dlg.ConsoleText().substr(consoleBefore);
     EXPECT_EQ(CountOf(console, ">> Depth alarm: "), 1u) << console;
-    EXPECT_EQ(CountOf(console, ">> Depth alarm: SHALLOW 2.4 m < 3.0 m\r\n"), 1u) << console;
+    EXPECT_EQ(CountOf(console, ">> Depth alarm: SHALLOW 2.40 m < 3.0 m\r\n"), 1u) << console;
 }
 
 TEST(DepthAlarmWindow, TheDialogRefusesTextsThatAreNoLimits)

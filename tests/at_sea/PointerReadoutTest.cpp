@@ -59,4 +59,32 @@ TEST(PointerReadoutWindow, LiveAndPlayedPings)
     EXPECT_EQ(shown, "Ping 5  14:03:21  10.00 m  amplitude 490");
 }
 
+// A still pointer: the box follows the pings that scroll under it, and the
+// one a look-back brings there and End takes away again.
+TEST(PointerReadoutWindow, AStillPointerFollowsThePicture)
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    ASSERT_TRUE(ShowFocused(dlg));
+    TypeIntoList(dlg, Id::DisplayRange, "Auto Range");
+    ConnectedInstrument();
+    SendPings(RampPing(2316) + RampPing(2317) + RampPing(2318), 3);
+    QWidget* display = dlg.Control(Id::Display);
+    QTest::mouseClick(display, Qt::LeftButton, {}, QPoint(kNewestColumn, kTenMetres));
+    const auto pingShown = [&] {
+        const std::string shown = dlg.PointerReadoutShown();
+        return shown.substr(0, shown.find("  "));
+    };
+    ASSERT_EQ(ReadoutAt(dlg, kNewestColumn, kTenMetres).substr(0, 9), "Ping 2318");
+
+    SendPings(RampPing(2319), 1);
+    EXPECT_TRUE(WaitUntil([&] { return pingShown() == "Ping 2319"; })) << dlg.PointerReadoutShown();
+    // Left looks one ping back: the column under the pointer shows 2318.
+    QTest::keyClick(display, Qt::Key_Left);
+    ASSERT_TRUE(dlg.LookingBack());
+    EXPECT_EQ(pingShown(), "Ping 2318");
+    QTest::keyClick(display, Qt::Key_End);
+    ASSERT_FALSE(dlg.LookingBack());
+    EXPECT_EQ(pingShown(), "Ping 2319");
+}
+
 }  // namespace

@@ -220,6 +220,32 @@ TEST(WindowSize, SmallestAndFullHdKeepEveryControlAndTheEchogramTrue)
     ExpectAxisAgreesWithPixels(dlg);
 }
 
+// At 1280 x 640 the echogram is lower and the depth figure with it: it no
+// longer covers a quarter of the echogram.
+TEST(WindowSize, ALowWindowScalesTheDepthFigure)
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    ASSERT_TRUE(ShowFocused(dlg));
+    const DefaultSizeAfter restore{dlg};
+    ASSERT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_F));
+    QApplication::processEvents();
+    const auto figureBoxRows = [&] {
+        const QImage shown = dlg.ComposedDisplay();
+        int rows = 0;
+        while (36 + rows < shown.height() && shown.pixel(48, 36 + rows) == qRgb(12, 12, 12))
+            ++rows;
+        return rows;
+    };
+    const int rowsAtDefault = figureBoxRows();
+    ASSERT_GT(rowsAtDefault, 40);
+
+    ResizeTo(dlg, QSize(1280, 640));
+    ASSERT_EQ(dlg.size(), QSize(1280, 640));
+    EXPECT_LT(figureBoxRows(), rowsAtDefault * 3 / 4);
+    dlg.grab().save(QString::fromStdString(BuildDir() + "/window-1280x640.png"));
+    ASSERT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_F));
+}
+
 TEST(WindowSize, TheStoredSizeComesBackWithTheSettings)
 {
     CVessaDlg& dlg = StartedMainWindow();

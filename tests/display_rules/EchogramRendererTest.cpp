@@ -217,6 +217,64 @@ TEST(EchogramColumns, EachRowIsPlacedByItsOwnScaleAndBlankBelowItsData)
     }
 }
 
+// An altimeter row's slot size is range / NSamples: 20 m in 2666 samples is
+// 7.5019 mm against the display's 7.5 mm resolution. That is the display's
+// scale within the rounding of NSamples, so its marker lands on the pixel row
+// the display's own rule gives (slot 1064 of 20 m used to fall one row lower);
+// a sample count off by more than that rounding is placed by its own scale.
+TEST(EchogramColumns, AnAltimeterRowWithinTheRoundingOfItsSamplesIsAtTheDisplaysScale)
+{
+    constexpr float kDisplaySlotMm = 7.5f;
+    const float spp = SlotsPerPixelRow(2666, H);
+    // As the intake scales an altimeter row: range / NSamples.
+    const auto altimeterRow = [](int32_t nSamples) {
+        return RowScale{20000.0f / static_cast<float>(nSamples), kPingHistorySlots, nSamples};
+    };
+    const struct {
+        const char* what;
+        RowScale scale;
+        bool displayScale;
+    } rows[] = {
+        {"20 m in 2666 samples", altimeterRow(2666), true},
+        {"20 m in 2667 samples", altimeterRow(2667), true},
+        {"20 m in 2600 samples", altimeterRow(2600), false},
+        {"7.5019 mm, not divided out of samples", {20000.0f / 2666.0f, kPingHistorySlots}, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        EchogramStyle style;
+        style.slotsPerRow = spp;
+        style.displaySlotMm = kDisplaySlotMm;
+        const float drawn = RowSlotsPerPixelRow(style, r.scale);
+        if (r.displayScale)
+            EXPECT_EQ(drawn, spp);
+        else
+            EXPECT_NE(drawn, spp);
+    }
+
+    // The marker as drawn: the same first pixel row as a ping of the
+    // display's own scale with the same slot lit.
+    Fixture f;
+    std::vector<RowScale> scales(kPingRowsInUse);
+    scales[395] = {kDisplaySlotMm, kPingHistorySlots};
+    scales[396] = altimeterRow(2666);
+    for (int row : {395, 396})
+        for (int slot = 1064; slot < 1070; ++slot)
+            f.Row(row)[slot] = 1023;
+    EchogramStyle style = f.Style(spp, false, false);
+    style.rowScales = scales.data();
+    style.displaySlotMm = kDisplaySlotMm;
+    const uint32_t marker = IndexColour(255);
+    DrawEchogramColumns(f.layer, f.History(), 0, style, EchogramPath::Fastest);
+    int first[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i)
+        for (int y = 30; y < H - 30 && first[i] < 0; ++y)
+            if (f.layer.Row(y)[40 + i] == marker)
+                first[i] = y;
+    EXPECT_GT(first[0], 30);
+    EXPECT_EQ(first[1], first[0]);
+}
+
 TEST(EchogramColumns, MeanDivisionByMultiplierIsExactForEverySpanWidth)
 {
     // Around every multiple of the divisor the quotient steps; a multiplier

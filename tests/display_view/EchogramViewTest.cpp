@@ -23,7 +23,7 @@ namespace {
 constexpr int W = 795;
 constexpr int H = 488;
 constexpr int kLastColumn = W - 151;
-constexpr QRgb kKey = 0xffccccccu;
+constexpr QRgb kKey = 0xffff00ffu;
 constexpr QRgb kGrid = 0xff646464u;
 
 QRgb Grey(int level)
@@ -207,16 +207,35 @@ TEST_F(View, StatusLineLiesInItsBoxOnWhite)
     EXPECT_GT(drawn - white, 100);
 }
 
-TEST_F(View, CompositionLeavesOutTheKeyColour)
+TEST_F(View, NoPaletteColourIsTheKeyColour)
 {
-    // Gray: index 51 is (204, 204, 204); gray inverse: index 204 is.
+    Render();
+    const QRgb key = view.KeyColour().rgb();
+    ASSERT_EQ(key, kKey);
+    for (const char* palette : {"Rainbow (Black Background)", "Rainbow (White Background)", "Gray",
+                                "Gray Inverse"}) {
+        settings.paletteText = palette;
+        BuildPalette();
+        const auto& planes = view.Palette();
+        for (int i = 0; i < 256; ++i)
+            ASSERT_NE(qRgb(planes[0][i], planes[1][i], planes[2][i]), key) << palette << " index " << i;
+    }
+}
+
+TEST_F(View, CompositionShowsEveryPaletteColourAndLeavesOutTheKey)
+{
+    // Gray: index 51 is (204, 204, 204); gray inverse: index 204 is. Both
+    // arrive as they are; the corner outside every drawn area shows the
+    // black base.
     for (const auto& [palette, amplitude] : {std::pair{"Gray", 204}, std::pair{"Gray Inverse", 816}}) {
         settings.paletteText = palette;
         BuildPalette();
         FillRow(999, amplitude);
         Render();
-        ASSERT_EQ(Echo(kLastColumn, 100), kKey) << palette;
-        EXPECT_EQ(Composed().pixel(kLastColumn, 100), qRgb(0, 0, 0)) << palette;
+        ASSERT_EQ(Echo(kLastColumn, 100), Grey(204)) << palette;
+        EXPECT_EQ(Composed().pixel(kLastColumn, 100), Grey(204)) << palette;
+        ASSERT_EQ(Echo(2, 2), kKey) << palette;
+        EXPECT_EQ(Composed().pixel(2, 2), qRgb(0, 0, 0)) << palette;
     }
 }
 
@@ -297,3 +316,38 @@ TEST(EchogramViewPalette, ChoiceFromTypedTexts)
 }
 
 }  // namespace
+
+// The depth figure is sized for the default display and scales with its
+// height: in a low window it does not cover a quarter of the echogram.
+TEST(ViewDepthFigure, ScalesWithTheDisplaysHeight)
+{
+    DeviceParamsRecord params;
+    params.Range_mm = 10000;
+    params.NSamples = 856;
+    params.Resolution = 10.0f;
+    params.Altitude_mm = 8720;
+    const DisplaySettings settings =
+        DisplaySettingsFromTexts("Auto Range", "Linear Scale", "Max  Amplitude", "Gray Inverse");
+    // Rows of the figure's box down its left padding, from its top at 36.
+    const auto boxHeight = [&](int height) {
+        EchogramView view(W, height);
+        view.SetFonts(DisplayStatusFont(), DisplayLabelFont());
+        view.Apply(settings);
+        view.SetDepthFigure(true, true);
+        QImage shown(W, height, QImage::Format_RGB32);
+        QPainter painter(&shown);
+        view.Compose(painter, params);
+        painter.end();
+        int rows = 0;
+        while (36 + rows < height && shown.pixel(48, 36 + rows) == qRgb(12, 12, 12))
+            ++rows;
+        return rows;
+    };
+    const int atDefault = boxHeight(H);
+    const int low = boxHeight(315);
+    const int tall = boxHeight(2 * H);
+    ASSERT_GT(atDefault, 40);
+    EXPECT_LT(low, atDefault);
+    EXPECT_NEAR(static_cast<double>(low) / atDefault, 315.0 / H, 0.12);
+    EXPECT_NEAR(static_cast<double>(tall) / atDefault, 2.0, 0.25);
+}

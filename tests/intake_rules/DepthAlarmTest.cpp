@@ -27,15 +27,17 @@ const SpellCase kSpells[] = {
     {"ShallowStartsOnceClearsAfterThree",
      {3.0, 0.0, false}, {2.4, 2.2, 4.0, 4.0, 4.0, 4.0}, "S...C.", ""},
     {"ABeyondPingInsideTheClearingRestartsTheCount",
-     {3.0, 0.0, false}, {2.4, 4.0, 4.0, 2.9, 4.0, 4.0}, "S.....", "SHALLOW 2.9 m < 3.0 m"},
+     {3.0, 0.0, false}, {2.4, 4.0, 4.0, 2.9, 4.0, 4.0}, "S.....", "SHALLOW 2.90 m < 3.0 m"},
     {"DeepReadsTheLastPingBeyond", {0.0, 50.0, false}, {52.34, 51.0, 49.0}, "S..",
-     "DEEP 51.0 m > 50.0 m"},
+     "DEEP 51.00 m > 50.0 m"},
+    {"AReadingJustBeyondTheLimitIsNotRoundedOntoIt", {0.0, 9.0, false}, {9.04}, "S",
+     "DEEP 9.04 m > 9.0 m"},
     {"NoBottomNeitherStartsNorClears",
      {3.0, 0.0, false}, {kNoBottom, 2.0, kNoBottom, kNoBottom, kNoBottom, 5.0, 5.0}, ".S.....",
-     "SHALLOW 2.0 m < 3.0 m"},
+     "SHALLOW 2.00 m < 3.0 m"},
     {"OffLimitsNeverAlarm", {0.0, 0.0, false}, {0.1, 500.0}, "..", ""},
     {"ASecondSpellAfterClearing",
-     {3.0, 0.0, false}, {2.0, 5.0, 5.0, 5.0, 1.5}, "S..CS", "SHALLOW 1.5 m < 3.0 m"},
+     {3.0, 0.0, false}, {2.0, 5.0, 5.0, 5.0, 1.5}, "S..CS", "SHALLOW 1.50 m < 3.0 m"},
 };
 
 class DepthAlarmSpells : public ::testing::TestWithParam<SpellCase> {};

@@ -59,6 +59,16 @@ TEST(PingRows, AltimeterMarkers)
     EXPECT_EQ(row[14998], 0);
 }
 
+// The row's slot size carries the rounding of its sample count, which the
+// display allows for: it names the count it was divided out of.
+TEST(PingRows, AnAltimeterRowsScaleNamesItsSampleCount)
+{
+    const RowScale scale = AltimeterRowScale(20000, 2666);
+    EXPECT_FLOAT_EQ(scale.slotMm, 20000.0f / 2666.0f);
+    EXPECT_EQ(scale.fromSamples, 2666);
+    EXPECT_EQ(AltimeterRowScale(20000, 0), RowScale{});
+}
+
 TEST(PingRows, SimpleAltimeterLine)
 {
     const std::pair<std::string, float> cases[] = {

@@ -2,11 +2,13 @@
 // real key presses into the fields and real clicks on the buttons. What the
 // instrument receives is read from the master side of a pseudo-terminal.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -23,6 +25,7 @@
 
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
+#include "support/TestPaths.h"
 #include "ui/ControlTable.h"
 
 using namespace std::chrono_literals;
@@ -153,6 +156,82 @@ TEST_F(OperatorWindow, ConsoleTypingDuringASendIsLost)
     QTest::keyClick(pane, Qt::Key_Return);
     EXPECT_EQ(ReadAtLeast(master, 1000), std::string(999, 'a') + "\r");
     CloseDeviceChannelOnPty(dlg->Link().Device(), master);
+}
+
+// Typing goes to the command line at the end of the pane wherever the
+// operator put the cursor: clicked into an old line, or with the whole log
+// selected. The old lines stay as they were; copying them still works.
+TEST_F(OperatorWindow, ConsoleTypingGoesToTheCommandLineAtTheEnd)
+{
+    int master = -1;
+    ASSERT_TRUE(OpenDeviceChannelOnPty(dlg->Link().Device(), master));
+    QPlainTextEdit* pane = Console();
+    const std::string firstLine = " >> - Connect Device. \r\n";
+    ASSERT_EQ(dlg->ConsoleText().rfind(firstLine, 0), 0u);
+    const struct {
+        const char* where;
+        void (*place)(QPlainTextEdit*);
+        const char* typed;
+    } cases[] = {
+        {"clicked into the first line",
+         [](QPlainTextEdit* p) {
+             p->verticalScrollBar()->setValue(0);
+             QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, QPoint(30, 6));
+         },
+         "#info"},
+        {"everything selected", [](QPlainTextEdit* p) { QTest::keyClick(p, Qt::Key_A, Qt::ControlModifier); },
+         "#go"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.place(pane);
+        ASSERT_FALSE(pane->textCursor().atEnd() && !pane->textCursor().hasSelection());
+        QTest::keyClicks(pane, c.typed);
+        QTest::keyClick(pane, Qt::Key_Return);
+        EXPECT_EQ(ReadAvailable(master), std::string(c.typed) + "\r");
+        const std::string console = dlg->ConsoleText();
+        EXPECT_NE(console.find(">> Send Command: [" + std::string(c.typed) + "]"), std::string::npos)
+            << console;
+        EXPECT_EQ(console.rfind(firstLine, 0), 0u) << console.substr(0, 80);
+    }
+
+    // Selecting and copying move nothing.
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(pane->textCursor().hasSelection());
+    QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+    CloseDeviceChannelOnPty(dlg->Link().Device(), master);
+}
+
+// A list text wider than its field shows its start: chosen from the
+// drop-down with the keys, and set by the program (the settings load selects
+// an entry and puts its text in again) while the focus is elsewhere.
+TEST_F(OperatorWindow, AWideListTextShowsItsStart)
+{
+    QComboBox* mode = dlg->List(Id::OutputMode);
+    QLineEdit* field = mode->lineEdit();
+    const QString wide = "Echosounder Fixed 500 Samples";
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(wide), field->width());
+
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return field->hasFocus(); }));
+    QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(WaitUntil([&] { return mode->view()->isVisible(); }));
+    while (mode->view()->currentIndex().row() < 4)
+        QTest::keyClick(mode->view(), Qt::Key_Down);
+    QTest::keyClick(mode->view(), Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return !mode->view()->isVisible(); }));
+    EXPECT_EQ(mode->currentText(), wide);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->cursorPosition(), 0);
+    dlg->grab().save(QString::fromStdString(BuildDir() + "/output-mode-start.png"));
+    QTest::keyClick(field, Qt::Key_Tab);
+
+    mode->setCurrentIndex(0);
+    mode->setCurrentIndex(4);
+    mode->setEditText(mode->itemText(4));
+    EXPECT_TRUE(WaitUntil([&] { return field->cursorPosition() == 0; }));
+    mode->setCurrentIndex(0);
 }
 
 // A playback stepped and then stopped leaves step mode on; the connection

@@ -15,6 +15,13 @@ bool ScriptedDialogs::AskYesNo(const std::string& title, const std::string& text
     return answer;
 }
 
+bool ScriptedDialogs::AskYesNoWithDefault(const std::string& title, const std::string& text,
+                                          bool defaultYes)
+{
+    lastDefaultYes = defaultYes;
+    return AskYesNo(title, text);
+}
+
 std::optional<std::string> ScriptedDialogs::OpenFileName(const std::string& caption,
                                                          const std::string& filter,
                                                          const std::string& /*folder*/)

@@ -19,6 +19,9 @@ public:
 
     void Message(const std::string& title, const std::string& text) override;
     bool AskYesNo(const std::string& title, const std::string& text) override;
+    // Recorded as a "question"; the default answer asked for is kept.
+    bool AskYesNoWithDefault(const std::string& title, const std::string& text,
+                             bool defaultYes) override;
     std::optional<std::string> OpenFileName(const std::string& caption,
                                             const std::string& filter,
                                             const std::string& folder) override;
@@ -51,6 +54,8 @@ public:
     std::vector<Shown> shown;
     std::string lastFilter;
     int busyDepth = 0;
+    // The default answer of the last question that chose one.
+    std::optional<bool> lastDefaultYes;
     int bells = 0;
 
     // The texts of the message boxes shown so far.
