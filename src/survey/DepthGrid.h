@@ -48,8 +48,8 @@ GridGeometry GridAround(const std::vector<ProjectedSounding>& soundings, double 
 // first averaged per cell (position and depth), then the cells are
 // interpolated linearly on a Delaunay triangulation of those means (GDAL's
 // "linear" grid), the nearest mean standing in outside it (inverse distance
-// when the means make no triangle); at last every
-// cell whose centre is farther than `fill` metres from a cell holding
-// soundings loses its depth.
+// when the means make no triangle); at last every cell that holds no
+// sounding and whose centre is farther than `fill` metres from every
+// sounding loses its depth (see FillMask.h).
 DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
                          const GridGeometry& geometry, double fill, std::string& error);

@@ -9,12 +9,14 @@
 #include "export/OutputFile.h"
 #include "export/OutputSet.h"
 #include "export/OutputPlan.h"
+#include "export/SmallFile.h"
 #include "survey/DepthContours.h"
 #include "survey/DepthPicture.h"
 #include "survey/DepthRaster.h"
 #include "survey/Projection.h"
 #include "survey/SoundingsCsv.h"
 #include "survey/SurveyLogs.h"
+#include "survey/TideTable.h"
 #include "survey/UtmZone.h"
 
 namespace {
@@ -40,7 +42,7 @@ std::string NoSoundingText(const SoundingCounts& c)
         return "no sounding: the logs hold no ping";
     std::string text = "no sounding: of " + std::to_string(c.pings) + " pings, " +
                        std::to_string(c.noDepth) + " have no valid altitude and " +
-                       std::to_string(c.noPosition) + " no GPS position within 2 s of their time";
+                       std::to_string(c.noPosition) + " no GPS position (no fixes around their time at most 5 s apart)";
     if (c.noTime > 0)
         text += " (" + std::to_string(c.noTime) +
                 " have no time stamp of their own, as an altimeter's lines have none)";
@@ -89,6 +91,10 @@ std::string SurveyOptionsProblem(const SurveyOptions& o)
         return "--draft wants a depth in metres (-1000 to 1000)";
     if (!std::isnan(o.fill) && (!(o.fill >= 0.0) || !std::isfinite(o.fill)))
         return "--fill wants a distance in metres, 0 or more";
+    if (!std::isnan(o.soundSpeed) && !(o.soundSpeed >= 1300.0 && o.soundSpeed <= 1800.0))
+        return "--sound-speed wants the water's sound speed in m/s (1300 to 1800)";
+    if (!std::isfinite(o.gpsOffset) || std::fabs(o.gpsOffset) > 3600.0)
+        return "--gps-offset wants seconds (-3600 to 3600)";
     return {};
 }
 
@@ -139,14 +145,38 @@ SurveyResult RunSurvey(const SurveyOptions& options, const std::vector<std::stri
         return result;
     }
 
+    // The tide table, whole, before any log is read.
+    TideTable tide;
+    if (!options.tideFile.empty()) {
+        bool missing = false;
+        std::string why;
+        const std::string text = ReadSmallFile(options.tideFile, missing, why);
+        if (why.empty())
+            tide = TideTable::Parse(text, why);
+        if (!why.empty()) {
+            result.error = "tide file " + options.tideFile + ": " + why;
+            return result;
+        }
+    }
+    DepthCorrections corrections;
+    corrections.draft = options.draft;
+    corrections.soundSpeed = options.soundSpeed;
+    corrections.gpsOffset = options.gpsOffset;
+    corrections.tide = options.tideFile.empty() ? nullptr : &tide;
+
     // Soundings.
-    SurveyReading reading = ReadSurveyLogs(logs, options.draft, options.simpleAltimeter, observer);
+    SurveyReading reading = ReadSurveyLogs(logs, corrections, options.simpleAltimeter, observer);
     if (!reading.error.empty()) {
         result.counts = reading.counts;
         result.cancelled = reading.cancelled;
         result.error = reading.error;
         return result;
     }
+    if (reading.counts.outsideTide > 0)
+        observer.Problem(options.tideFile, -1,
+                         std::to_string(reading.counts.outsideTide) +
+                             " soundings lie outside the tide table's times; they are not "
+                             "reduced and are left out of the grid");
     return WriteSurvey(options, logs, reading.soundings, reading.counts);
 }
 
@@ -210,8 +240,14 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     std::vector<ProjectedSounding> accepted;
     accepted.reserve(soundings.size());
     for (const Sounding& s : soundings)
-        if (!s.rejected)
+        if (!s.rejected && !s.outsideTide)
             accepted.push_back(ProjectedSounding{s.easting, s.northing, s.depth});
+    if (accepted.empty()) {
+        result.error = "no sounding left for the grid: " + std::to_string(counts.spikes) +
+                       " rejected as spikes, " + std::to_string(counts.outsideTide) +
+                       " outside the tide table's times";
+        return result;
+    }
     const GridGeometry geometry = GridAround(accepted, o.cell, fill, result.error);
     if (!result.error.empty())
         return result;
@@ -277,7 +313,7 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
         return result;
     csv.Buffer() += SoundingsCsvHeader();
     for (const Sounding& s : soundings) {
-        AppendSoundingRow(csv.Buffer(), s, logs[static_cast<size_t>(s.log)]);
+        AppendSoundingRow(csv.Buffer(), s, logs[static_cast<size_t>(s.log)], options.draft);
         csv.FlushIfLarge();
     }
     tif.Buffer() = tiff;
@@ -300,8 +336,12 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
                      " without a position" +
                      (c.noTime > 0 ? ", " + std::to_string(c.noTime) + " of them without a time stamp"
                                    : std::string()) +
-                     "), " + std::to_string(c.spikes) +
-                     " spikes rejected, grid " + std::to_string(geometry.cols) + " x " +
+                     "), " + std::to_string(c.spikes) + " spikes rejected, " +
+                     (options.tideFile.empty()
+                          ? std::string()
+                          : std::to_string(c.reduced) + " reduced by the tide, " +
+                                std::to_string(c.outsideTide) + " outside its times, ") +
+                     "grid " + std::to_string(geometry.cols) + " x " +
                      std::to_string(geometry.rows) + " cells of " + Number(geometry.cell) +
                      " m (EPSG:" + std::to_string(result.epsg) + "), " +
                      std::to_string(grid.filled) + " cells filled";

@@ -21,6 +21,9 @@ struct SurveyOptions {
     bool automaticCell = false;  // choose the cell from the survey's extent instead
     double contourStep = 0;    // metres between contours; 0: no contours file
     double draft = 0;          // transducer depth below the surface, metres
+    double soundSpeed = NAN;   // mean sound speed of the water, m/s; NaN: the instrument's
+    std::string tideFile;      // water level above chart datum over time; empty: none
+    double gpsOffset = 0;      // seconds added to the GPS fixes' times
     double fill = NAN;         // metres; not a number: three cells
     std::string outDir;        // empty: the current folder
     int simpleAltimeter = -1;  // -1 from each log's start, 0 never, 1 always
