@@ -14,7 +14,7 @@
 namespace {
 
 struct CellMean {
-    double easting = 0, northing = 0, depth = 0;
+    double easting = 0, northing = 0, depth = 0, squares = 0;
     int count = 0;
 };
 
@@ -128,6 +128,8 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
             byCell.emplace_back(index, static_cast<uint32_t>(i));
     }
     std::sort(byCell.begin(), byCell.end());
+    grid.count.assign(cells, 0.0f);
+    grid.spread.assign(cells, 0.0f);
     std::vector<double> x, y, z;
     for (size_t i = 0; i < byCell.size();) {
         CellMean mean;
@@ -137,8 +139,14 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
             mean.easting += s.easting;
             mean.northing += s.northing;
             mean.depth += s.depth;
+            mean.squares += s.depth * s.depth;
             ++mean.count;
         }
+        const double n = mean.count;
+        const double variance =
+            n > 1 ? std::max(0.0, (mean.squares - mean.depth * mean.depth / n) / (n - 1)) : 0.0;
+        grid.count[static_cast<size_t>(index)] = static_cast<float>(n);
+        grid.spread[static_cast<size_t>(index)] = static_cast<float>(1.96 * std::sqrt(variance));
         x.push_back(mean.easting / mean.count);
         y.push_back(mean.northing / mean.count);
         z.push_back(mean.depth / mean.count);

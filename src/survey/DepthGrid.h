@@ -32,6 +32,10 @@ struct DepthGrid {
     GridGeometry geometry;
     std::vector<float> depth;  // rows × cols, kNoDepth where none
     int64_t filled = 0;        // cells with a depth
+    // Per cell: the soundings in it, and 1.96 times their standard deviation
+    // (the half-width of their 95 % spread; 0 for fewer than two soundings).
+    std::vector<float> count;
+    std::vector<float> spread;
 
     float At(int col, int row) const { return depth[static_cast<size_t>(row) * geometry.cols + col]; }
 };

@@ -16,7 +16,10 @@
 #include "survey/Projection.h"
 #include "survey/SoundingsCsv.h"
 #include "survey/SurveyLogs.h"
+#include "survey/SurveyOrder.h"
 #include "survey/TideTable.h"
+#include "intake/RecordTime.h"
+#include "platform/Version.h"
 #include "survey/UtmZone.h"
 
 namespace {
@@ -95,6 +98,8 @@ std::string SurveyOptionsProblem(const SurveyOptions& o)
         return "--sound-speed wants the water's sound speed in m/s (1300 to 1800)";
     if (!std::isfinite(o.gpsOffset) || std::fabs(o.gpsOffset) > 3600.0)
         return "--gps-offset wants seconds (-3600 to 3600)";
+    if (!SurveyOrderNamed(o.order))
+        return "--order wants exclusive, special, 1a, 1b or 2, not \"" + o.order + "\"";
     return {};
 }
 
@@ -280,7 +285,32 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     if (!result.error.empty())
         return result;
 
-    const std::string tiff = DepthGeoTiff(grid, result.epsg, result.error);
+    // Each filled cell's uncertainty: the order's TVU at its depth, or the
+    // spread of its soundings where that is larger.
+    const SurveyOrder order = SurveyOrderNamed(options.order).value_or(DefaultSurveyOrder());
+    std::vector<float> uncertainty(grid.depth.size(), DepthGrid::kNoDepth);
+    for (size_t i = 0; i < uncertainty.size(); ++i)
+        if (grid.depth[i] != DepthGrid::kNoDepth)
+            uncertainty[i] = std::max(static_cast<float>(order.Tvu(grid.depth[i])), grid.spread[i]);
+    double first = INFINITY, last = -INFINITY;
+    for (const Sounding& s : soundings) {
+        first = std::min(first, s.t);
+        last = std::max(last, s.t);
+    }
+    const std::vector<std::string> metadata{
+        "VERTICAL_DATUM=" + std::string(options.tideFile.empty() ? "water surface (no tide applied)"
+                                                                 : "chart datum"),
+        "SURVEY_START_UTC=" + IsoText(RecordTimeAt(first), true),
+        "SURVEY_END_UTC=" + IsoText(RecordTimeAt(last), true),
+        std::string("PROGRAM=pelagrix-export ") + kPelagrixVersion,
+        "DRAFT_M=" + Number(options.draft),
+        "SOUND_SPEED_M_S=" +
+            (std::isnan(options.soundSpeed) ? std::string("instrument's") : Number(options.soundSpeed)),
+        "TIDE_FILE=" + options.tideFile,
+        "IHO_S44_ORDER=" + std::string(order.name),
+    };
+    const std::string tiff = DepthGeoTiff(grid, uncertainty, result.epsg, metadata, result.error);
+    std::vector<float>().swap(uncertainty);
     if (!result.error.empty())
         return result;
     const std::vector<unsigned char> shade = HillShade(grid, result.error);

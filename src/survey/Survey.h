@@ -24,6 +24,7 @@ struct SurveyOptions {
     double soundSpeed = NAN;   // mean sound speed of the water, m/s; NaN: the instrument's
     std::string tideFile;      // water level above chart datum over time; empty: none
     double gpsOffset = 0;      // seconds added to the GPS fixes' times
+    std::string order = "1a";  // the IHO S-44 order the uncertainty is judged by
     double fill = NAN;         // metres; not a number: three cells
     std::string outDir;        // empty: the current folder
     int simpleAltimeter = -1;  // -1 from each log's start, 0 never, 1 always

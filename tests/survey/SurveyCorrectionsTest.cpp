@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "survey/DepthReduction.h"
+#include "survey/SurveyOrder.h"
 #include "survey/SurveyTime.h"
 #include "survey/TideTable.h"
 
@@ -127,6 +128,28 @@ TEST(DepthReduction, SoundSpeedFactor)
         EXPECT_DOUBLE_EQ(SpeedFactor(c.soundSpeed, c.header), c.factor);
     }
     EXPECT_DOUBLE_EQ(DepthBelowSurface(10.0, 0.99, 0.5), 10.4);
+}
+
+TEST(SurveyOrder, TotalVerticalUncertainty)
+{
+    struct Case {
+        const char* name;
+        double depth;
+        double tvu;
+    } cases[] = {
+        {"exclusive", 0.0, 0.15},     {"exclusive", 20.0, std::hypot(0.15, 0.15)},
+        {"special", 40.0, std::hypot(0.25, 0.3)}, {"1a", 10.0, std::hypot(0.5, 0.13)},
+        {"1b", 100.0, std::hypot(0.5, 1.3)},      {"2", 50.0, std::hypot(1.0, 1.15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<SurveyOrder> order = SurveyOrderNamed(c.name);
+        ASSERT_TRUE(order.has_value());
+        EXPECT_NEAR(order->Tvu(c.depth), c.tvu, 1e-12);
+    }
+    for (const char* name : {"", "1A", "1", "3", "Special"})
+        EXPECT_FALSE(SurveyOrderNamed(name).has_value()) << name;
+    EXPECT_STREQ(DefaultSurveyOrder().name, "1a");
 }
 
 }  // namespace

@@ -638,6 +638,74 @@ TEST_F(SurveyOutput, DepthsReducedToChartDatum)
               std::string::npos);
 }
 
+// The GeoTIFF's three bands: depth, its uncertainty (the order's TVU at the
+// depth, or the cell's spread of soundings where larger) and the soundings
+// per cell; and the survey's settings in its metadata.
+TEST_F(SurveyOutput, DepthUncertaintyAndCountBands)
+{
+    sim::SurveyLogSetup setup;
+    setup.floor = Plane;
+    setup.plan.length = 60;
+    setup.plan.spacing = 6;
+    setup.plan.lines = 3;
+    setup.noise = 0.3;  // a spread that beats the exclusive order's TVU in some cells
+    const std::string log = dir + "/bands.log";
+    std::ofstream(log, std::ios::binary) << sim::SurveyLogText(setup);
+    SurveyOptions options;
+    options.name = "bands";
+    options.cell = 2.0;
+    options.order = "exclusive";
+    options.draft = 0.25;
+    options.outDir = dir;
+    CountingObserver observer;
+    const SurveyResult result = RunSurvey(options, {log}, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+
+    GDALDatasetH ds = GDALOpen((dir + "/bands.depth.tif").c_str(), GA_ReadOnly);
+    ASSERT_NE(ds, nullptr);
+    ASSERT_EQ(GDALGetRasterCount(ds), 3);
+    const char* names[] = {"depth", "uncertainty", "sounding count"};
+    const char* units[] = {"m", "m", ""};
+    std::vector<std::vector<float>> bands(3);
+    const int cols = GDALGetRasterXSize(ds), rows = GDALGetRasterYSize(ds);
+    for (int b = 0; b < 3; ++b) {
+        GDALRasterBandH band = GDALGetRasterBand(ds, b + 1);
+        EXPECT_STREQ(GDALGetDescription(band), names[b]);
+        EXPECT_STREQ(GDALGetRasterUnitType(band), units[b]);
+        bands[b].resize(static_cast<size_t>(cols) * rows);
+        ASSERT_EQ(GDALRasterIO(band, GF_Read, 0, 0, cols, rows, bands[b].data(), cols, rows,
+                               GDT_Float32, 0, 0),
+                  CE_None);
+    }
+    EXPECT_STREQ(GDALGetMetadataItem(ds, "IHO_S44_ORDER", nullptr), "exclusive");
+    EXPECT_STREQ(GDALGetMetadataItem(ds, "DRAFT_M", nullptr), "0.25");
+    EXPECT_STREQ(GDALGetMetadataItem(ds, "SURVEY_START_UTC", nullptr), "2026-12-13T12:00:00.00Z");
+    ASSERT_NE(GDALGetMetadataItem(ds, "PROGRAM", nullptr), nullptr);
+    EXPECT_NE(std::string(GDALGetMetadataItem(ds, "PROGRAM", nullptr)).find("pelagrix-export "),
+              std::string::npos);
+    GDALClose(ds);
+
+    double counted = 0;
+    int spreadWins = 0, between = 0;
+    for (size_t i = 0; i < bands[0].size(); ++i) {
+        const float depth = bands[0][i], uncertainty = bands[1][i], count = bands[2][i];
+        if (depth == DepthGrid::kNoDepth) {
+            EXPECT_EQ(uncertainty, DepthGrid::kNoDepth);
+            EXPECT_EQ(count, DepthGrid::kNoDepth);
+            continue;
+        }
+        const double tvu = std::sqrt(0.15 * 0.15 + 0.0075 * depth * 0.0075 * depth);
+        EXPECT_GE(uncertainty, tvu - 1e-6) << i;
+        spreadWins += uncertainty > tvu + 1e-4;
+        between += count == 0;
+        counted += count;
+    }
+    // Every sounding lies in a filled cell, counted once.
+    EXPECT_EQ(counted, static_cast<double>(result.counts.soundings - result.counts.spikes));
+    EXPECT_GT(spreadWins, 0);
+    EXPECT_GT(between, 0);  // cells filled between the lines hold no sounding
+}
+
 TEST_F(SurveyOutput, NothingWrittenWithoutASounding)
 {
     // Pings but no GPS at all.

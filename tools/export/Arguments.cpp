@@ -12,7 +12,7 @@ struct Option {
     const char* help;
 };
 
-constexpr std::array<Option, 21> kOptions{{
+constexpr std::array<Option, 22> kOptions{{
     {"samples", 0, nullptr,
      "Also write NAME.samples.csv: one row per sample, columns ping,sample,value (sample from 0)."},
     {"gpx", 0, nullptr,
@@ -39,6 +39,8 @@ constexpr std::array<Option, 21> kOptions{{
      "Water level above chart datum over time (CSV time_utc,level_m, ISO 8601 UTC times), "
      "subtracted from each depth; soundings outside its times stay out of the grid."},
     {"gps-offset", 0, "seconds", "Seconds added to the GPS fixes' times before pings are placed."},
+    {"order", 0, "order",
+     "IHO S-44 order of the survey's uncertainty: exclusive, special, 1a (default), 1b or 2."},
     {"fill", 0, "metres", "Grid cells farther than this from any sounding stay empty (default 3 cells)."},
     {"quiet", 0, nullptr, "No progress line and no summary."},
     {"help", 'h', nullptr, "Displays help on commandline options."},
@@ -65,6 +67,7 @@ void Set(ExportArguments& a, const std::string& name, const std::string& value)
     else if (name == "sound-speed") a.soundSpeed = value;
     else if (name == "tide") a.tide = value;
     else if (name == "gps-offset") a.gpsOffset = value;
+    else if (name == "order") a.order = value;
     else if (name == "quiet") a.quiet = true;
     else if (name == "help") a.help = true;
     else if (name == "version") a.version = true;
@@ -128,7 +131,8 @@ std::string ExportHelpText()
     std::string text =
         "Usage: pelagrix-export [options] LOG...\n"
         "       pelagrix-export --survey NAME --grid CELL [--contours STEP] [--draft METRES] "
-        "[--sound-speed M/S] [--tide FILE] [--gps-offset SECONDS] [--fill METRES] [--out DIR] "
+        "[--sound-speed M/S] [--tide FILE] [--gps-offset SECONDS] [--order ORDER] [--fill METRES] "
+        "[--out DIR] "
         "LOG...\n"
         "Converts Pelagrix data logs into NAME.pings.csv (one row per ping), "
         "NAME.track.geojson (GPS track, a LineString), NAME.pings.geojson (a Point per "

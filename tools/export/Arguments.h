@@ -31,6 +31,7 @@ struct ExportArguments {
     std::string soundSpeed;
     std::string tide;
     std::string gpsOffset;
+    std::string order;
     std::vector<std::string> logs;
     std::string error;  // a usage error, when there is one
 };

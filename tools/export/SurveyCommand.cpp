@@ -86,6 +86,8 @@ std::string SurveyArgumentsProblem(const ExportArguments& a)
             return "--tide is an option of --survey";
         if (!a.gpsOffset.empty())
             return "--gps-offset is an option of --survey";
+        if (!a.order.empty())
+            return "--order is an option of --survey";
         return {};
     }
     const ExportArguments plain;
@@ -112,6 +114,8 @@ int RunSurveyCommand(const ExportArguments& a)
     options.outDir = a.out;
     options.simpleAltimeter = a.simpleAltimeter ? 1 : -1;
     options.tideFile = a.tide;
+    if (!a.order.empty())
+        options.order = a.order;
     const struct {
         const std::string& text;
         double& value;
