@@ -17,6 +17,7 @@
 #include "survey/SoundingsCsv.h"
 #include "survey/SurveyLogs.h"
 #include "survey/SurveyOrder.h"
+#include "survey/SurveyQc.h"
 #include "survey/TideTable.h"
 #include "intake/RecordTime.h"
 #include "platform/Version.h"
@@ -107,7 +108,7 @@ std::vector<std::string> SurveyOutputPaths(const SurveyOptions& o)
 {
     const std::string base = (o.outDir.empty() ? std::string() : o.outDir + "/") + o.name;
     std::vector<std::string> paths{base + ".soundings.csv", base + ".depth.tif",
-                                   base + ".depth.png"};
+                                   base + ".depth.png", base + ".qc.json", base + ".qc.txt"};
     if (o.contourStep > 0.0)
         paths.push_back(base + ".contours.gpkg");
     return paths;
@@ -310,6 +311,12 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
         "IHO_S44_ORDER=" + std::string(order.name),
     };
     const std::string tiff = DepthGeoTiff(grid, uncertainty, result.epsg, metadata, result.error);
+    // The quality report: crossings closer than half a cell.
+    QcReport qc = SurveyQuality(soundings, logs, o.cell / 2.0, order);
+    qc.coverageFraction = 0;
+    for (size_t i = 0; i < grid.depth.size(); ++i)
+        qc.coverageFraction += grid.depth[i] != DepthGrid::kNoDepth && grid.count[i] > 0;
+    qc.coverageFraction = grid.filled > 0 ? qc.coverageFraction / static_cast<double>(grid.filled) : NAN;
     std::vector<float>().swap(uncertainty);
     if (!result.error.empty())
         return result;
@@ -337,7 +344,9 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     OutputFile& csv = out.Add(paths[0]);
     OutputFile& tif = out.Add(paths[1]);
     OutputFile& pngFile = out.Add(paths[2]);
-    OutputFile* gpkg = contourFile ? &out.Add(paths[3]) : nullptr;
+    OutputFile& qcJson = out.Add(paths[3]);
+    OutputFile& qcText = out.Add(paths[4]);
+    OutputFile* gpkg = contourFile ? &out.Add(paths[5]) : nullptr;
     result.error = out.Failure();
     if (!result.error.empty())
         return result;
@@ -347,6 +356,8 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
         csv.FlushIfLarge();
     }
     tif.Buffer() = tiff;
+    qcJson.Buffer() = QcJson(qc);
+    qcText.Buffer() = QcText(qc);
     pngFile.Buffer() = png;
     if (gpkg)
         gpkg->Buffer() = contours.geopackage;

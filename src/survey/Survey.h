@@ -1,8 +1,10 @@
 #pragma once
 // A depth-map survey: the given data logs read as one survey into
 // NAME.soundings.csv (every sounding), NAME.depth.tif (the depth grid as a
-// GeoTIFF in the UTM zone of the survey's centre), NAME.depth.png (the grid
-// as a picture) and, with a contour step, NAME.contours.gpkg. Shared by the
+// GeoTIFF in the UTM zone of the survey's centre: depth, uncertainty and
+// sounding count), NAME.depth.png (the grid as a picture), NAME.qc.json and
+// NAME.qc.txt (the quality report) and, with a contour step,
+// NAME.contours.gpkg. Shared by the
 // command-line exporter and the program's window. The picture is drawn with
 // Qt: a QGuiApplication must exist.
 

@@ -3,6 +3,9 @@
 // the floor, the spikes kept out of it, the contours' levels and places,
 // and no depth far from where the boat went.
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -704,6 +707,118 @@ TEST_F(SurveyOutput, DepthUncertaintyAndCountBands)
     EXPECT_EQ(counted, static_cast<double>(result.counts.soundings - result.counts.spikes));
     EXPECT_GT(spreadWins, 0);
     EXPECT_GT(between, 0);  // cells filled between the lines hold no sounding
+}
+
+// The test survey of a known floor: draft, water slower than the instrument
+// assumes, a tide rising a metre over the survey, east-west lines in two logs,
+// a log of cross lines and a short cross line whose altitudes are 0.3 m too
+// deep. The grid gives the floor below chart datum, and the quality report
+// flags the biased log and only it.
+TEST_F(SurveyOutput, KnownFloorWithCrossLinesAndABiasedLog)
+{
+    const double start = 1797163200.0;  // 2026-12-13 12:00 UTC
+    sim::SurveyLogSetup base;
+    base.floor = Plane;
+    base.draft = 0.6;
+    base.noise = 0.02;
+    base.soundSpeed = 1480.0;
+    base.instrumentSoundSpeed = 1500;
+    struct Log {
+        const char* name;
+        double east0, north0, length, spacing;
+        int lines;
+        bool northward;
+        double startSecond, fromSecond, toSecond, bias;
+    } plan[] = {
+        {"lines-a.log", 0, 0, 100, 8, 6, false, 0, 0, 158, 0.0},
+        {"lines-b.log", 0, 0, 100, 8, 6, false, 0, 162, -1, 0.0},
+        {"cross.log", 30, -4, 48, 40, 2, true, 330, 0, -1, 0.0},
+        {"biased.log", 50, 10, 16, 8, 1, true, 410, 0, -1, 0.3},
+    };
+    std::vector<std::string> logs;
+    for (const Log& l : plan) {
+        sim::SurveyLogSetup setup = base;
+        setup.plan.east0 = l.east0;
+        setup.plan.north0 = l.north0;
+        setup.plan.length = l.length;
+        setup.plan.spacing = l.spacing;
+        setup.plan.lines = l.lines;
+        setup.plan.northward = l.northward;
+        setup.startUtc = start + l.startSecond;
+        setup.fromSecond = l.fromSecond;
+        setup.toSecond = l.toSecond;
+        setup.bias = l.bias;
+        setup.seed = logs.size() + 1;
+        const double startSecond = l.startSecond;
+        setup.waterLevel = [startSecond](double t) { return 0.2 + (startSecond + t) / 500.0; };
+        logs.push_back(dir + "/" + l.name);
+        std::ofstream(logs.back(), std::ios::binary) << sim::SurveyLogText(setup);
+    }
+    std::ofstream(dir + "/tide.csv", std::ios::binary)
+        << "time_utc,level_m\n2026-12-13T11:59:50Z,0.18\n2026-12-13T12:08:20Z,1.2\n";
+
+    SurveyOptions options;
+    options.name = "known";
+    options.cell = 1.0;
+    options.fill = 2.0;
+    options.draft = 0.6;
+    options.soundSpeed = 1480.0;
+    options.tideFile = dir + "/tide.csv";
+    options.outDir = dir;
+    CountingObserver observer;
+    const SurveyResult result = RunSurvey(options, logs, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(observer.problems.empty()) << observer.problems.front();
+    EXPECT_EQ(result.counts.outsideTide, 0);
+
+    sim::LocalFrame frame;
+    GridFile grid(dir + "/known.depth.tif");
+    ASSERT_TRUE(grid.Ok());
+    double squares = 0;
+    int cells = 0;
+    for (int row = 0; row < grid.rows; ++row)
+        for (int col = 0; col < grid.cols; ++col)
+            if (const float d = grid.At(col, row); !std::isnan(d)) {
+                double east, north;
+                grid.CellToScene(col, row, frame, east, north);
+                squares += (d - Plane(east, north)) * (d - Plane(east, north));
+                ++cells;
+            }
+    ASSERT_GT(cells, 1000);
+    EXPECT_LT(std::sqrt(squares / cells), 0.05);
+
+    std::ifstream in(dir + "/known.qc.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    QJsonParseError parsed;
+    const QJsonObject qc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &parsed).object();
+    ASSERT_EQ(parsed.error, QJsonParseError::NoError) << text;
+    EXPECT_EQ(qc["order"].toString(), "1a");
+    EXPECT_EQ(qc["soundings"].toInteger(), result.counts.soundings - result.counts.spikes);
+    EXPECT_EQ(qc["reduced"].toInteger(), qc["soundings"].toInteger());
+    // Lines 8 m apart, filled 2 m beside them: about one cell in four holds soundings.
+    EXPECT_GT(qc["coverage_fraction"].toDouble(), 0.15);
+    EXPECT_LE(qc["coverage_fraction"].toDouble(), 1.0);
+    const QJsonObject crossings = qc["crossings"].toObject();
+    EXPECT_GT(crossings["count"].toInteger(), 20);
+    EXPECT_LT(std::fabs(crossings["mean_m"].toDouble()), 0.3);
+    EXPECT_GE(crossings["max_abs_m"].toDouble(), crossings["p95_abs_m"].toDouble());
+    EXPECT_GT(crossings["within_tvu_fraction"].toDouble(), 0.5);
+    const QJsonArray lines = qc["lines"].toArray();
+    ASSERT_EQ(lines.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject line = lines[i].toObject();
+        SCOPED_TRACE(line["log"].toString().toStdString());
+        EXPECT_EQ(line["log"].toString().toStdString(), logs[static_cast<size_t>(i)]);
+        EXPECT_GT(line["crossings"].toInteger(), 0);
+        EXPECT_EQ(line["flagged"].toBool(), i == 3);
+        EXPECT_NEAR(line["median_offset_m"].toDouble(), i == 3 ? 0.3 * 1480.0 / 1500.0 : 0.0, 0.06);
+    }
+    std::ifstream readable(dir + "/known.qc.txt", std::ios::binary);
+    const std::string summary{std::istreambuf_iterator<char>(readable),
+                              std::istreambuf_iterator<char>()};
+    EXPECT_NE(summary.find("biased.log: "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("FLAGGED"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("FLAGGED"), summary.rfind("FLAGGED")) << summary;
 }
 
 TEST_F(SurveyOutput, NothingWrittenWithoutASounding)
