@@ -48,10 +48,11 @@ std::string ConvertedText(const ExportResult& result)
 {
     std::string text = std::to_string(result.pings) + " pings";
     const ReadSummary& s = result.summary;
-    if (s.gapPings > 0 || s.sampleCountPings > 0) {
-        text += "; not exported: " + std::to_string(s.gapPings) + " cut by data gaps, " +
-                std::to_string(s.sampleCountPings) + " with a wrong sample count";
-    }
+    if (s.gapPings > 0)
+        text += "; not exported: " + std::to_string(s.gapPings) + " cut by data gaps";
+    if (s.sampleCountPings > 0)
+        text += "; " + std::to_string(s.sampleCountPings) +
+                " with a sample count their header does not give";
     return text;
 }
 

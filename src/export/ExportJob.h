@@ -51,7 +51,8 @@ struct ExportResult {
     std::vector<std::string> written;  // paths of the outputs, once in place
 };
 
-// "246 pings", and the pings left out for data gaps or a wrong sample count.
+// "246 pings", the pings left out for data gaps and those exported with a
+// sample count their header does not give.
 std::string ConvertedText(const ExportResult& result);
 
 // Converts one input. Its outputs appear only when it was converted: they

@@ -75,8 +75,8 @@ private:
     void Emit(PingKind kind, int64_t offset);
     // A "#DataGap" record: the ping under way lost bytes and is dropped.
     void DataGap(int64_t bytes, int64_t offset);
-    // The echosounder ping just completed, handed on only when its sample
-    // lines are as many as its header said.
+    // The echosounder ping just completed, handed on unless the log began
+    // inside it.
     void EndEchoPing(int64_t offset);
     void Counted(int64_t count, int64_t offset, const std::string& text)
     {
@@ -229,12 +229,19 @@ void Reader::EndEchoPing(int64_t offset)
                             "line before it); not exported");
         return;
     }
-    if (m_ExpectedSamples >= 0 && m_ReceivedSamples != m_ExpectedSamples) {
-        Counted(++m_Summary.sampleCountPings, m_RowStart,
-                "ping " + std::to_string(m_Params.Ping) + " has " +
-                    std::to_string(m_ReceivedSamples) + " samples, its header says " +
-                    std::to_string(m_ExpectedSamples) + "; not exported");
-        return;
+    // The stream keeps "##DataStart" in slot 0 and the samples from slot 1, so
+    // an instrument may send "#NSamples" - 1 sample lines for a whole ping.
+    // Any other count is still a ping: it is handed on with the samples it
+    // carried, and the log's first such ping is named.
+    if (m_ExpectedSamples >= 0 && m_ReceivedSamples != m_ExpectedSamples &&
+        m_ReceivedSamples != m_ExpectedSamples - 1) {
+        if (++m_Summary.sampleCountPings == 1)
+            Problem(m_RowStart, "ping " + std::to_string(m_Params.Ping) + " has " +
+                                    std::to_string(m_ReceivedSamples) +
+                                    " samples, its header says " +
+                                    std::to_string(m_ExpectedSamples) +
+                                    "; exported with its " + std::to_string(m_ReceivedSamples) +
+                                    " (later pings like it are counted, not named)");
     }
     Emit(PingKind::Echosounder, offset);
 }
@@ -454,9 +461,6 @@ ReadSummary Reader::Run(const std::string& path)
         Problem(-1, std::to_string(m_Summary.longLines) + " over-long lines in all");
     if (m_Summary.gapPings > m_Options.problemLimit)
         Problem(-1, std::to_string(m_Summary.gapPings) + " pings cut by data gaps in all");
-    if (m_Summary.sampleCountPings > m_Options.problemLimit)
-        Problem(-1, std::to_string(m_Summary.sampleCountPings) +
-                        " pings whose sample count disagrees with their header in all");
     return m_Summary;
 }
 

@@ -3,9 +3,11 @@
 // playback's line rule, each line goes through the header parse and the
 // ping stream rules of the live processor, and every completed ping is
 // handed on with the values the program holds for it at that moment and the
-// record's time stamps. A ping cut by a "#DataGap" record, and an
-// echosounder ping with more or fewer sample lines than its header's
-// "#NSamples", is reported and not handed on. Memory stays bounded: one line
+// record's time stamps. A ping cut by a "#DataGap" record, or left without
+// its "##DataEnd", is reported and not handed on. An echosounder ping with
+// "#NSamples" or "#NSamples" - 1 sample lines is whole; one with another
+// count is handed on with the samples it carried, and the first of them in a
+// log is reported. Memory stays bounded: one line
 // and one ping row at a time.
 
 #include <cstdint>
@@ -64,8 +66,8 @@ struct ReadSummary {
     int64_t longLines = 0;
     int64_t dataGaps = 0;           // "#DataGap" records
     int64_t gapPings = 0;           // pings cut by a gap: not exported
-    int64_t sampleCountPings = 0;   // echosounder pings whose samples disagree with their
-                                    // header's "#NSamples": not exported
+    int64_t sampleCountPings = 0;   // echosounder pings exported with a sample count
+                                    // their header's "#NSamples" does not give
     bool truncatedPing = false;
     bool cancelled = false;
     // Positive evidence of a data log was found (see LogEvidence.h): a file

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "export/TrackWriter.h"
+#include "logging/CsvText.h"
 
 namespace {
 
@@ -51,17 +52,7 @@ std::string MarkTexts(std::span<const EventMark* const> marks)
 
 void AppendCsvField(std::string& out, const std::string& text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
+    AppendCsvText(out, text);
 }
 
 void AppendFloat(std::string& out, float value)

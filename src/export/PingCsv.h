@@ -27,8 +27,9 @@ void AppendPingCsvRow(std::string& out, const ExportPing& ping,
 std::string SamplesCsvHeader();
 void AppendSamplesCsvRows(std::string& out, const ExportPing& ping);
 
-// A text as a CSV field: quoted when it holds a comma, a quote or a line
-// break (the quotes doubled), as RFC 4180 has it.
+// A text as a CSV field: guarded against being run as a spreadsheet formula
+// and without control bytes (see logging/CsvText.h), quoted when it holds a
+// comma, a quote or a line break (the quotes doubled), as RFC 4180 has it.
 void AppendCsvField(std::string& out, const std::string& text);
 
 // Shortest text that reads back as the same single-precision value.

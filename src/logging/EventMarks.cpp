@@ -1,5 +1,7 @@
 #include "logging/EventMarks.h"
 
+#include "logging/CsvText.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,17 +17,12 @@ namespace {
 
 constexpr const char* kHeader = "number,local_time,utc_time,ping,latitude,longitude,altitude_m,text\r\n";
 
+// A text field, safe for a spreadsheet; the readers take the guard off.
 std::string Quoted(const std::string& text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
+    std::string field;
+    AppendCsvText(field, text);
+    return field;
 }
 
 std::string Number(const std::optional<double>& value, const char* format)
@@ -184,7 +181,7 @@ std::optional<EventMark> StrictMark(const std::vector<std::string>& f, std::stri
     m.latitude = latitude;
     m.longitude = longitude;
     m.altitudeM = DecimalNumber(f[6]);
-    m.text = f[7];
+    m.text = CsvTextRead(f[7]);
     return m;
 }
 
@@ -221,7 +218,7 @@ std::vector<EventMark> ParseEventsCsv(const std::string& text)
         m.latitude = ParseNumber(f[4]);
         m.longitude = ParseNumber(f[5]);
         m.altitudeM = ParseNumber(f[6]);
-        m.text = f[7];
+        m.text = CsvTextRead(f[7]);
         marks.push_back(m);
     }
     return marks;

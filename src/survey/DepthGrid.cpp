@@ -8,12 +8,13 @@
 #include <gdal_alg.h>
 #include <gdalgrid.h>
 
+#include "survey/FillMask.h"
 #include "survey/GdalSession.h"
 
 namespace {
 
 struct CellMean {
-    double easting = 0, northing = 0, depth = 0;
+    double easting = 0, northing = 0, depth = 0, squares = 0;
     int count = 0;
 };
 
@@ -25,20 +26,6 @@ int64_t CellIndex(const GridGeometry& g, double easting, double northing)
     if (!(col >= 0 && col < g.cols && row >= 0 && row < g.rows))
         return -1;
     return static_cast<int64_t>(row) * g.cols + static_cast<int64_t>(col);
-}
-
-// A memory raster of one band on the grid, for GDAL's raster algorithms.
-GdalDataset MemoryRaster(const GridGeometry& g, GDALDataType type)
-{
-    GDALDriverH mem = GDALGetDriverByName("MEM");
-    if (!mem)
-        return nullptr;
-    GdalDataset ds(GDALCreate(mem, "", g.cols, g.rows, 1, type, nullptr));
-    if (ds) {
-        double transform[6] = {g.west, g.cell, 0.0, g.north, 0.0, -g.cell};
-        GDALSetGeoTransform(ds.get(), transform);
-    }
-    return ds;
 }
 
 // Whether the points spread across as well as along: their narrower axis
@@ -88,11 +75,27 @@ GridGeometry GridAround(const std::vector<ProjectedSounding>& soundings, double 
         south = std::min(south, s.northing);
         north = std::max(north, s.northing);
     }
+    // The cell count first, from the extent alone: a cell so small that the
+    // edges' multiples of it overflow (or vanish below the coordinates'
+    // precision) is refused here, before any sum with it is taken.
+    const double span = std::max(east - west, north - south) + 2.0 * fill;
+    const double reach = std::max({std::fabs(west), std::fabs(east), std::fabs(south),
+                                   std::fabs(north)}) + fill;
+    const bool resolvable = cell >= reach * 1e-12 && span / cell < 1e12;
     g.west = std::floor((west - fill) / cell) * cell;
     g.north = std::ceil((north + fill) / cell) * cell;
     const double cols = std::floor((east + fill - g.west) / cell) + 1;
     const double rows = std::floor((g.north - (south - fill)) / cell) + 1;
-    if (cols * rows > static_cast<double>(kMaxGridCells)) {
+    if (!resolvable) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "cells of %g m are too small for a survey spanning %.0f m × %.0f m; "
+                      "choose a larger --grid",
+                      cell, east - west, north - south);
+        error = text;
+        return g;
+    }
+    if (!(cols >= 1 && rows >= 1 && cols * rows <= static_cast<double>(kMaxGridCells))) {
         char text[200];
         std::snprintf(text, sizeof text,
                       "the survey spans %.0f m × %.0f m: cells of %g m would make %.0f × %.0f cells, "
@@ -125,8 +128,9 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
             byCell.emplace_back(index, static_cast<uint32_t>(i));
     }
     std::sort(byCell.begin(), byCell.end());
+    grid.count.assign(cells, 0.0f);
+    grid.spread.assign(cells, 0.0f);
     std::vector<double> x, y, z;
-    std::vector<uint8_t> occupied(cells, 0);
     for (size_t i = 0; i < byCell.size();) {
         CellMean mean;
         const int64_t index = byCell[i].first;
@@ -135,12 +139,17 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
             mean.easting += s.easting;
             mean.northing += s.northing;
             mean.depth += s.depth;
+            mean.squares += s.depth * s.depth;
             ++mean.count;
         }
+        const double n = mean.count;
+        const double variance =
+            n > 1 ? std::max(0.0, (mean.squares - mean.depth * mean.depth / n) / (n - 1)) : 0.0;
+        grid.count[static_cast<size_t>(index)] = static_cast<float>(n);
+        grid.spread[static_cast<size_t>(index)] = static_cast<float>(1.96 * std::sqrt(variance));
         x.push_back(mean.easting / mean.count);
         y.push_back(mean.northing / mean.count);
         z.push_back(mean.depth / mean.count);
-        occupied[static_cast<size_t>(index)] = 1;
     }
     std::vector<std::pair<int64_t, uint32_t>>().swap(byCell);
     if (x.empty()) {
@@ -186,44 +195,14 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
         return grid;
     }
 
-    // Distance of every cell to the nearest cell holding soundings.
-    GdalDataset mask = MemoryRaster(g, GDT_Byte);
-    GdalDataset distance = MemoryRaster(g, GDT_Float32);
-    if (!mask || !distance) {
-        error = QuietGdal::Explain("no memory raster for the fill distance");
-        return grid;
-    }
-    GDALRasterBandH maskBand = GDALGetRasterBand(mask.get(), 1);
-    GDALRasterBandH distanceBand = GDALGetRasterBand(distance.get(), 1);
-    if (GDALRasterIO(maskBand, GF_Write, 0, 0, g.cols, g.rows, occupied.data(), g.cols, g.rows,
-                     GDT_Byte, 0, 0) != CE_None) {
-        error = QuietGdal::Explain("cannot fill the sounding mask");
-        return grid;
-    }
-    std::vector<uint8_t>().swap(occupied);
-    const std::string maxDistance = "MAXDIST=" + std::to_string(fill + g.cell);
-    const char* options[] = {"VALUES=1", "DISTUNITS=GEO", maxDistance.c_str(), "NODATA=-1",
-                             nullptr};
-    if (GDALComputeProximity(maskBand, distanceBand, const_cast<char**>(options), nullptr,
-                             nullptr) != CE_None) {
-        error = QuietGdal::Explain("fill distance failed");
-        return grid;
-    }
-    std::vector<float> row(static_cast<size_t>(g.cols));
-    for (int r = 0; r < g.rows; ++r) {
-        if (GDALRasterIO(distanceBand, GF_Read, 0, r, g.cols, 1, row.data(), g.cols, 1,
-                         GDT_Float32, 0, 0) != CE_None) {
-            error = QuietGdal::Explain("cannot read the fill distance");
-            return grid;
-        }
-        float* depths = grid.depth.data() + static_cast<size_t>(r) * g.cols;
-        for (int c = 0; c < g.cols; ++c) {
-            // A tiny allowance: distances are computed in single precision.
-            if (row[c] < 0.0f || row[c] > fill + 1e-3 * g.cell || !std::isfinite(depths[c]))
-                depths[c] = DepthGrid::kNoDepth;
-            if (depths[c] != DepthGrid::kNoDepth)
-                ++grid.filled;
-        }
+    // Cells beyond the fill distance of every sounding lose their depth.
+    const std::vector<uint8_t> mask = FillMask(soundings, g, fill);
+    for (size_t i = 0; i < cells; ++i) {
+        float& depth = grid.depth[i];
+        if (!mask[i] || !std::isfinite(depth))
+            depth = DepthGrid::kNoDepth;
+        if (depth != DepthGrid::kNoDepth)
+            ++grid.filled;
     }
     return grid;
 }

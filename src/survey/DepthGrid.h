@@ -32,6 +32,10 @@ struct DepthGrid {
     GridGeometry geometry;
     std::vector<float> depth;  // rows × cols, kNoDepth where none
     int64_t filled = 0;        // cells with a depth
+    // Per cell: the soundings in it, and 1.96 times their standard deviation
+    // (the half-width of their 95 % spread; 0 for fewer than two soundings).
+    std::vector<float> count;
+    std::vector<float> spread;
 
     float At(int col, int row) const { return depth[static_cast<size_t>(row) * geometry.cols + col]; }
 };
@@ -48,8 +52,8 @@ GridGeometry GridAround(const std::vector<ProjectedSounding>& soundings, double 
 // first averaged per cell (position and depth), then the cells are
 // interpolated linearly on a Delaunay triangulation of those means (GDAL's
 // "linear" grid), the nearest mean standing in outside it (inverse distance
-// when the means make no triangle); at last every
-// cell whose centre is farther than `fill` metres from a cell holding
-// soundings loses its depth.
+// when the means make no triangle); at last every cell that holds no
+// sounding and whose centre is farther than `fill` metres from every
+// sounding loses its depth (see FillMask.h).
 DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
                          const GridGeometry& geometry, double fill, std::string& error);

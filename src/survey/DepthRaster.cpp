@@ -52,12 +52,52 @@ GdalDataset DepthDataset(const DepthGrid& grid, int epsg, std::string& error)
     return ds;
 }
 
-std::string DepthGeoTiff(const DepthGrid& grid, int epsg, std::string& error)
+std::string DepthGeoTiff(const DepthGrid& grid, const std::vector<float>& uncertainty, int epsg,
+                         const std::vector<std::string>& metadata, std::string& error)
 {
-    GdalDataset source = DepthDataset(grid, epsg, error);
-    if (!source)
-        return {};
     QuietGdal quiet;
+    const GridGeometry& g = grid.geometry;
+    GDALDriverH mem = GDALGetDriverByName("MEM");
+    GdalDataset source(mem ? GDALCreate(mem, "", g.cols, g.rows, 3, GDT_Float32, nullptr) : nullptr);
+    GdalSrs srs = UtmSrs(epsg);
+    if (!source || !srs || GDALSetSpatialRef(source.get(), srs.get()) != CE_None) {
+        error = QuietGdal::Explain("no memory raster in EPSG:" + std::to_string(epsg));
+        return {};
+    }
+    double transform[6] = {g.west, g.cell, 0.0, g.north, 0.0, -g.cell};
+    GDALSetGeoTransform(source.get(), transform);
+    // Counts only where the grid has a depth, so every band has the same holes.
+    std::vector<float> counts(grid.depth.size(), DepthGrid::kNoDepth);
+    for (size_t i = 0; i < counts.size(); ++i)
+        if (grid.depth[i] != DepthGrid::kNoDepth)
+            counts[i] = i < grid.count.size() ? grid.count[i] : 0.0f;
+    const struct {
+        const std::vector<float>& values;
+        const char* description;
+        const char* unit;
+    } bands[] = {
+        {grid.depth, "depth", "m"},
+        {uncertainty, "uncertainty", "m"},
+        {counts, "sounding count", ""},
+    };
+    for (int b = 0; b < 3; ++b) {
+        GDALRasterBandH band = GDALGetRasterBand(source.get(), b + 1);
+        GDALSetRasterNoDataValue(band, DepthGrid::kNoDepth);
+        GDALSetDescription(band, bands[b].description);
+        GDALSetRasterUnitType(band, bands[b].unit);
+        if (bands[b].values.size() != grid.depth.size() ||
+            GDALRasterIO(band, GF_Write, 0, 0, g.cols, g.rows,
+                         const_cast<float*>(bands[b].values.data()), g.cols, g.rows, GDT_Float32,
+                         0, 0) != CE_None) {
+            error = QuietGdal::Explain("cannot fill the memory raster");
+            return {};
+        }
+    }
+    for (const std::string& item : metadata) {
+        const size_t eq = item.find('=');
+        GDALSetMetadataItem(source.get(), item.substr(0, eq).c_str(),
+                            eq == std::string::npos ? "" : item.substr(eq + 1).c_str(), nullptr);
+    }
     GDALDriverH gtiff = GDALGetDriverByName("GTiff");
     if (!gtiff) {
         error = "GDAL has no GeoTIFF driver";

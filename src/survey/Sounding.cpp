@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "survey/FixGap.h"
 #include "survey/SpikeFilter.h"
 
 bool ValidAltitude(double metres)
@@ -37,7 +38,7 @@ void AppendLogSoundings(const std::vector<PingDepth>& pings, std::vector<TimedFi
                 [](double t, const TimedFix& f) { return t < f.t; });
             const TimedFix* next = after != fixes.end() ? &*after : nullptr;
             const TimedFix* previous = after != fixes.begin() ? &*(after - 1) : nullptr;
-            position = PositionAt(previous, next, p.t);
+            position = SoundingPositionAt(previous, next, p.t);
         }
         if (!position) {
             ++counts.noPosition;
@@ -52,6 +53,9 @@ void AppendLogSoundings(const std::vector<PingDepth>& pings, std::vector<TimedFi
         s.log = log;
         s.ping = p.ping;
         s.rejected = spikes[i];
+        s.altitude = p.altitude;
+        s.speedFactor = p.speedFactor;
+        s.fixAge = position->fixAge;
         ++counts.soundings;
         if (s.rejected)
             ++counts.spikes;

@@ -45,10 +45,12 @@ void AppendUtcTime(std::string& out, const RecordTime& t)
 
 std::string SoundingsCsvHeader()
 {
-    return "time_utc,latitude,longitude,easting_m,northing_m,depth_m,log,ping,rejected\r\n";
+    return "time_utc,latitude,longitude,easting_m,northing_m,depth_m,log,ping,rejected,"
+           "altitude_m,sound_speed_factor,draft_m,water_level_m,fix_age_s\r\n";
 }
 
-void AppendSoundingRow(std::string& out, const Sounding& s, const std::string& logName)
+void AppendSoundingRow(std::string& out, const Sounding& s, const std::string& logName,
+                       double draft)
 {
     AppendUtcTime(out, RecordTimeAt(s.t));
     out += ',';
@@ -65,5 +67,15 @@ void AppendSoundingRow(std::string& out, const Sounding& s, const std::string& l
     AppendCsvField(out, logName);
     out += ',';
     AppendInteger(out, s.ping);
-    out += s.rejected ? ",1\r\n" : ",0\r\n";
+    out += s.rejected ? ",1," : ",0,";
+    AppendFixed(out, s.altitude, 3);
+    out += ',';
+    AppendFixed(out, s.speedFactor, 6);
+    out += ',';
+    AppendFixed(out, draft, 3);
+    out += ',';
+    AppendFixed(out, s.waterLevel, 3);  // empty when not a number
+    out += ',';
+    AppendFixed(out, s.fixAge, 2);
+    out += "\r\n";
 }

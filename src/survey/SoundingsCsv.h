@@ -10,5 +10,9 @@
 std::string SoundingsCsvHeader();
 
 // One row: time (UTC), latitude, longitude, easting, northing, depth, the
-// log's name as given, ping number and 1 when the spike filter rejected it.
-void AppendSoundingRow(std::string& out, const Sounding& s, const std::string& logName);
+// log's name as given, ping number, 1 when the spike filter rejected it,
+// then how the depth came about: the recorded altitude, the sound-speed
+// factor, the draft, the water level (empty when not reduced) and the fix
+// age in seconds.
+void AppendSoundingRow(std::string& out, const Sounding& s, const std::string& logName,
+                       double draft);

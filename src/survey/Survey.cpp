@@ -9,12 +9,18 @@
 #include "export/OutputFile.h"
 #include "export/OutputSet.h"
 #include "export/OutputPlan.h"
+#include "export/SmallFile.h"
 #include "survey/DepthContours.h"
 #include "survey/DepthPicture.h"
 #include "survey/DepthRaster.h"
 #include "survey/Projection.h"
 #include "survey/SoundingsCsv.h"
 #include "survey/SurveyLogs.h"
+#include "survey/SurveyOrder.h"
+#include "survey/SurveyQc.h"
+#include "survey/TideTable.h"
+#include "intake/RecordTime.h"
+#include "platform/Version.h"
 #include "survey/UtmZone.h"
 
 namespace {
@@ -40,7 +46,7 @@ std::string NoSoundingText(const SoundingCounts& c)
         return "no sounding: the logs hold no ping";
     std::string text = "no sounding: of " + std::to_string(c.pings) + " pings, " +
                        std::to_string(c.noDepth) + " have no valid altitude and " +
-                       std::to_string(c.noPosition) + " no GPS position within 2 s of their time";
+                       std::to_string(c.noPosition) + " no GPS position (no fixes around their time at most 5 s apart)";
     if (c.noTime > 0)
         text += " (" + std::to_string(c.noTime) +
                 " have no time stamp of their own, as an altimeter's lines have none)";
@@ -89,6 +95,12 @@ std::string SurveyOptionsProblem(const SurveyOptions& o)
         return "--draft wants a depth in metres (-1000 to 1000)";
     if (!std::isnan(o.fill) && (!(o.fill >= 0.0) || !std::isfinite(o.fill)))
         return "--fill wants a distance in metres, 0 or more";
+    if (!std::isnan(o.soundSpeed) && !(o.soundSpeed >= 1300.0 && o.soundSpeed <= 1800.0))
+        return "--sound-speed wants the water's sound speed in m/s (1300 to 1800)";
+    if (!std::isfinite(o.gpsOffset) || std::fabs(o.gpsOffset) > 3600.0)
+        return "--gps-offset wants seconds (-3600 to 3600)";
+    if (!SurveyOrderNamed(o.order))
+        return "--order wants exclusive, special, 1a, 1b or 2, not \"" + o.order + "\"";
     return {};
 }
 
@@ -96,7 +108,7 @@ std::vector<std::string> SurveyOutputPaths(const SurveyOptions& o)
 {
     const std::string base = (o.outDir.empty() ? std::string() : o.outDir + "/") + o.name;
     std::vector<std::string> paths{base + ".soundings.csv", base + ".depth.tif",
-                                   base + ".depth.png"};
+                                   base + ".depth.png", base + ".qc.json", base + ".qc.txt"};
     if (o.contourStep > 0.0)
         paths.push_back(base + ".contours.gpkg");
     return paths;
@@ -139,14 +151,38 @@ SurveyResult RunSurvey(const SurveyOptions& options, const std::vector<std::stri
         return result;
     }
 
+    // The tide table, whole, before any log is read.
+    TideTable tide;
+    if (!options.tideFile.empty()) {
+        bool missing = false;
+        std::string why;
+        const std::string text = ReadSmallFile(options.tideFile, missing, why);
+        if (why.empty())
+            tide = TideTable::Parse(text, why);
+        if (!why.empty()) {
+            result.error = "tide file " + options.tideFile + ": " + why;
+            return result;
+        }
+    }
+    DepthCorrections corrections;
+    corrections.draft = options.draft;
+    corrections.soundSpeed = options.soundSpeed;
+    corrections.gpsOffset = options.gpsOffset;
+    corrections.tide = options.tideFile.empty() ? nullptr : &tide;
+
     // Soundings.
-    SurveyReading reading = ReadSurveyLogs(logs, options.draft, options.simpleAltimeter, observer);
+    SurveyReading reading = ReadSurveyLogs(logs, corrections, options.simpleAltimeter, observer);
     if (!reading.error.empty()) {
         result.counts = reading.counts;
         result.cancelled = reading.cancelled;
         result.error = reading.error;
         return result;
     }
+    if (reading.counts.outsideTide > 0)
+        observer.Problem(options.tideFile, -1,
+                         std::to_string(reading.counts.outsideTide) +
+                             " soundings lie outside the tide table's times; they are not "
+                             "reduced and are left out of the grid");
     return WriteSurvey(options, logs, reading.soundings, reading.counts);
 }
 
@@ -210,8 +246,14 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     std::vector<ProjectedSounding> accepted;
     accepted.reserve(soundings.size());
     for (const Sounding& s : soundings)
-        if (!s.rejected)
+        if (!s.rejected && !s.outsideTide)
             accepted.push_back(ProjectedSounding{s.easting, s.northing, s.depth});
+    if (accepted.empty()) {
+        result.error = "no sounding left for the grid: " + std::to_string(counts.spikes) +
+                       " rejected as spikes, " + std::to_string(counts.outsideTide) +
+                       " outside the tide table's times";
+        return result;
+    }
     const GridGeometry geometry = GridAround(accepted, o.cell, fill, result.error);
     if (!result.error.empty())
         return result;
@@ -244,7 +286,38 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     if (!result.error.empty())
         return result;
 
-    const std::string tiff = DepthGeoTiff(grid, result.epsg, result.error);
+    // Each filled cell's uncertainty: the order's TVU at its depth, or the
+    // spread of its soundings where that is larger.
+    const SurveyOrder order = SurveyOrderNamed(options.order).value_or(DefaultSurveyOrder());
+    std::vector<float> uncertainty(grid.depth.size(), DepthGrid::kNoDepth);
+    for (size_t i = 0; i < uncertainty.size(); ++i)
+        if (grid.depth[i] != DepthGrid::kNoDepth)
+            uncertainty[i] = std::max(static_cast<float>(order.Tvu(grid.depth[i])), grid.spread[i]);
+    double first = INFINITY, last = -INFINITY;
+    for (const Sounding& s : soundings) {
+        first = std::min(first, s.t);
+        last = std::max(last, s.t);
+    }
+    const std::vector<std::string> metadata{
+        "VERTICAL_DATUM=" + std::string(options.tideFile.empty() ? "water surface (no tide applied)"
+                                                                 : "chart datum"),
+        "SURVEY_START_UTC=" + IsoText(RecordTimeAt(first), true),
+        "SURVEY_END_UTC=" + IsoText(RecordTimeAt(last), true),
+        std::string("PROGRAM=pelagrix-export ") + kPelagrixVersion,
+        "DRAFT_M=" + Number(options.draft),
+        "SOUND_SPEED_M_S=" +
+            (std::isnan(options.soundSpeed) ? std::string("instrument's") : Number(options.soundSpeed)),
+        "TIDE_FILE=" + options.tideFile,
+        "IHO_S44_ORDER=" + std::string(order.name),
+    };
+    const std::string tiff = DepthGeoTiff(grid, uncertainty, result.epsg, metadata, result.error);
+    // The quality report: crossings closer than half a cell.
+    QcReport qc = SurveyQuality(soundings, logs, o.cell / 2.0, order);
+    qc.coverageFraction = 0;
+    for (size_t i = 0; i < grid.depth.size(); ++i)
+        qc.coverageFraction += grid.depth[i] != DepthGrid::kNoDepth && grid.count[i] > 0;
+    qc.coverageFraction = grid.filled > 0 ? qc.coverageFraction / static_cast<double>(grid.filled) : NAN;
+    std::vector<float>().swap(uncertainty);
     if (!result.error.empty())
         return result;
     const std::vector<unsigned char> shade = HillShade(grid, result.error);
@@ -271,16 +344,20 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     OutputFile& csv = out.Add(paths[0]);
     OutputFile& tif = out.Add(paths[1]);
     OutputFile& pngFile = out.Add(paths[2]);
-    OutputFile* gpkg = contourFile ? &out.Add(paths[3]) : nullptr;
+    OutputFile& qcJson = out.Add(paths[3]);
+    OutputFile& qcText = out.Add(paths[4]);
+    OutputFile* gpkg = contourFile ? &out.Add(paths[5]) : nullptr;
     result.error = out.Failure();
     if (!result.error.empty())
         return result;
     csv.Buffer() += SoundingsCsvHeader();
     for (const Sounding& s : soundings) {
-        AppendSoundingRow(csv.Buffer(), s, logs[static_cast<size_t>(s.log)]);
+        AppendSoundingRow(csv.Buffer(), s, logs[static_cast<size_t>(s.log)], options.draft);
         csv.FlushIfLarge();
     }
     tif.Buffer() = tiff;
+    qcJson.Buffer() = QcJson(qc);
+    qcText.Buffer() = QcText(qc);
     pngFile.Buffer() = png;
     if (gpkg)
         gpkg->Buffer() = contours.geopackage;
@@ -300,8 +377,12 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
                      " without a position" +
                      (c.noTime > 0 ? ", " + std::to_string(c.noTime) + " of them without a time stamp"
                                    : std::string()) +
-                     "), " + std::to_string(c.spikes) +
-                     " spikes rejected, grid " + std::to_string(geometry.cols) + " x " +
+                     "), " + std::to_string(c.spikes) + " spikes rejected, " +
+                     (options.tideFile.empty()
+                          ? std::string()
+                          : std::to_string(c.reduced) + " reduced by the tide, " +
+                                std::to_string(c.outsideTide) + " outside its times, ") +
+                     "grid " + std::to_string(geometry.cols) + " x " +
                      std::to_string(geometry.rows) + " cells of " + Number(geometry.cell) +
                      " m (EPSG:" + std::to_string(result.epsg) + "), " +
                      std::to_string(grid.filled) + " cells filled";

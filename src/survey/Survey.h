@@ -1,8 +1,10 @@
 #pragma once
 // A depth-map survey: the given data logs read as one survey into
 // NAME.soundings.csv (every sounding), NAME.depth.tif (the depth grid as a
-// GeoTIFF in the UTM zone of the survey's centre), NAME.depth.png (the grid
-// as a picture) and, with a contour step, NAME.contours.gpkg. Shared by the
+// GeoTIFF in the UTM zone of the survey's centre: depth, uncertainty and
+// sounding count), NAME.depth.png (the grid as a picture), NAME.qc.json and
+// NAME.qc.txt (the quality report) and, with a contour step,
+// NAME.contours.gpkg. Shared by the
 // command-line exporter and the program's window. The picture is drawn with
 // Qt: a QGuiApplication must exist.
 
@@ -21,6 +23,10 @@ struct SurveyOptions {
     bool automaticCell = false;  // choose the cell from the survey's extent instead
     double contourStep = 0;    // metres between contours; 0: no contours file
     double draft = 0;          // transducer depth below the surface, metres
+    double soundSpeed = NAN;   // mean sound speed of the water, m/s; NaN: the instrument's
+    std::string tideFile;      // water level above chart datum over time; empty: none
+    double gpsOffset = 0;      // seconds added to the GPS fixes' times
+    std::string order = "1a";  // the IHO S-44 order the uncertainty is judged by
     double fill = NAN;         // metres; not a number: three cells
     std::string outDir;        // empty: the current folder
     int simpleAltimeter = -1;  // -1 from each log's start, 0 never, 1 always

@@ -6,6 +6,9 @@
 
 #include "export/LogReader.h"
 #include "export/PingPositioner.h"
+#include "export/TrackWriter.h"
+#include "survey/SharedStamps.h"
+#include "survey/TideTable.h"
 #include "survey/SurveyTime.h"
 
 namespace {
@@ -18,13 +21,14 @@ bool SameStamp(const RecordTime& a, const RecordTime& b)
 
 }  // namespace
 
-SurveyReading ReadSurveyLogs(const std::vector<std::string>& logs, double draft,
-                             int simpleAltimeter, ExportObserver& observer)
+SurveyReading ReadSurveyLogs(const std::vector<std::string>& logs,
+                             const DepthCorrections& corrections, int simpleAltimeter,
+                             ExportObserver& observer)
 {
     SurveyReading reading;
     for (size_t index = 0; index < logs.size(); ++index) {
         const std::string& input = logs[index];
-        std::vector<PingDepth> pings;
+        std::vector<struct PingDepth> pings;
         std::vector<TimedFix> fixes;
         std::vector<std::pair<int64_t, std::string>> problems;
         std::optional<RecordTime> lastStamp;
@@ -35,23 +39,31 @@ SurveyReading ReadSurveyLogs(const std::vector<std::string>& logs, double draft,
         options.keepSamples = false;
         ReaderCallbacks callbacks;
         callbacks.ping = [&](const ExportPing& ping) {
-            const double altitude = static_cast<double>(ping.params->Altitude_mm) / 1000.0;
-            PingDepth p;
+            // The pings table's rule of a depth: no bottom found, one inside
+            // the dead zone or beyond the ping's range gives no sounding.
+            const double altitude = PingDepth(ping);
+            struct PingDepth p;
             // The recorder stamps a ping's header; a ping without one (an
             // altimeter's line) carries the stamp of an earlier ping, which is
-            // not its time.
-            const bool ownStamp =
-                ping.utc && !(lastStamp && SameStamp(*lastStamp, *ping.utc));
-            p.t = ownStamp ? SecondsSinceEpoch(*ping.utc) : NAN;
+            // not its time. A stamped ping may repeat the stamp before it when
+            // pings arrived together: its time comes from its run.
+            const bool repeated = ping.utc && lastStamp && SameStamp(*lastStamp, *ping.utc);
+            p.sharedStamp = repeated && ping.stamped;
+            p.t = ping.utc && (!repeated || p.sharedStamp) ? SecondsSinceEpoch(*ping.utc) : NAN;
             if (ping.utc)
                 lastStamp = ping.utc;
-            p.depth = ValidAltitude(altitude) ? altitude + draft : NAN;
+            p.altitude = altitude;
+            p.speedFactor = SpeedFactor(corrections.soundSpeed, ping.params->SoundSpeed);
+            p.depth = ValidAltitude(altitude)
+                          ? DepthBelowSurface(altitude, p.speedFactor, corrections.draft)
+                          : NAN;
             p.ping = ping.params->Ping;
             pings.push_back(p);
         };
         callbacks.fix = [&](const GpsFix& fix, const std::optional<RecordTime>& utc) {
+            // A receiver's latency or clock offset moves its fixes in time.
             if (const std::optional<double> t = FixTime(fix, utc))
-                fixes.push_back(TimedFix{*t, fix.latitude, fix.longitude});
+                fixes.push_back(TimedFix{*t + corrections.gpsOffset, fix.latitude, fix.longitude});
         };
         callbacks.problem = [&](int64_t offset, const std::string& text) {
             problems.emplace_back(offset, text);
@@ -78,8 +90,29 @@ SurveyReading ReadSurveyLogs(const std::vector<std::string>& logs, double draft,
         }
         for (const auto& [offset, text] : problems)
             observer.Problem(input, offset, text);
+        std::vector<StampedPing> times;
+        times.reserve(pings.size());
+        for (const struct PingDepth& p : pings)
+            times.push_back(StampedPing{p.t, p.sharedStamp});
+        SpreadSharedStamps(times);
+        for (size_t i = 0; i < pings.size(); ++i)
+            pings[i].t = times[i].t;
+        const size_t first = reading.soundings.size();
         AppendLogSoundings(pings, std::move(fixes), static_cast<int32_t>(index),
                            reading.soundings, reading.counts);
+        if (corrections.tide) {
+            for (size_t i = first; i < reading.soundings.size(); ++i) {
+                Sounding& s = reading.soundings[i];
+                if (const std::optional<double> level = corrections.tide->LevelAt(s.t)) {
+                    s.waterLevel = *level;
+                    s.depth -= *level;
+                    ++reading.counts.reduced;
+                } else {
+                    s.outsideTide = true;
+                    ++reading.counts.outsideTide;
+                }
+            }
+        }
     }
     return reading;
 }

@@ -110,6 +110,12 @@ TEST(ExportEvents, EachPingRowEndsWithItsMarks)
         {"a mark whose ping is not in the log",
          {Mark(1, 99, "lost"), Mark(2, 1, "")},
          {"2,", ",", ","}},
+        {"notes a spreadsheet would run are guarded, numbers stay numbers",
+         {Mark(1, 1, "=cmd|' /C calc'!A0"), Mark(2, 2, "-2+3"), Mark(3, 3, "-2.5")},
+         {"1,'=cmd|' /C calc'!A0", "2,'-2+3", "3,-2.5"}},
+        {"control bytes are dropped",
+         {Mark(1, 1, std::string("a\0b\x1b[2Jc", 8)), Mark(2, 2, "\x1b@SUM(1+1)")},
+         {"1,ab[2Jc", "2,'@SUM(1+1)", ","}},
         {"a mark with its own place", {placed}, {",", "1,\"own place, no GPS needed\"", ","}},
     };
     for (const Case& c : cases) {

@@ -268,23 +268,53 @@ std::vector<Case> Cases()
         cases.push_back(c);
     }
     {
-        // Sample lines that disagree with the header's count, either way.
-        for (const int headerSamples : {3, 5}) {
+        // The header's "#NSamples" counts the "##DataStart" slot or not: 4
+        // sample lines make a whole ping for a count of 4 or 5. Any other
+        // count still exports the ping with its 4 samples; the log's first
+        // such ping is named, later ones only counted.
+        struct Count {
+            int header;       // of ping 2, with 4 sample lines
+            int thirdHeader;  // of ping 3, with 3
+            bool off;         // both pings' counts are off
+        };
+        for (const Count count : {Count{4, 3, false}, Count{5, 4, false}, Count{3, 9, true},
+                                  Count{6, 6, true}, Count{2, 1, true}}) {
             Case c;
-            c.name = "ping 2 with 4 samples and a header saying " + std::to_string(headerSamples);
-            EchoPing wrong = Second();
-            wrong.headerSamples = headerSamples;
+            c.name = "ping 2 with 4 samples and a header saying " + std::to_string(count.header);
+            EchoPing off = Second();
+            off.headerSamples = count.header;
             const std::string before = Header() + Ping({});
-            const std::string second = Ping(wrong);
-            c.log = before + second + Ping(Third());
-            c.rows = {kPingRow1NoFix, kPingRow3NoFix};
-            c.samples = {"1,100,200,300", "3,100,200,300"};
-            c.problems = {{static_cast<int64_t>(before.size() + second.find("##DataStart")),
-                           "ping 2 has 4 samples, its header says " + std::to_string(headerSamples) +
-                               "; not exported"}};
-            c.sampleCountPings = 1;
+            const std::string second = Ping(off);
+            EchoPing laterOff = Third();
+            laterOff.headerSamples = count.thirdHeader;
+            c.log = before + second + Ping(laterOff);
+            c.rows = {kPingRow1NoFix,
+                      "2,echo,2024-01-02T03:04:07.00,2024-01-02T02:04:07.00Z,,,,6.125,12.5,0.5,"
+                      "-1.5,10,4,6.5,1,1,10,7",
+                      kPingRow3NoFix};
+            c.samples = {"1,100,200,300", "2,5,-7,1023,0", "3,100,200,300"};
+            if (count.off) {
+                c.problems = {{static_cast<int64_t>(before.size() + second.find("##DataStart")),
+                               "ping 2 has 4 samples, its header says " +
+                                   std::to_string(count.header) + "; exported with its 4"}};
+                c.sampleCountPings = 2;
+            }
             cases.push_back(c);
         }
+    }
+    {
+        Case c;
+        c.name = "every ping sent with one sample line less than its header's count";
+        c.log = Header();
+        for (int i = 1; i <= 3; ++i) {
+            EchoPing p;
+            p.number = i;
+            p.headerSamples = 4;
+            c.log += Ping(p);
+            c.rows.push_back(std::to_string(i) + kPingRow1NoFix.substr(1));
+            c.samples.push_back(std::to_string(i) + ",100,200,300");
+        }
+        cases.push_back(c);
     }
     {
         Case c;

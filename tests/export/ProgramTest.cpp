@@ -189,7 +189,7 @@ TEST(ProgramExport, DepthMapOfTheChosenLog)
     EXPECT_FALSE(dialogs.progressOpen);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
               QStringList({"harbour.depth.png", "harbour.depth.tif", "harbour.log",
-                           "harbour.soundings.csv"}));
+                           "harbour.qc.json", "harbour.qc.txt", "harbour.soundings.csv"}));
     const std::string console = dlg.ConsoleText();
     EXPECT_NE(console.find(">> Export depth map: 1 data log, " + log), std::string::npos);
     EXPECT_NE(console.find("soundings"), std::string::npos);

@@ -129,9 +129,10 @@ TEST(ExportTool, TheFileLineCountsThePingsLeftOut)
     const std::vector<std::string> lines = SplitLines(run.err);
     ASSERT_EQ(lines.size(), 3u) << run.err;
     EXPECT_NE(lines[0].find("ping 2 cut by a data gap (77 bytes"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("ping 3 has 3 samples, its header says 9"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find("gaps.log: 1 pings; not exported: 1 cut by data gaps, 1 with a wrong "
-                            "sample count"),
+    EXPECT_NE(lines[1].find("ping 3 has 3 samples, its header says 9; exported"), std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[2].find("gaps.log: 2 pings; not exported: 1 cut by data gaps; 1 with a sample "
+                            "count their header does not give"),
               std::string::npos)
         << lines[2];
 }

@@ -97,6 +97,13 @@ TEST_F(SurveyCommand, UsageErrors)
         {{"--survey", "s", "--grid", "1", "--contours", "-1", "a.log"}, "--contours wants a step"},
         {{"--survey", "s", "--grid", "1", "--contours", "0", "a.log"}, "--contours wants a step"},
         {{"--survey", "s", "--grid", "1", "--fill", "-2", "a.log"}, "--fill wants a distance"},
+        {{"--survey", "s", "--grid", "1", "--order", "3", "a.log"},
+         "--order wants exclusive, special, 1a, 1b or 2, not \"3\""},
+        {{"--order", "1a", "a.log"}, "--order is an option of --survey"},
+        {{"--survey", "s", "--grid", "1", "--sound-speed", "340", "a.log"},
+         "--sound-speed wants the water's sound speed in m/s (1300 to 1800)"},
+        {{"--survey", "s", "--grid", "1", "--gps-offset", "soon", "a.log"},
+         "--gps-offset wants a number of seconds, not \"soon\""},
         {{"--survey", "sub/s", "--grid", "1", "a.log"}, "is a path"},
         {{"--survey", "", "--grid", "1", "a.log"}, "--survey wants a name"},
         {{"--survey", "s", "--grid", "1", "--png", "a.log"}, "--png is not an option of --survey"},
@@ -141,8 +148,8 @@ TEST_F(SurveyCommand, LogsThatMakeNoSurvey)
         {{"a.log", "gone.log"}, "gone.log: cannot read"},
         {{"a.log", "./a.log"}, "./a.log is the same file as a.log"},
         {{"nogps.log"}, "no sounding: of 51 pings, 0 have no valid altitude and 51 no GPS position"},
-        {{"altimeter.log"}, "of 20 pings, 0 have no valid altitude and 20 no GPS position within 2 s "
-                            "of their time (19 have no time stamp of their own"},
+        {{"altimeter.log"}, "of 20 pings, 0 have no valid altitude and 20 no GPS position (no fixes "
+                            "around their time at most 5 s apart) (19 have no time stamp of their own"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logs.join(' ').toStdString());
@@ -165,6 +172,18 @@ TEST_F(SurveyCommand, LogsThatMakeNoSurvey)
     EXPECT_NE(clash.err.find("(the same file); nothing written"), std::string::npos) << clash.err;
     EXPECT_EQ(Read(dir + "/s.soundings.csv"), before);
     EXPECT_EQ(Outputs(), 0);
+}
+
+// A cell down to the smallest double is a clear error, not an abort.
+TEST_F(SurveyCommand, ATinyCellIsRefused)
+{
+    for (const char* cell : {"5e-324", "1e-305", "1e-20"}) {
+        SCOPED_TRACE(cell);
+        const ToolRun run = Export({"--survey", "s", "--grid", cell, "a.log"}, folder);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("choose a larger --grid"), std::string::npos) << run.err;
+        EXPECT_EQ(Outputs(), 0);
+    }
 }
 
 TEST_F(SurveyCommand, WritesIntoTheWorkingFolder)

@@ -3,6 +3,9 @@
 // the floor, the spikes kept out of it, the contours' levels and places,
 // and no depth far from where the boat went.
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <ogr_srs_api.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -299,7 +303,7 @@ TEST_F(SurveyOutput, GridsFollowTheFloor)
         std::set<std::string> logNames;
         int rejected = 0;
         for (size_t i = 1; i < rows.size(); ++i) {
-            ASSERT_EQ(rows[i].size(), 9u) << i;
+            ASSERT_EQ(rows[i].size(), 14u) << i;
             logNames.insert(rows[i][6]);
             if (rows[i][8] != "1")
                 continue;
@@ -372,9 +376,10 @@ TEST_F(SurveyOutput, NoDepthFarFromTheTrack)
     std::vector<std::string> logs;
     const SurveyResult result = Survey(scene, frame, logs);
     ASSERT_TRUE(result.ok) << result.error;
-    // Fixes at 39 s and 60 s: pings after 41 s and before 60 s have none
-    // within 2 s on either side (0.2 s apart: 41.2 s to 59.8 s).
-    EXPECT_EQ(result.counts.noPosition, 94);
+    // Fixes at 39 s and 60 s, too far apart to interpolate between: the
+    // pings from 39.2 s to 59.8 s (0.2 s apart) have no position, nor the
+    // four after the last fix at 539 s.
+    EXPECT_EQ(result.counts.noPosition, 104 + 4);
     EXPECT_FALSE(std::filesystem::exists(dir + "/s.contours.gpkg"));  // not asked for
 
     GridFile grid(dir + "/s.depth.tif");
@@ -407,6 +412,413 @@ TEST_F(SurveyOutput, NoDepthFarFromTheTrack)
             grid.SceneToGrid(e, n, frame, x, y);
             EXPECT_NEAR(grid.DepthAt(x, y), Plane(e, n), 0.2) << e << "," << n;
         }
+}
+
+// A ping's "#NSamples" may count the "##DataStart" slot, so an instrument
+// sends one sample line less: the survey is the same either way. A count
+// off otherwise keeps the pings too, with one problem for the log.
+TEST_F(SurveyOutput, EitherSampleCountConventionKeepsEveryPing)
+{
+    sim::SurveyLogSetup setup;
+    setup.plan.length = 60;
+    setup.plan.spacing = 10;
+    setup.plan.lines = 2;
+    const std::string text = sim::SurveyLogText(setup);
+    const std::string ours = "#NSamples 3\r\n";  // the generator's pings carry 3 samples
+    ASSERT_NE(text.find(ours), std::string::npos);
+    struct Convention {
+        const char* header;
+        size_t problems;
+    };
+    int64_t soundings = -1;
+    for (const Convention c : {Convention{"#NSamples 3\r\n", 0}, Convention{"#NSamples 4\r\n", 0},
+                               Convention{"#NSamples 9\r\n", 1}}) {
+        SCOPED_TRACE(c.header);
+        std::string log = text;
+        for (size_t at = log.find(ours); at != std::string::npos; at = log.find(ours, at + 1))
+            log.replace(at, ours.size(), c.header);
+        const std::string path = dir + "/count.log";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << log;
+        SurveyOptions options;
+        options.name = "count";
+        options.cell = 1.0;
+        options.outDir = dir;
+        CountingObserver observer;
+        const SurveyResult result = RunSurvey(options, {path}, observer);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.counts.noDepth, 0);
+        EXPECT_GT(result.counts.soundings, 100);
+        if (soundings < 0)
+            soundings = result.counts.soundings;
+        EXPECT_EQ(result.counts.soundings, soundings);
+        EXPECT_EQ(observer.problems.size(), c.problems);
+        if (!observer.problems.empty()) {
+            EXPECT_NE(observer.problems[0].find("its header says 9; exported"), std::string::npos)
+                << observer.problems[0];
+        }
+    }
+}
+
+// Altitudes beyond the ping's range (50 m here) or too large for a number
+// give the pings table no depth, and the survey no sounding: both follow one
+// rule.
+TEST_F(SurveyOutput, TakesTheDepthsThePingsTableGives)
+{
+    sim::SurveyLogSetup setup;
+    setup.plan.length = 60;
+    setup.plan.spacing = 10;
+    setup.plan.lines = 2;
+    std::string log = sim::SurveyLogText(setup);
+    ASSERT_NE(log.find("#Range,m 50.000\r\n"), std::string::npos);
+    const char* figures[] = {"1e309", "99999", "50.5", "0"};
+    int changed = 0;
+    for (size_t at = log.find("#Altitude "); at != std::string::npos;
+         at = log.find("#Altitude ", at + 1)) {
+        if (++changed % 2 == 1)
+            continue;
+        const size_t value = at + std::strlen("#Altitude ");
+        log.replace(value, log.find("\r\n", value) - value, figures[(changed / 2) % 4]);
+    }
+    const std::string path = dir + "/deep.log";
+    std::ofstream(path, std::ios::binary) << log;
+
+    CountingObserver observer;
+    ASSERT_TRUE(ExportDataLog(path, {}, observer).ok);
+    std::set<std::string> withDepth, all;
+    for (const auto& row : CsvRows(dir + "/deep.pings.csv")) {
+        ASSERT_GE(row.size(), 8u);
+        if (row[0] == "ping")
+            continue;
+        all.insert(row[0]);
+        if (!row[7].empty())
+            withDepth.insert(row[0]);
+    }
+    EXPECT_EQ(all.size() - withDepth.size(), static_cast<size_t>(changed / 2));
+
+    SurveyOptions options;
+    options.name = "deep";
+    options.cell = 1.0;
+    options.outDir = dir;
+    const SurveyResult result = RunSurvey(options, {path}, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.counts.noDepth, changed / 2);
+    std::set<std::string> sounded;
+    for (const auto& row : CsvRows(dir + "/deep.soundings.csv"))
+        if (row[0] != "time_utc")
+            sounded.insert(row[7]);
+    EXPECT_EQ(sounded, withDepth);
+    GridFile grid(dir + "/deep.depth.tif");
+    ASSERT_TRUE(grid.Ok());
+    for (int row = 0; row < grid.rows; ++row)
+        for (int col = 0; col < grid.cols; ++col)
+            if (const float d = grid.At(col, row); !std::isnan(d)) {
+                ASSERT_LT(d, 50.0f) << col << "," << row;
+            }
+}
+
+// A survey with a draft, water slower than the instrument assumes and a tide
+// rising a metre: the grid gives the floor below chart datum, and the
+// soundings table how each depth came about. A tide table that ends early
+// leaves the later soundings unreduced and out of the grid.
+TEST_F(SurveyOutput, DepthsReducedToChartDatum)
+{
+    sim::SurveyLogSetup setup;
+    setup.floor = Plane;
+    setup.plan.length = 100;
+    setup.plan.spacing = 8;
+    setup.plan.lines = 6;  // 640 m at 2 m/s: 320 s
+    setup.draft = 0.6;
+    setup.noise = 0.03;
+    setup.soundSpeed = 1480.0;
+    setup.instrumentSoundSpeed = 1500;
+    setup.waterLevel = [](double t) { return 0.2 + t / 320.0; };
+    const std::string log = dir + "/tide.log";
+    std::ofstream(log, std::ios::binary) << sim::SurveyLogText(setup);
+    sim::LocalFrame frame;  // the setup's
+
+    struct Run {
+        const char* what;
+        const char* lastReading;  // of the tide table, with its level
+        bool wholeSpan;
+    } runs[] = {
+        {"the tide over the whole survey", "2026-12-13T12:06:00Z,1.325", true},
+        {"a tide table ending at 200 s", "2026-12-13T12:03:20Z,0.825", false},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        std::ofstream(dir + "/tide.csv", std::ios::binary | std::ios::trunc)
+            << "time_utc,level_m\r\n2026-12-13T11:59:20Z,0.075\r\n" << run.lastReading << "\r\n";
+        SurveyOptions options;
+        options.name = "datum";
+        options.cell = 1.0;
+        options.fill = 3.0;
+        options.draft = 0.6;
+        options.soundSpeed = 1480.0;
+        options.tideFile = dir + "/tide.csv";
+        options.outDir = dir;
+        CountingObserver observer;
+        const SurveyResult result = RunSurvey(options, {log}, observer);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.counts.reduced + result.counts.outsideTide, result.counts.soundings);
+        if (run.wholeSpan) {
+            EXPECT_EQ(result.counts.outsideTide, 0);
+            EXPECT_TRUE(observer.problems.empty());
+        } else {
+            // Pings from 200.2 s to 320 s.
+            EXPECT_EQ(result.counts.outsideTide, 600);
+            ASSERT_EQ(observer.problems.size(), 1u);
+            EXPECT_NE(observer.problems[0].find("600 soundings lie outside the tide table's times"),
+                      std::string::npos)
+                << observer.problems[0];
+            EXPECT_NE(result.summary.find(" outside its times"), std::string::npos) << result.summary;
+        }
+
+        GridFile grid(dir + "/datum.depth.tif");
+        ASSERT_TRUE(grid.Ok());
+        double squares = 0;
+        int cells = 0;
+        for (int row = 0; row < grid.rows; ++row)
+            for (int col = 0; col < grid.cols; ++col) {
+                const float d = grid.At(col, row);
+                if (std::isnan(d))
+                    continue;
+                double east, north;
+                grid.CellToScene(col, row, frame, east, north);
+                // Only what the tide reached: by 200 s the boat is on its
+                // fourth line (north 24 m); the lines beyond stay empty.
+                if (!run.wholeSpan) {
+                    EXPECT_LT(north, 3 * 8.0 + 3.0 + 1.0) << col << "," << row;
+                }
+                squares += (d - Plane(east, north)) * (d - Plane(east, north));
+                ++cells;
+            }
+        ASSERT_GT(cells, 300);
+        EXPECT_LT(std::sqrt(squares / cells), 0.05);
+
+        const auto rows = CsvRows(dir + "/datum.soundings.csv");
+        ASSERT_GT(rows.size(), 2u);
+        EXPECT_EQ(rows[0], (std::vector<std::string>{
+                               "time_utc", "latitude", "longitude", "easting_m", "northing_m",
+                               "depth_m", "log", "ping", "rejected", "altitude_m",
+                               "sound_speed_factor", "draft_m", "water_level_m", "fix_age_s"}));
+        for (size_t i = 1; i < rows.size(); ++i) {
+            const auto& r = rows[i];
+            ASSERT_EQ(r.size(), 14u);
+            EXPECT_EQ(r[10], "0.986667");
+            EXPECT_EQ(r[11], "0.600");
+            const double altitude = std::stod(r[9]), depth = std::stod(r[5]);
+            if (r[12].empty()) {
+                EXPECT_FALSE(run.wholeSpan) << i;
+                EXPECT_NEAR(depth, altitude * 1480.0 / 1500.0 + 0.6, 0.0011) << i;
+            } else {
+                EXPECT_NEAR(depth, altitude * 1480.0 / 1500.0 + 0.6 - std::stod(r[12]), 0.0011) << i;
+            }
+            EXPECT_GE(std::stod(r[13]), 0.0);
+            EXPECT_LE(std::stod(r[13]), 0.5);  // fixes a second apart
+        }
+    }
+
+    // A bad tide table is one error naming its line; nothing is written.
+    std::filesystem::remove(dir + "/datum.soundings.csv");
+    std::filesystem::remove(dir + "/datum.depth.tif");
+    std::filesystem::remove(dir + "/datum.depth.png");
+    std::ofstream(dir + "/tide.csv", std::ios::binary | std::ios::trunc)
+        << "time_utc,level_m\n2026-12-13T11:59:20Z,0.075\n2026-12-13T12:06:00,1.3\n";
+    SurveyOptions options;
+    options.name = "datum";
+    options.cell = 1.0;
+    options.tideFile = dir + "/tide.csv";
+    options.outDir = dir;
+    CountingObserver observer;
+    const SurveyResult bad = RunSurvey(options, {log}, observer);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("tide.csv: line 3: the time \"2026-12-13T12:06:00\""), std::string::npos)
+        << bad.error;
+    for (const char* ending : {".soundings.csv", ".depth.tif", ".depth.png"})
+        EXPECT_FALSE(std::filesystem::exists(dir + "/datum" + ending)) << ending;
+    options.tideFile = dir + "/missing.csv";
+    EXPECT_NE(RunSurvey(options, {log}, observer).error.find("tide file " + dir + "/missing.csv: "),
+              std::string::npos);
+}
+
+// The GeoTIFF's three bands: depth, its uncertainty (the order's TVU at the
+// depth, or the cell's spread of soundings where larger) and the soundings
+// per cell; and the survey's settings in its metadata.
+TEST_F(SurveyOutput, DepthUncertaintyAndCountBands)
+{
+    sim::SurveyLogSetup setup;
+    setup.floor = Plane;
+    setup.plan.length = 60;
+    setup.plan.spacing = 6;
+    setup.plan.lines = 3;
+    setup.noise = 0.3;  // a spread that beats the exclusive order's TVU in some cells
+    const std::string log = dir + "/bands.log";
+    std::ofstream(log, std::ios::binary) << sim::SurveyLogText(setup);
+    SurveyOptions options;
+    options.name = "bands";
+    options.cell = 2.0;
+    options.order = "exclusive";
+    options.draft = 0.25;
+    options.outDir = dir;
+    CountingObserver observer;
+    const SurveyResult result = RunSurvey(options, {log}, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+
+    GDALDatasetH ds = GDALOpen((dir + "/bands.depth.tif").c_str(), GA_ReadOnly);
+    ASSERT_NE(ds, nullptr);
+    ASSERT_EQ(GDALGetRasterCount(ds), 3);
+    const char* names[] = {"depth", "uncertainty", "sounding count"};
+    const char* units[] = {"m", "m", ""};
+    std::vector<std::vector<float>> bands(3);
+    const int cols = GDALGetRasterXSize(ds), rows = GDALGetRasterYSize(ds);
+    for (int b = 0; b < 3; ++b) {
+        GDALRasterBandH band = GDALGetRasterBand(ds, b + 1);
+        EXPECT_STREQ(GDALGetDescription(band), names[b]);
+        EXPECT_STREQ(GDALGetRasterUnitType(band), units[b]);
+        bands[b].resize(static_cast<size_t>(cols) * rows);
+        ASSERT_EQ(GDALRasterIO(band, GF_Read, 0, 0, cols, rows, bands[b].data(), cols, rows,
+                               GDT_Float32, 0, 0),
+                  CE_None);
+    }
+    EXPECT_STREQ(GDALGetMetadataItem(ds, "IHO_S44_ORDER", nullptr), "exclusive");
+    EXPECT_STREQ(GDALGetMetadataItem(ds, "DRAFT_M", nullptr), "0.25");
+    EXPECT_STREQ(GDALGetMetadataItem(ds, "SURVEY_START_UTC", nullptr), "2026-12-13T12:00:00.00Z");
+    ASSERT_NE(GDALGetMetadataItem(ds, "PROGRAM", nullptr), nullptr);
+    EXPECT_NE(std::string(GDALGetMetadataItem(ds, "PROGRAM", nullptr)).find("pelagrix-export "),
+              std::string::npos);
+    GDALClose(ds);
+
+    double counted = 0;
+    int spreadWins = 0, between = 0;
+    for (size_t i = 0; i < bands[0].size(); ++i) {
+        const float depth = bands[0][i], uncertainty = bands[1][i], count = bands[2][i];
+        if (depth == DepthGrid::kNoDepth) {
+            EXPECT_EQ(uncertainty, DepthGrid::kNoDepth);
+            EXPECT_EQ(count, DepthGrid::kNoDepth);
+            continue;
+        }
+        const double tvu = std::sqrt(0.15 * 0.15 + 0.0075 * depth * 0.0075 * depth);
+        EXPECT_GE(uncertainty, tvu - 1e-6) << i;
+        spreadWins += uncertainty > tvu + 1e-4;
+        between += count == 0;
+        counted += count;
+    }
+    // Every sounding lies in a filled cell, counted once.
+    EXPECT_EQ(counted, static_cast<double>(result.counts.soundings - result.counts.spikes));
+    EXPECT_GT(spreadWins, 0);
+    EXPECT_GT(between, 0);  // cells filled between the lines hold no sounding
+}
+
+// The test survey of a known floor: draft, water slower than the instrument
+// assumes, a tide rising a metre over the survey, east-west lines in two logs,
+// a log of cross lines and a short cross line whose altitudes are 0.3 m too
+// deep. The grid gives the floor below chart datum, and the quality report
+// flags the biased log and only it.
+TEST_F(SurveyOutput, KnownFloorWithCrossLinesAndABiasedLog)
+{
+    const double start = 1797163200.0;  // 2026-12-13 12:00 UTC
+    sim::SurveyLogSetup base;
+    base.floor = Plane;
+    base.draft = 0.6;
+    base.noise = 0.02;
+    base.soundSpeed = 1480.0;
+    base.instrumentSoundSpeed = 1500;
+    struct Log {
+        const char* name;
+        double east0, north0, length, spacing;
+        int lines;
+        bool northward;
+        double startSecond, fromSecond, toSecond, bias;
+    } plan[] = {
+        {"lines-a.log", 0, 0, 100, 8, 6, false, 0, 0, 158, 0.0},
+        {"lines-b.log", 0, 0, 100, 8, 6, false, 0, 162, -1, 0.0},
+        {"cross.log", 30, -4, 48, 40, 2, true, 330, 0, -1, 0.0},
+        {"biased.log", 50, 10, 16, 8, 1, true, 410, 0, -1, 0.3},
+    };
+    std::vector<std::string> logs;
+    for (const Log& l : plan) {
+        sim::SurveyLogSetup setup = base;
+        setup.plan.east0 = l.east0;
+        setup.plan.north0 = l.north0;
+        setup.plan.length = l.length;
+        setup.plan.spacing = l.spacing;
+        setup.plan.lines = l.lines;
+        setup.plan.northward = l.northward;
+        setup.startUtc = start + l.startSecond;
+        setup.fromSecond = l.fromSecond;
+        setup.toSecond = l.toSecond;
+        setup.bias = l.bias;
+        setup.seed = logs.size() + 1;
+        const double startSecond = l.startSecond;
+        setup.waterLevel = [startSecond](double t) { return 0.2 + (startSecond + t) / 500.0; };
+        logs.push_back(dir + "/" + l.name);
+        std::ofstream(logs.back(), std::ios::binary) << sim::SurveyLogText(setup);
+    }
+    std::ofstream(dir + "/tide.csv", std::ios::binary)
+        << "time_utc,level_m\n2026-12-13T11:59:50Z,0.18\n2026-12-13T12:08:20Z,1.2\n";
+
+    SurveyOptions options;
+    options.name = "known";
+    options.cell = 1.0;
+    options.fill = 2.0;
+    options.draft = 0.6;
+    options.soundSpeed = 1480.0;
+    options.tideFile = dir + "/tide.csv";
+    options.outDir = dir;
+    CountingObserver observer;
+    const SurveyResult result = RunSurvey(options, logs, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(observer.problems.empty()) << observer.problems.front();
+    EXPECT_EQ(result.counts.outsideTide, 0);
+
+    sim::LocalFrame frame;
+    GridFile grid(dir + "/known.depth.tif");
+    ASSERT_TRUE(grid.Ok());
+    double squares = 0;
+    int cells = 0;
+    for (int row = 0; row < grid.rows; ++row)
+        for (int col = 0; col < grid.cols; ++col)
+            if (const float d = grid.At(col, row); !std::isnan(d)) {
+                double east, north;
+                grid.CellToScene(col, row, frame, east, north);
+                squares += (d - Plane(east, north)) * (d - Plane(east, north));
+                ++cells;
+            }
+    ASSERT_GT(cells, 1000);
+    EXPECT_LT(std::sqrt(squares / cells), 0.05);
+
+    std::ifstream in(dir + "/known.qc.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    QJsonParseError parsed;
+    const QJsonObject qc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &parsed).object();
+    ASSERT_EQ(parsed.error, QJsonParseError::NoError) << text;
+    EXPECT_EQ(qc["order"].toString(), "1a");
+    EXPECT_EQ(qc["soundings"].toInteger(), result.counts.soundings - result.counts.spikes);
+    EXPECT_EQ(qc["reduced"].toInteger(), qc["soundings"].toInteger());
+    // Lines 8 m apart, filled 2 m beside them: about one cell in four holds soundings.
+    EXPECT_GT(qc["coverage_fraction"].toDouble(), 0.15);
+    EXPECT_LE(qc["coverage_fraction"].toDouble(), 1.0);
+    const QJsonObject crossings = qc["crossings"].toObject();
+    EXPECT_GT(crossings["count"].toInteger(), 20);
+    EXPECT_LT(std::fabs(crossings["mean_m"].toDouble()), 0.3);
+    EXPECT_GE(crossings["max_abs_m"].toDouble(), crossings["p95_abs_m"].toDouble());
+    EXPECT_GT(crossings["within_tvu_fraction"].toDouble(), 0.5);
+    const QJsonArray lines = qc["lines"].toArray();
+    ASSERT_EQ(lines.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject line = lines[i].toObject();
+        SCOPED_TRACE(line["log"].toString().toStdString());
+        EXPECT_EQ(line["log"].toString().toStdString(), logs[static_cast<size_t>(i)]);
+        EXPECT_GT(line["crossings"].toInteger(), 0);
+        EXPECT_EQ(line["flagged"].toBool(), i == 3);
+        EXPECT_NEAR(line["median_offset_m"].toDouble(), i == 3 ? 0.3 * 1480.0 / 1500.0 : 0.0, 0.06);
+    }
+    std::ifstream readable(dir + "/known.qc.txt", std::ios::binary);
+    const std::string summary{std::istreambuf_iterator<char>(readable),
+                              std::istreambuf_iterator<char>()};
+    EXPECT_NE(summary.find("biased.log: "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("FLAGGED"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("FLAGGED"), summary.rfind("FLAGGED")) << summary;
 }
 
 TEST_F(SurveyOutput, NothingWrittenWithoutASounding)

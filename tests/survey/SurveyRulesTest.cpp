@@ -57,6 +57,33 @@ TEST(SpikeFilterRules, MedianOfFourEachSide)
     EXPECT_EQ(FindSpikes(joined, 3, 7), std::vector<bool>(4, false));
 }
 
+// False bottoms in bursts of up to twelve pings, on a sloping floor with
+// noise: the burst is rejected and the good pings beside it are kept. Near
+// the track's ends the window is shorter: a burst there is found while the
+// good pings between it and the end outnumber it.
+TEST(SpikeFilterRules, BurstsOfUpToTwelvePings)
+{
+    for (size_t burst = 1; burst <= kSpikeSide; ++burst)
+        for (const size_t at : {size_t{12}, size_t{40}, size_t{88 - burst}, size_t{2 * burst},
+                                size_t{100 - 2 * burst - 1}}) {
+            for (const double offset : {-3.0, 2.0}) {
+                SCOPED_TRACE(std::to_string(burst) + " pings at " + std::to_string(at) + ", " +
+                             std::to_string(offset) + " m");
+                std::vector<double> depths;
+                std::vector<bool> expected;
+                for (size_t i = 0; i < 100; ++i) {
+                    const bool bad = i >= at && i < at + burst;
+                    // 0.015 m a ping (a slope of 1 in 27 at 0.4 m a ping) and
+                    // ±0.05 m of noise.
+                    depths.push_back(10.0 + 0.015 * i + 0.05 * std::sin(i * 2.7) +
+                                     (bad ? offset : 0));
+                    expected.push_back(bad);
+                }
+                EXPECT_EQ(FindSpikes(depths), expected);
+            }
+        }
+}
+
 TEST(UtmZoneRules, ZoneOfPosition)
 {
     struct Case {
@@ -184,10 +211,11 @@ TEST(SoundingRules, PingsOfALogBecomeSoundings)
 
     EXPECT_EQ(counts.pings, 33);
     EXPECT_EQ(counts.noDepth, 1);
-    // 7 has no time; 11.5 s on to 14.5 s are more than 2 s from the fix at 9.
-    EXPECT_EQ(counts.noPosition, 1 + 7);
+    // 7 has no time; 9.5 s on to 14.5 s lie between fixes 6 s apart, more
+    // than the span a position is interpolated over.
+    EXPECT_EQ(counts.noPosition, 1 + 11);
     EXPECT_EQ(counts.noTime, 1);
-    EXPECT_EQ(counts.soundings, 33 - 1 - 8);
+    EXPECT_EQ(counts.soundings, 33 - 1 - 12);
     EXPECT_EQ(counts.spikes, 1);
     EXPECT_EQ(static_cast<int64_t>(out.size()), counts.soundings);
     for (const Sounding& s : out) {
@@ -231,6 +259,18 @@ TEST(DepthGridRules, ExtentOnWholeCells)
     error.clear();
     GridAround(wide, 0.001, 0.003, error);
     EXPECT_NE(error.find("choose a larger --grid"), std::string::npos) << error;
+
+    // Cells so small that the edges' multiples of them overflow or fall below
+    // the coordinates' precision: refused, never a count that wraps.
+    for (const double cell : {5e-324, 1e-310, 1e-305, 1e-300, 1e-100, 1e-9}) {
+        SCOPED_TRACE(cell);
+        for (const double fill : {0.0, 3.0 * cell, 1.0}) {
+            error.clear();
+            const GridGeometry tiny = GridAround(soundings, cell, fill, error);
+            EXPECT_NE(error.find("choose a larger --grid"), std::string::npos) << error;
+            EXPECT_EQ(tiny.cols * static_cast<int64_t>(tiny.rows), 0);
+        }
+    }
 }
 
 TEST(DepthContourRules, RoundSteps)

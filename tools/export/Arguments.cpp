@@ -12,7 +12,7 @@ struct Option {
     const char* help;
 };
 
-constexpr std::array<Option, 18> kOptions{{
+constexpr std::array<Option, 22> kOptions{{
     {"samples", 0, nullptr,
      "Also write NAME.samples.csv: one row per sample, columns ping,sample,value (sample from 0)."},
     {"gpx", 0, nullptr,
@@ -31,7 +31,16 @@ constexpr std::array<Option, 18> kOptions{{
      "Read all LOGs as one depth survey: NAME.soundings.csv, NAME.depth.tif and NAME.depth.png."},
     {"grid", 0, "metres", "Cell size of the survey's depth grid (needed with --survey)."},
     {"contours", 0, "metres", "Also write depth contours this many metres apart as NAME.contours.gpkg."},
-    {"draft", 0, "metres", "Survey depth = altitude + draft (default 0)."},
+    {"draft", 0, "metres", "Transducer depth below the surface, added to each depth (default 0)."},
+    {"sound-speed", 0, "m/s",
+     "Mean sound speed of the water: altitudes are scaled by it over the instrument's "
+     "(its #SoundSpeed, else 1500 m/s). Without it no scaling."},
+    {"tide", 0, "file",
+     "Water level above chart datum over time (CSV time_utc,level_m, ISO 8601 UTC times), "
+     "subtracted from each depth; soundings outside its times stay out of the grid."},
+    {"gps-offset", 0, "seconds", "Seconds added to the GPS fixes' times before pings are placed."},
+    {"order", 0, "order",
+     "IHO S-44 order of the survey's uncertainty: exclusive, special, 1a (default), 1b or 2."},
     {"fill", 0, "metres", "Grid cells farther than this from any sounding stay empty (default 3 cells)."},
     {"quiet", 0, nullptr, "No progress line and no summary."},
     {"help", 'h', nullptr, "Displays help on commandline options."},
@@ -55,6 +64,10 @@ void Set(ExportArguments& a, const std::string& name, const std::string& value)
     else if (name == "contours") a.contours = value;
     else if (name == "draft") a.draft = value;
     else if (name == "fill") a.fill = value;
+    else if (name == "sound-speed") a.soundSpeed = value;
+    else if (name == "tide") a.tide = value;
+    else if (name == "gps-offset") a.gpsOffset = value;
+    else if (name == "order") a.order = value;
     else if (name == "quiet") a.quiet = true;
     else if (name == "help") a.help = true;
     else if (name == "version") a.version = true;
@@ -118,7 +131,9 @@ std::string ExportHelpText()
     std::string text =
         "Usage: pelagrix-export [options] LOG...\n"
         "       pelagrix-export --survey NAME --grid CELL [--contours STEP] [--draft METRES] "
-        "[--fill METRES] [--out DIR] LOG...\n"
+        "[--sound-speed M/S] [--tide FILE] [--gps-offset SECONDS] [--order ORDER] [--fill METRES] "
+        "[--out DIR] "
+        "LOG...\n"
         "Converts Pelagrix data logs into NAME.pings.csv (one row per ping), "
         "NAME.track.geojson (GPS track, a LineString), NAME.pings.geojson (a Point per "
         "ping) and, on request, NAME.samples.csv, NAME.track.gpx and NAME.echogram.png. "
@@ -128,7 +143,9 @@ std::string ExportHelpText()
         "fixes around it when both are within 2 s, else the newest fix not older than "
         "2 s, else none. With --survey the logs together become one depth map: the "
         "soundings, a GeoTIFF depth grid in the UTM zone of the survey, its picture and, "
-        "on request, depth contours.\n\nOptions:\n";
+        "on request, depth contours. A survey depth, positive down below chart datum, is "
+        "altitude * (sound speed / instrument's sound speed) + draft - water level.\n\n"
+        "Options:\n";
     for (const Option& o : kOptions) {
         std::string left = "  ";
         if (o.shortName)

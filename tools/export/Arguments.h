@@ -28,6 +28,10 @@ struct ExportArguments {
     std::string contours;
     std::string draft;
     std::string fill;
+    std::string soundSpeed;
+    std::string tide;
+    std::string gpsOffset;
+    std::string order;
     std::vector<std::string> logs;
     std::string error;  // a usage error, when there is one
 };

@@ -80,6 +80,14 @@ std::string SurveyArgumentsProblem(const ExportArguments& a)
             return "--draft is an option of --survey";
         if (!a.fill.empty())
             return "--fill is an option of --survey";
+        if (!a.soundSpeed.empty())
+            return "--sound-speed is an option of --survey";
+        if (!a.tide.empty())
+            return "--tide is an option of --survey";
+        if (!a.gpsOffset.empty())
+            return "--gps-offset is an option of --survey";
+        if (!a.order.empty())
+            return "--order is an option of --survey";
         return {};
     }
     const ExportArguments plain;
@@ -105,22 +113,29 @@ int RunSurveyCommand(const ExportArguments& a)
     options.name = a.survey;
     options.outDir = a.out;
     options.simpleAltimeter = a.simpleAltimeter ? 1 : -1;
+    options.tideFile = a.tide;
+    if (!a.order.empty())
+        options.order = a.order;
     const struct {
         const std::string& text;
         double& value;
         const char* name;
+        const char* unit;
     } numbers[] = {
-        {a.grid, options.cell, "--grid"},
-        {a.contours, options.contourStep, "--contours"},
-        {a.draft, options.draft, "--draft"},
-        {a.fill, options.fill, "--fill"},
+        {a.grid, options.cell, "--grid", "metres"},
+        {a.contours, options.contourStep, "--contours", "metres"},
+        {a.draft, options.draft, "--draft", "metres"},
+        {a.fill, options.fill, "--fill", "metres"},
+        {a.soundSpeed, options.soundSpeed, "--sound-speed", "metres a second"},
+        {a.gpsOffset, options.gpsOffset, "--gps-offset", "seconds"},
     };
     for (const auto& n : numbers) {
         if (n.text.empty())
             continue;
         const std::optional<double> value = Metres(n.text);
         if (!value)
-            return Usage(std::string(n.name) + " wants a number of metres, not \"" + n.text + "\"");
+            return Usage(std::string(n.name) + " wants a number of " + n.unit + ", not \"" +
+                         n.text + "\"");
         n.value = *value;
     }
     if (!a.contours.empty() && !(options.contourStep > 0.0))

@@ -114,14 +114,17 @@ void LinePlan::At(double metres, double& east, double& north) const
         along = length;
     }
     const bool eastward = line % 2 == 0;
+    double ahead, aside;  // along the lines and across them
     if (along <= length) {
-        east = east0 + (eastward ? along : length - along);
-        north = north0 + line * spacing;
+        ahead = eastward ? along : length - along;
+        aside = line * spacing;
     } else {
-        // The turn: straight north at the line's end.
-        east = east0 + (eastward ? length : 0.0);
-        north = north0 + line * spacing + (along - length);
+        // The turn: straight across at the line's end.
+        ahead = eastward ? length : 0.0;
+        aside = line * spacing + (along - length);
     }
+    east = east0 + (northward ? aside : ahead);
+    north = north0 + (northward ? ahead : aside);
 }
 
 std::string SurveyLogText(const SurveyLogSetup& setup)
@@ -160,7 +163,12 @@ std::string SurveyLogText(const SurveyLogSetup& setup)
         }
         double e, n;
         setup.plan.At(t * setup.plan.speed, e, n);
-        double altitude = setup.floor(e, n) - setup.draft + setup.noise * random.Normal();
+        const double level = setup.waterLevel ? setup.waterLevel(t) : 0.0;
+        const double assumed = setup.instrumentSoundSpeed > 0 ? setup.instrumentSoundSpeed : 1500.0;
+        double altitude = setup.floor(e, n) + level - setup.draft;
+        if (assumed != setup.soundSpeed)
+            altitude *= assumed / setup.soundSpeed;
+        altitude += setup.bias + setup.noise * random.Normal();
         for (const auto& [ping, offset] : setup.spikes)
             if (ping == index)
                 altitude += offset;
@@ -172,6 +180,8 @@ std::string SurveyLogText(const SurveyLogSetup& setup)
         out += "#TimeLocal  " + StampText(setup.startUtc + t + setup.localOffset) + "\r\n";
         out += "#TimeUTC    " + StampText(setup.startUtc + t) + "\r\n";
         out += "#Ping " + std::to_string(index + 1) + "\r\n";
+        if (setup.instrumentSoundSpeed > 0)
+            out += "#SoundSpeed " + std::to_string(setup.instrumentSoundSpeed) + "\r\n";
         out += "#OutputMode 2\r\n#Range,m 50.000\r\n#Threshold,% 10\r\n#TVG_Mode 1\r\n"
                "#TVG_Gain 0.0\r\n#TVG_Slope 1.00\r\n#NSamples 3\r\n#Resolution 40.000\r\n";
         out += std::string("#Altitude ") + value + "\r\n";

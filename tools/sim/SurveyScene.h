@@ -40,6 +40,9 @@ struct LinePlan {
     double spacing = 8;
     int lines = 38;
     double speed = 2.0;  // m/s
+    // Lines heading north, then south, `spacing` metres apart eastwards: a
+    // cross line over east-west lines.
+    bool northward = false;
     // Metres of the whole path.
     double PathLength() const;
     // Where the boat is after `metres` along its path.
@@ -60,6 +63,15 @@ struct SurveyLogSetup {
     std::vector<std::pair<int64_t, double>> spikes;
     // Times (seconds from the start) in which the GPS sends nothing.
     std::vector<std::pair<double, double>> gpsGaps;
+    // The water, when set: its level above chart datum at a second from the
+    // start (the floor's depths are then below chart datum), its true sound
+    // speed and the one the instrument assumes (written as "#SoundSpeed"
+    // when above 0; 1500 m/s is assumed otherwise). The altitude is the
+    // depth below the transducer as the instrument measures it with its speed.
+    std::function<double(double seconds)> waterLevel;
+    double soundSpeed = 1500.0;
+    int instrumentSoundSpeed = 0;
+    double bias = 0.0;  // metres added to every altitude
     // Pings with altitude 0 (no bottom found), by index.
     std::vector<int64_t> noBottom;
     // Seconds of the path to leave out at the start and at the end:
