@@ -114,90 +114,107 @@
     const bottom = state.rangeBottom * UNITS[state.unit].factor;
     if (!(bottom > top)) return;
     const step = niceStep(bottom - top, 6);
+    let first = true;
     for (let v = Math.ceil(top / step) * step; v <= bottom + 1e-9; v += step) {
       const mark = document.createElement("span");
-      mark.style.top = ((v - top) / (bottom - top)) * 100 + "%";
-      mark.textContent = Number(v.toFixed(6)).toString();
+      const at = (v - top) / (bottom - top);
+      mark.style.top = at * 100 + "%";
+      // The ends' labels stay inside the picture.
+      if (at < 0.02) mark.style.transform = "none";
+      else if (at > 0.98) mark.style.transform = "translateY(-100%)";
+      mark.textContent = Number(v.toFixed(6)).toString() + (first ? " " + UNITS[state.unit].name : "");
+      first = false;
       axis.appendChild(mark);
     }
-    const unit = document.createElement("span");
-    unit.style.top = "97%";
-    unit.textContent = UNITS[state.unit].name;
-    axis.appendChild(unit);
   }
 
   // The columns shown, newest last, so a change of palette or of night
-  // colours redraws the whole picture. At most one per pixel of width.
+  // colours redraws the whole picture; the picture itself is kept as pixels
+  // and scrolled by one pixel per ping.
   const columns = [];
-
-  function paintColumn(entry, x, image) {
-    const px = image.data;
-    const h = waterfall.height;
-    for (let y = 0; y < h; y++) {
-      const c = colourOf(y < entry.column.length ? entry.column[y] : 255);
-      px[y * 4] = c[0];
-      px[y * 4 + 1] = c[1];
-      px[y * 4 + 2] = c[2];
-      px[y * 4 + 3] = 255;
-    }
-    wctx.putImageData(image, x, 0);
-    if (entry.mark !== undefined) {
-      wctx.fillStyle = nightShown() ? "#d04030" : "#000";
-      wctx.fillRect(x, 0, 1, h);
-      wctx.font = "bold 12px sans-serif";
-      wctx.textAlign = "right";
-      wctx.fillText(String(entry.mark), x - 2, 12);
-    }
-  }
-
-  function redrawWaterfall() {
-    const w = waterfall.width;
-    wctx.fillStyle = backgroundColour();
-    wctx.fillRect(0, 0, w, waterfall.height);
-    const image = wctx.createImageData(1, waterfall.height);
-    const first = Math.max(0, columns.length - w);
-    for (let i = first; i < columns.length; i++) paintColumn(columns[i], w - (columns.length - i), image);
-  }
-
-  function fitWaterfall(rows) {
-    const width = Math.max(100, Math.round(waterfall.clientWidth || 600));
-    if (waterfall.height !== rows || waterfall.width !== width) {
-      waterfall.width = width;
-      waterfall.height = rows;
-      redrawWaterfall();
-    }
-  }
+  const MAX_COLUMNS = 4096;
+  let picture = null;
 
   function colourOf(index) {
-    const c = state.palette ? state.palette[index] : [index, index, index];
+    const c = state.palette ? state.palette[index] : [255 - index, 255 - index, 255 - index];
     if (!nightShown()) return c;
     return [c[0] * NIGHT_FILTER[0], c[1] * NIGHT_FILTER[1], c[2] * NIGHT_FILTER[2]];
   }
 
-  function backgroundColour() {
-    const c = colourOf(255);
-    return "rgb(" + Math.round(c[0]) + "," + Math.round(c[1]) + "," + Math.round(c[2]) + ")";
+  // Index 0 is the background, 255 the strongest echo.
+  function paintColumn(entry, x) {
+    const px = picture.data;
+    const w = picture.width;
+    const h = picture.height;
+    for (let y = 0; y < h; y++) {
+      const c = entry.mark !== undefined ? (nightShown() ? [208, 64, 48] : [0, 0, 0])
+                                         : colourOf(y < entry.column.length ? entry.column[y] : 0);
+      const at = (y * w + x) * 4;
+      px[at] = c[0];
+      px[at + 1] = c[1];
+      px[at + 2] = c[2];
+      px[at + 3] = 255;
+    }
+  }
+
+  function showPicture() {
+    wctx.putImageData(picture, 0, 0);
+    // The marks' numbers beside their lines.
+    wctx.font = "bold 12px sans-serif";
+    wctx.textAlign = "right";
+    wctx.fillStyle = nightShown() ? "#d04030" : "#000";
+    const w = picture.width;
+    for (let i = Math.max(0, columns.length - w); i < columns.length; i++)
+      if (columns[i].mark !== undefined) wctx.fillText(String(columns[i].mark), w - (columns.length - i) - 2, 12);
+  }
+
+  function redrawWaterfall() {
+    if (!picture) return;
+    const w = picture.width;
+    const first = Math.max(0, columns.length - w);
+    const empty = { column: [] };
+    for (let x = 0; x < w; x++) {
+      const i = columns.length - w + x;
+      paintColumn(i >= first ? columns[i] : empty, x);
+    }
+    showPicture();
+  }
+
+  function fitWaterfall(rows) {
+    // One canvas pixel per screen pixel across, so each ping is one column.
+    const width = Math.max(100, Math.floor((waterfall.parentElement.clientWidth || 648) - 48));
+    if (!picture || picture.height !== rows || picture.width !== width) {
+      waterfall.style.width = width + "px";
+      waterfall.width = width;
+      waterfall.height = rows;
+      picture = wctx.createImageData(width, rows);
+      redrawWaterfall();
+    }
   }
 
   function addColumn(column) {
+    // A new picture is drawn from the columns before this one; this one is
+    // scrolled in below, once.
+    fitWaterfall(column.length);
     const entry = { column: column.slice() };
     columns.push(entry);
-    if (columns.length > 4096) columns.splice(0, columns.length - 4096);
-    fitWaterfall(column.length);
-    const w = waterfall.width;
-    const h = waterfall.height;
-    wctx.drawImage(waterfall, 1, 0, w - 1, h, 0, 0, w - 1, h);
-    paintColumn(entry, w - 1, wctx.createImageData(1, h));
+    if (columns.length > MAX_COLUMNS) columns.splice(0, columns.length - MAX_COLUMNS);
+    const w = picture.width;
+    const px = picture.data;
+    for (let y = 0; y < picture.height; y++) px.copyWithin(y * w * 4, y * w * 4 + 4, (y + 1) * w * 4);
+    paintColumn(entry, w - 1);
+    showPicture();
     state.pings++;
     waterfall.dataset.columns = String(state.pings);
   }
 
   // The mark's line goes with the newest column and moves along with it.
   function drawMarkLine(number) {
-    if (columns.length === 0) return;
+    if (columns.length === 0 || !picture) return;
     const entry = columns[columns.length - 1];
     entry.mark = number;
-    paintColumn(entry, waterfall.width - 1, wctx.createImageData(1, waterfall.height));
+    paintColumn(entry, picture.width - 1);
+    showPicture();
   }
 
   // ---- the track -----------------------------------------------------------
