@@ -1,5 +1,6 @@
 #include "app/CVessaDlg.h"
 #include "app/MainWindowLayout.h"
+#include "app/LiveViewControl.h"
 #include "app/PlaybackSeekBar.h"
 
 #include <QCloseEvent>
@@ -175,6 +176,9 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     QAction* exportLog = menu.addAction("Export data log...");
     QAction* depthMap = menu.addAction("Export depth map...");
     QAction* nmea = menu.addAction("&NMEA output...");
+    QAction* browser = menu.addAction("Live view in browser...");
+    browser->setCheckable(true);
+    browser->setChecked(LiveView().Running());
     QAction* alarm = menu.addAction("&Depth alarm...");
     QAction* figure = menu.addAction("Depth &figure");
     figure->setCheckable(true);
@@ -202,6 +206,8 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
         ExportDepthMap();
     else if (chosen == nmea)
         ShowNmeaOutputDialog();
+    else if (chosen == browser)
+        LiveView().Toggle();
     else if (chosen == alarm)
         ShowDepthAlarmDialog();
     else if (chosen == figure)

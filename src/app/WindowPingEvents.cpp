@@ -1,6 +1,7 @@
 #include "app/WindowPingEvents.h"
 
 #include "app/CVessaDlg.h"
+#include "app/LiveViewControl.h"
 #include "intake/PingRows.h"
 #include "logging/TimeStamp.h"
 #include "platform/SteadyClock.h"
@@ -119,6 +120,7 @@ void WindowPingEvents::PingCompleted()
 {
     m_Dlg.SendPingNmea();
     m_Dlg.CheckDepthAlarm();
+    m_Dlg.LiveView().PingCompleted();
     m_Dlg.Options().PingArrived(m_Dlg.Intake().Params(), m_Dlg.Intake().LastPing() != 0,
                                 SteadyMilliseconds());
 }
