@@ -176,9 +176,6 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     QAction* exportLog = menu.addAction("Export data log...");
     QAction* depthMap = menu.addAction("Export depth map...");
     QAction* nmea = menu.addAction("&NMEA output...");
-    QAction* browser = menu.addAction("Live view in browser...");
-    browser->setCheckable(true);
-    browser->setChecked(LiveView().Running());
     QAction* alarm = menu.addAction("&Depth alarm...");
     QAction* figure = menu.addAction("Depth &figure");
     figure->setCheckable(true);
@@ -195,6 +192,10 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     menu.addSeparator();
     AddPlaybackSpeedMenu(menu);
     AddPlaybackPositionMenu(menu);
+    menu.addSeparator();
+    QAction* browser = menu.addAction("Live view in browser...");
+    browser->setCheckable(true);
+    browser->setChecked(LiveView().Running());
     QAction* chosen = menu.exec(e->globalPos());
     if (chosen == about)
         ShowAboutBox();
