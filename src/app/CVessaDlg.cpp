@@ -1,5 +1,6 @@
 #include "app/CVessaDlg.h"
 #include "app/MainWindowLayout.h"
+#include "app/LiveViewControl.h"
 #include "app/PlaybackSeekBar.h"
 
 #include <QCloseEvent>
@@ -234,6 +235,10 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     menu->addSeparator();
     AddPlaybackSpeedMenu(*menu);
     AddPlaybackPositionMenu(*menu);
+    menu->addSeparator();
+    QAction* browser = entry("Live view in browser...", [this] { LiveView().Toggle(); });
+    browser->setCheckable(true);
+    browser->setChecked(LiveView().Running());
     if (m_Playback.Running()) {
         // The playback loop runs below this handler: a menu with a loop of
         // its own would hold it until the menu closes. Shown without one,
@@ -247,9 +252,10 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     // Otherwise the choice is carried out once the menu has closed.
     QAction* chosen = menu->exec(e->globalPos());
     menu->deleteLater();
-    for (auto& [action, handler] : handlers)
+    for (auto& [action, handler] : handlers) {
         if (action == chosen)
             handler();
+    }
 }
 
 void CVessaDlg::ShowAboutBox()

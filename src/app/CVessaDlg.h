@@ -61,6 +61,7 @@ class QMenu;
 class QSettings;
 class QTimer;
 class NmeaOutput;
+class LiveViewControl;
 class PlaybackSeekBar;
 class MainWindowLayout;
 class PortMonitor;
@@ -227,6 +228,8 @@ public:
     // logging goes on.
     void WarnIfDataFolderLow();
     DataLog& Log() { return m_Log; }
+    // The live view in a browser, made when first asked for.
+    LiveViewControl& LiveView();
     void LogConsoleLine(const std::string& text) override { ConsoleAppend(text); }
     void LogMessage(const std::string& title, const std::string& text) override
     {
@@ -419,6 +422,7 @@ private:
     // The UDP and TCP outputs; null until the settings or the dialog ask
     // for output.
     std::unique_ptr<NmeaOutput> m_NmeaOut;
+    std::unique_ptr<LiveViewControl> m_LiveView;
     PortMonitor* m_PortMonitor = nullptr;
     EchogramView m_Echogram{kDisplayWidth, kDisplayHeight};
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CVessaDlg.h"
+#include "app/LiveViewControl.h"
 #include "app/MainWindowLayout.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsRules.h"
@@ -59,6 +60,7 @@ void CVessaDlg::LoadSettings()
     m_Options.Load(store, m_Intake.LastPing() != 0);
     m_Layout->Restore(store);
     LoadNmeaOutSettings();
+    LiveView().LoadSettings();
 }
 
 void CVessaDlg::ReportUnusablePortMap(QSettings& store)

@@ -1,6 +1,7 @@
 #include "app/WindowPingEvents.h"
 
 #include "app/CVessaDlg.h"
+#include "app/LiveViewControl.h"
 #include "intake/PingRows.h"
 #include "logging/TimeStamp.h"
 #include "platform/SteadyClock.h"
@@ -121,6 +122,7 @@ void WindowPingEvents::PingCompleted()
     m_Dlg.NotePingArrived();
     m_Dlg.CheckDepthAlarm();
     m_Dlg.Echogram().SetReadings(m_Dlg.Intake().CompletedParams());
+    m_Dlg.LiveView().PingCompleted();
     m_Dlg.Options().PingArrived(m_Dlg.Intake().Params(), m_Dlg.Intake().LastPing() != 0,
                                 SteadyMilliseconds());
     m_Dlg.RefreshPointerReadout();
