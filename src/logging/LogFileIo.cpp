@@ -28,16 +28,27 @@ void CutBackPartialRecord(int fd, size_t written)
 std::FILE* CreateLogFile(const std::string& path, int& error)
 {
     error = 0;
-    // Truncate only once the lock is held, so a file another writer holds
-    // is left intact.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        // Something has the name already. A regular file (or a link) is
+        // someone's data and stays as it is; a device is written as it is.
+        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode))) {
+            ::close(fd);
+            error = EEXIST;
+            return nullptr;
+        }
+        if (fd < 0 && errno == ELOOP)
+            errno = EEXIST;
+        if (fd >= 0)
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
     if (fd < 0) {
         error = errno;
         return nullptr;
     }
-    struct stat st {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 ||
-        (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         error = errno == EWOULDBLOCK ? EBUSY : errno;
         ::close(fd);
         return nullptr;

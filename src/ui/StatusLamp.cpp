@@ -20,8 +20,15 @@ std::string ByteSizeText(uint64_t bytes)
 std::string StatusLampText(const LampState& state)
 {
     std::string text;
-    if (state.logging)
+    if (state.logging && state.logProblem.empty())
         text = "REC  " + state.logName + "  " + ByteSizeText(state.logBytes);
+    else if (state.logging)
+        text = "NOT RECORDING  " + state.logProblem + "  " + state.logName + "  " +
+               ByteSizeText(state.logBytes);
+    else if (state.live)
+        text = "NOT RECORDING  " + state.noLogReason;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
     if (state.playing) {
         if (!text.empty())
             text += "     ";
