@@ -1,17 +1,19 @@
 #include "platform/UserSettings.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "platform/ProgramNames.h"
 
 namespace {
 
-// The folder the user scope's INI files live in: the settings file's path
-// without "<organisation>/<application>.ini".
+// The folder the user scope's INI files live in unless detoured
+// ($XDG_CONFIG_HOME, else ~/.config). Found without a QSettings object:
+// making one reads the file, which is what must not happen before the file
+// is known to be safe.
 QString UserScopeFolder()
 {
-    return QFileInfo(QFileInfo(UserSettings().fileName()).absolutePath()).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
 }  // namespace
@@ -32,7 +34,9 @@ QSettings UserSettings()
 
 std::string UserSettingsPath()
 {
-    const QByteArray path = QFile::encodeName(UserSettings().fileName());
+    const QByteArray path =
+        QFile::encodeName(UserScopeFolder() + "/" + QString::fromLatin1(kSettingsOrganisation) + "/" +
+                          QString::fromLatin1(kSettingsApplication) + ".ini");
     return std::string(path.constData(), static_cast<size_t>(path.size()));
 }
 

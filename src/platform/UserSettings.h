@@ -8,7 +8,7 @@
 #include <string>
 
 QSettings UserSettings();
-// The file UserSettings() reads and writes.
+// The settings file (not detoured), found without reading it.
 std::string UserSettingsPath();
 
 // While it lives, UserSettings() is a store of its own in a private empty
