@@ -33,10 +33,10 @@ public:
     void SetLogPath(std::string path) { m_LogPath = std::move(path); }
 
     // Creates LogPath and writes its header: 0 (a failure is reported, the
-    // log stays closed), -1 when a log is already open. A name another file
-    // has already (a second program's log of the same second, an earlier
-    // log) is not overwritten: the log takes the name with "_2", "_3", ...
-    // before its extension.
+    // log stays closed), -1 when a log is already open. A name another
+    // writer holds (a second program's log of the same second) or a link has
+    // is not written: the log takes the name with "_2", "_3", ... before its
+    // extension.
     int Open();
     // The errno of the last Open that failed; 0 after one that succeeded.
     int OpenError() const { return m_OpenError; }

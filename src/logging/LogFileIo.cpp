@@ -28,28 +28,21 @@ void CutBackPartialRecord(int fd, size_t written)
 std::FILE* CreateLogFile(const std::string& path, int& error)
 {
     error = 0;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0 && errno == EEXIST) {
-        // Something has the name already. A regular file (or a link) is
-        // someone's data and stays as it is; a device is written as it is.
-        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
-        struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode))) {
-            ::close(fd);
-            error = EEXIST;
-            return nullptr;
-        }
-        if (fd < 0 && errno == ELOOP)
-            errno = EEXIST;
-        if (fd >= 0)
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    }
+    // O_NOFOLLOW: a link at the name is not written through. O_NONBLOCK:
+    // a FIFO there is not waited on.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
-        error = errno;
+        error = errno == ELOOP ? EEXIST : errno;
         return nullptr;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        error = errno == EWOULDBLOCK ? EBUSY : errno;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Truncate only once the lock is held, so a file another writer holds
+    // is left intact; its name is taken.
+    struct stat st {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 ||
+        (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+        error = errno == EWOULDBLOCK ? EEXIST : errno;
         ::close(fd);
         return nullptr;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// File operations of the data log: create a new file with other Pelagrix
+// File operations of the data log: create or truncate with other Pelagrix
 // writers locked out, write whole records straight to the system, and sync
 // on close. Results carry the system's errno; nothing here reports.
 
@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <string>
 
-// Creates `path` as a new file for writing (mode 0644 under the umask) and
-// takes an exclusive lock on it, so a second program writing the same file
-// fails to open it. A file that exists already is never truncated: a
-// regular file or a link at the name gives EEXIST (take another name), a
-// device such as /dev/full is opened as it is. Returns nullptr with `error`
+// Creates or truncates `path` for writing (mode 0644 under the umask) and
+// takes an exclusive lock on it. A file another writer holds (a second
+// program's log of the same second) is left intact, and so is a link at the
+// name: both give EEXIST, the name is taken. Returns nullptr with `error`
 // set on failure. The stream is only a handle: records go through
 // WriteWholeRecord, never through stdio's buffer, so flushing it is always a
 // no-op.

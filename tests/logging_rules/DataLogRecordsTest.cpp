@@ -368,14 +368,13 @@ void WriteWholeFile(const std::string& path, const std::string& text)
 TEST_F(DataLogRecords, ATakenNameIsNeverOverwrittenTheLogTakesTheNextFreeOne)
 {
     // What holds the name the log wants: the log of another program started
-    // in the same second (open and locked), an earlier log, or a link.
-    enum class Holder { AnotherProgramsLog, AnEarlierFile, ALinkToAFile };
+    // in the same second (open and locked), or a link.
+    enum class Holder { AnotherProgramsLog, ALinkToAFile };
     const struct Case {
         const char* what;
         Holder holder;
     } cases[] = {
         {"a second program's log of the same second", Holder::AnotherProgramsLog},
-        {"an earlier file of that name", Holder::AnEarlierFile},
         {"a link to another file", Holder::ALinkToAFile},
     };
     for (const Case& c : cases) {
@@ -392,9 +391,6 @@ TEST_F(DataLogRecords, ATakenNameIsNeverOverwrittenTheLogTakesTheNextFreeOne)
             first.SetLogPath(wanted);
             ASSERT_EQ(first.Open(), 0);
             ASSERT_TRUE(first.IsOpen()) << c.what;
-            break;
-        case Holder::AnEarlierFile:
-            WriteWholeFile(wanted, "earlier\r\n");
             break;
         case Holder::ALinkToAFile:
             WriteWholeFile(other, "someone's text\r\n");
