@@ -45,30 +45,31 @@ void CVessaDlg::CreateStatusLamp()
 void CVessaDlg::UpdateStatusLamp()
 {
     LampState state;
+    LampRecording recording;
     state.logging = m_Log.IsOpen();
     if (state.logging) {
         state.logName = std::filesystem::path(m_Log.LogPath()).filename().string();
         state.logBytes = m_Log.FileBytes().value_or(0);
         if (m_Log.WriteError() != 0)
-            state.logProblem = std::strerror(m_Log.WriteError());
+            recording.logProblem = std::strerror(m_Log.WriteError());
     }
-    state.live = m_Connection.Connected() == 1;
-    if (state.live && !state.logging) {
+    recording.live = m_Connection.Connected() == 1;
+    if (recording.live && !state.logging) {
         const std::string folder = ControlText(Id::DataFolder);
         if (m_Log.OpenError() != 0)
-            state.noLogReason = std::string("can't create the data log: ") +
+            recording.noLogReason = std::string("can't create the data log: ") +
                                 std::strerror(m_Log.OpenError());
         else if (folder.find('!') != std::string::npos)
-            state.noLogReason = folder;
+            recording.noLogReason = folder;
         else
-            state.noLogReason = "no data folder";
+            recording.noLogReason = "no data folder";
     }
     state.playing = m_Playback.Running();
     state.paused = m_Playback.Paused();
     state.stepping = m_Playback.Stepping();
     state.speed = PlaybackSpeedShort(m_Playback.Speed());
     // The name is the file system's bytes; the rest of the text is ASCII.
-    const QString text = QString::fromLocal8Bit(StatusLampText(state));
+    const QString text = QString::fromLocal8Bit(StatusLampText(state, recording));
     if (text != m_Lamp->text())
         m_Lamp->setText(text);
     m_Lamp->setVisible(!text.isEmpty());
