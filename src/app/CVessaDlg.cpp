@@ -24,6 +24,7 @@
 #include "nmeaout/NmeaOutput.h"
 #include "platform/DataArrivedEvent.h"
 #include "platform/EventPump.h"
+#include "platform/UserSettings.h"
 #include "ports/PortMonitor.h"
 #include "serial/CCommPort.h"
 #include "ui/ControlTable.h"

@@ -64,6 +64,7 @@ class NmeaOutput;
 class LiveViewControl;
 class PlaybackSeekBar;
 class MainWindowLayout;
+class UserSettingsDetour;
 class PortMonitor;
 
 // The echogram display area's size in pixels (control 1039).
@@ -143,6 +144,10 @@ public:
     void LoadSettings();
     // One console line for each entry of the port map that cannot be used.
     void ReportUnusablePortMap(QSettings& store);
+    // A settings file that is a link, a FIFO, a folder, a device or cannot
+    // be read: named in the console, and the store detoured when it cannot
+    // be used safely.
+    void CheckSettingsFile();
     void SaveSettings();
 
     // ---- serial/: connection control -----------------------------------------
@@ -428,6 +433,8 @@ private:
 
     std::map<int, QWidget*> m_Controls;
     std::unique_ptr<MainWindowLayout> m_Layout;
+    // Set while the settings file is not used (see CheckSettingsFile).
+    std::unique_ptr<UserSettingsDetour> m_SettingsDetour;
     QPlainTextEdit* m_Console = nullptr;
     QLabel* m_Lamp = nullptr;
     QLabel* m_PointerBox = nullptr;

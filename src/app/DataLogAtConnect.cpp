@@ -12,6 +12,7 @@ void CVessaDlg::OpenLogAtConnect()
         m_Log.Close();
     if (m_Log.IsActive() || m_Log.IsOpen())
         return;
+    m_Log.ForgetOpenError();
 
     // "Do not write data!" and anything too short to be a folder mean no log.
     const std::string folder = ControlText(Id::DataFolder);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QSettings>
 
+#include "app/SettingsRules.h"
 #include "display/EchogramView.h"
 #include "platform/UserSettings.h"
 #include "ui/NightPalette.h"
@@ -15,9 +16,17 @@ constexpr const char* kNightKey = "Display/Night";
 constexpr const char* kRedrawEveryTwoSecondsKey = "Display/RedrawEvery2s";
 constexpr int64_t kFigureRepaintMs = 250;
 
-bool StoredSwitch(QSettings& store, const char* key)
+// Off when absent; a text that is no switch is named in `bad` and is off.
+bool StoredSwitch(QSettings& store, const char* key, std::vector<std::string>& bad)
 {
-    return store.value(QString::fromLatin1(key), false).toBool();
+    const QString name = QString::fromLatin1(key);
+    if (!store.contains(name))
+        return false;
+    const QByteArray text = store.value(name).toString().toUtf8();
+    const std::optional<bool> on = ReadSwitchText(text.toStdString());
+    if (!on)
+        bad.push_back(std::string(key) + "=" + text.toStdString());
+    return on.value_or(false);
 }
 
 void StoreSwitch(const char* key, bool on)
@@ -32,12 +41,14 @@ DisplayOptions::DisplayOptions(EchogramView& view, DisplayOptionsHooks hooks)
 {
 }
 
-void DisplayOptions::Load(QSettings& store, bool anyPing)
+std::vector<std::string> DisplayOptions::Load(QSettings& store, bool anyPing)
 {
-    SetDepthFigure(StoredSwitch(store, kDepthFigureKey), anyPing);
-    SetNight(StoredSwitch(store, kNightKey));
-    SetRedrawEveryTwoSeconds(StoredSwitch(store, kRedrawEveryTwoSecondsKey));
-    m_View.SetClockAxis(StoredSwitch(store, kClockAxisKey));
+    std::vector<std::string> bad;
+    SetDepthFigure(StoredSwitch(store, kDepthFigureKey, bad), anyPing);
+    SetNight(StoredSwitch(store, kNightKey, bad));
+    SetRedrawEveryTwoSeconds(StoredSwitch(store, kRedrawEveryTwoSecondsKey, bad));
+    m_View.SetClockAxis(StoredSwitch(store, kClockAxisKey, bad));
+    return bad;
 }
 
 void DisplayOptions::SetDepthFigure(bool shown, bool anyPing)

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "intake/DeviceParams.h"
 
@@ -31,8 +33,9 @@ public:
     DisplayOptions(EchogramView& view, DisplayOptionsHooks hooks);
 
     // The stored options (absent: off); `anyPing` false shows the figure's
-    // "--".
-    void Load(QSettings& store, bool anyPing);
+    // "--". Returns the stored "key=text" of each option whose text is no
+    // switch (it is off).
+    std::vector<std::string> Load(QSettings& store, bool anyPing);
 
     void ToggleDepthFigure(bool anyPing);
     void ToggleClockAxis();

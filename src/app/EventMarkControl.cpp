@@ -9,8 +9,6 @@
 #include <QShortcut>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "app/CVessaDlg.h"
 #include "platform/SteadyClock.h"
@@ -18,6 +16,7 @@
 #include "intake/BottomRule.h"
 #include "intake/PingRows.h"
 #include "logging/CalendarTime.h"
+#include "logging/EventsFile.h"
 #include "logging/TimeStamp.h"
 #include "platform/TerminalText.h"
 
@@ -121,11 +120,15 @@ void CVessaDlg::AskEventNote(int number)
 
 void CVessaDlg::LoadPlayedEventMarks(const std::string& playedPath)
 {
-    std::ifstream in(EventsPathFor(playedPath), std::ios::binary);
-    const std::string text = in ? std::string((std::istreambuf_iterator<char>(in)),
-                                              std::istreambuf_iterator<char>())
-                                : std::string();
-    m_Events.LoadPlayed(text);
+    // Read as the exporter reads it: a file that is not an events file
+    // (a FIFO, a folder, a device, a huge or malformed file) gives no marks
+    // and one console line.
+    const std::string path = EventsPathFor(playedPath);
+    const EventsFileRead read = ReadEventsFile(path);
+    m_Events.LoadPlayed(read.marks);
+    if (!read.problem.empty())
+        ConsoleAppend(">> Events file " + TerminalText(path) + ": " + TerminalText(read.problem) +
+                      "; played without event marks.\r\n");
     if (m_Events.PlayedCount() > 0)
         ConsoleAppend(">> " + std::to_string(m_Events.PlayedCount()) + " event marks from " +
                       TerminalText(EventsPathFor(playedPath)) + "\r\n");

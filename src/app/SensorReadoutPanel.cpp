@@ -1,5 +1,9 @@
 // The "Sensors Output" panel (control 1060).
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "app/CVessaDlg.h"
 #include "intake/ReadoutText.h"
 #include "ui/ControlTable.h"
@@ -11,6 +15,13 @@ void CVessaDlg::ShowReadoutLabels()
 
 void CVessaDlg::UpdateSensorReadout()
 {
-    const ReadoutCounters counters{m_Intake.BytesIn(), m_Playback.PlayFileLength(), m_Connection.Connected()};
+    ReadoutCounters counters{m_Intake.BytesIn(), m_Playback.PlayFileLength(), m_Connection.Connected()};
+    // Live, the size is the data log's own on the disk (none when it could
+    // not be created), not the bytes received.
+    if (counters.connected == 1 && m_Log.IsOpen())
+        counters.bytesIn = static_cast<int32_t>(
+            std::min<uint64_t>(m_Log.FileBytes().value_or(0), std::numeric_limits<int32_t>::max()));
+    else if (counters.connected == 1 && m_Log.OpenError() != 0)
+        counters.bytesIn = -1;
     SetControlText(Id::SensorsPanel, m_Readout.Update(m_Intake.Params(), counters));
 }

@@ -15,6 +15,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsRules.h"
+#include "platform/SettingsFileCheck.h"
 #include "platform/TerminalText.h"
 #include "platform/Text.h"
 #include "serial/DevicePath.h"
@@ -29,8 +30,26 @@ QString KeyPath(const SettingsKey& key)
 
 }  // namespace
 
+void CVessaDlg::CheckSettingsFile()
+{
+    if (m_SettingsDetour)
+        return;
+    const std::string path = UserSettingsPath();
+    const SettingsFileVerdict verdict = PrepareSettingsFile(path);
+    if (verdict.use == SettingsFileUse::Use)
+        return;
+    if (verdict.use == SettingsFileUse::Avoid)
+        m_SettingsDetour = std::make_unique<UserSettingsDetour>();
+    ConsoleAppend(">> Settings: " + TerminalText(path) + " " + TerminalText(verdict.problem) +
+                  (verdict.use == SettingsFileUse::Avoid
+                       ? "; it is left alone, the defaults are used and nothing is stored this run."
+                       : ".") +
+                  "\r\n");
+}
+
 void CVessaDlg::LoadSettings()
 {
+    CheckSettingsFile();
     QSettings store = UserSettings();
     for (const SettingsKey& key : kSettingsKeys) {
         QComboBox* list = List(key.listId);
@@ -57,7 +76,9 @@ void CVessaDlg::LoadSettings()
     }
     ReportUnusablePortMap(store);
     LoadAlarmSettings(store);
-    m_Options.Load(store, m_Intake.LastPing() != 0);
+    for (const std::string& bad : m_Options.Load(store, m_Intake.LastPing() != 0))
+        ConsoleAppend(">> Settings: " + TerminalText(bad) +
+                      " is not true or false; using false.\r\n");
     m_Layout->Restore(store);
     LoadNmeaOutSettings();
     LiveView().LoadSettings();

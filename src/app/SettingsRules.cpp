@@ -34,3 +34,14 @@ std::string TextForStore(const std::string& listText)
 {
     return listText.substr(0, kStoredTextMax);
 }
+
+std::optional<bool> ReadSwitchText(const std::string& text)
+{
+    for (const char* on : {"true", "1"})
+        if (EqualIgnoringCase(text, on))
+            return true;
+    for (const char* off : {"false", "0"})
+        if (EqualIgnoringCase(text, off))
+            return false;
+    return std::nullopt;
+}

@@ -2,6 +2,7 @@
 // How a stored list text finds its list item again, and how much of a list
 // text is stored.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 // last item and wraps to item 0, so the first equal item in that order wins.
 // -1 when no item is equal.
 int FindStoredItem(const std::vector<std::string>& items, const std::string& value);
+
+// A stored on/off switch: "true" or "false" as the store writes them, or
+// "1" or "0", letter case ignored; nothing for any other text.
+std::optional<bool> ReadSwitchText(const std::string& text);
 
 // The text stored for a list: its first 29 characters.
 inline constexpr size_t kStoredTextMax = 29;

@@ -1,16 +1,19 @@
 // The top bar's lamp, refreshed twice a second: the data log being written
-// (name and size, bytes still in the write buffer included) and the state and
-// speed of a playback, with the playback's position bar beside it.
+// (name and size on the disk), "NOT RECORDING" and why while connected with
+// no log written, and the state and speed of a playback, with the playback's
+// position bar beside it.
 
 #include <QLabel>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "app/CVessaDlg.h"
 #include "app/PlaybackSeekBar.h"
 #include "playback/PlaybackSpeed.h"
+#include "ui/ControlTable.h"
 #include "ui/StatusLamp.h"
 
 namespace {
@@ -43,20 +46,31 @@ void CVessaDlg::CreateStatusLamp()
 void CVessaDlg::UpdateStatusLamp()
 {
     LampState state;
+    LampRecording recording;
     state.logging = m_Log.IsOpen();
     if (state.logging) {
         state.logName = std::filesystem::path(m_Log.LogPath()).filename().string();
-        if (std::FILE* file = m_Log.File()) {
-            const long at = std::ftell(file);
-            state.logBytes = at > 0 ? static_cast<uint64_t>(at) : 0;
-        }
+        state.logBytes = m_Log.FileBytes().value_or(0);
+        if (m_Log.WriteError() != 0)
+            recording.logProblem = std::strerror(m_Log.WriteError());
+    }
+    recording.live = m_Connection.Connected() == 1;
+    if (recording.live && !state.logging) {
+        const std::string folder = ControlText(Id::DataFolder);
+        if (m_Log.OpenError() != 0)
+            recording.noLogReason = std::string("can't create the data log: ") +
+                                std::strerror(m_Log.OpenError());
+        else if (folder.find('!') != std::string::npos)
+            recording.noLogReason = folder;
+        else
+            recording.noLogReason = "no data folder";
     }
     state.playing = m_Playback.Running();
     state.paused = m_Playback.Paused();
     state.stepping = m_Playback.Stepping();
     state.speed = PlaybackSpeedShort(m_Playback.Speed());
     // The name is the file system's bytes; the rest of the text is ASCII.
-    const QString text = QString::fromLocal8Bit(StatusLampText(state));
+    const QString text = QString::fromLocal8Bit(StatusLampText(state, recording));
     if (text != m_Lamp->text())
         m_Lamp->setText(text);
     m_Lamp->setVisible(!text.isEmpty());

@@ -1,19 +1,13 @@
 #pragma once
-// The data log's record of a gap in the instrument's stream:
-// "#DataGap N bytes discarded" and CR LF; and where the pings start again
-// after a gap.
+// A gap in the instrument's stream: where the pings start again after it,
+// and the bytes lost until its record ("#DataGap N bytes discarded", written
+// and read by the rules of platform/DataGapRecord.h).
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "intake/PingStream.h"
-
-std::string DataGapRecord(int64_t bytes);
-// The byte count of a gap record (the line may keep its CR LF); nothing when
-// the line is not one.
-std::optional<int64_t> ParseDataGapRecord(std::string_view line);
+#include "platform/DataGapRecord.h"
 
 // After a gap, the echosounder lines up to the next ping start belong to a
 // ping whose start (its first lines, perhaps its whole header) went into the

@@ -35,7 +35,10 @@ void FormatReadoutLines(const DeviceParamsRecord& p, const ReadoutCounters& coun
     else
         FormatInto(lines[kAltitude], "Altiude, m\t\t%-6.3f\n",
                static_cast<double>(p.Altitude_mm / 1000.0f));
-    FormatInto(lines[kSize], "File Size, KBytes\t\t%-.1f\n", counters.bytesIn * 0.0009765625);
+    if (counters.bytesIn < 0)
+        lines[kSize].assign("File Size, KBytes\t\tnone\n");
+    else
+        FormatInto(lines[kSize], "File Size, KBytes\t\t%-.1f\n", counters.bytesIn * 0.0009765625);
     if (counters.playFileLength > 0 && counters.connected == 0) {
         float position =
             static_cast<float>(counters.bytesIn * 100.0 / counters.playFileLength);

@@ -13,7 +13,9 @@ inline constexpr int kReadoutLineCount = 9;
 using ReadoutLines = std::string[kReadoutLineCount];
 
 struct ReadoutCounters {
-    int32_t bytesIn = 0;         // bytes taken in
+    // The size the file size line shows: the bytes taken in (live, the data
+    // log's size instead); negative: there is no file (the line says none).
+    int32_t bytesIn = 0;
     int32_t playFileLength = 0;  // length of the played file, 0 when none
     int32_t connected = 0;       // 1 while the instrument is connected
 };

@@ -1,7 +1,9 @@
 #include "logging/DataLog.h"
 
+#include <sys/stat.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "logging/CalendarTime.h"
@@ -10,6 +12,7 @@
 #include "logging/LogName.h"
 #include "logging/RecordRules.h"
 #include "logging/TimeStamp.h"
+#include "platform/DataGapRecord.h"
 #include "platform/ProgramNames.h"
 
 void DataLog::MakeLogName(int32_t deviceId)
@@ -17,6 +20,21 @@ void DataLog::MakeLogName(int32_t deviceId)
     m_LogFileName = FormatLogFileName(LocalCivilTimeNow(), deviceId);
     m_LogPath = m_DataFolder + m_LogFileName + ".log";
 }
+
+namespace {
+
+// "/x/name.log" -> "/x/name_2.log": the name another log may take when
+// `path` is taken.
+std::string NumberedPath(const std::string& path, int number)
+{
+    const size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        dot = path.size();
+    return path.substr(0, dot) + "_" + std::to_string(number) + path.substr(dot);
+}
+
+}  // namespace
 
 int DataLog::Open()
 {
@@ -26,9 +44,21 @@ int DataLog::Open()
     if (m_LogFile)
         SyncAndCloseLogFile(m_LogFile.release());
 
+    // A name that is taken gets a number; the file name follows the path.
+    constexpr int kMaxNumber = 999;
+    const std::string wanted = m_LogPath;
+    const bool named = wanted == m_DataFolder + m_LogFileName + ".log";
+    const std::string baseName = m_LogFileName;
     int error = 0;
     m_LogFile.reset(CreateLogFile(m_LogPath, error));
+    for (int number = 2; !m_LogFile && error == EEXIST && number <= kMaxNumber; ++number) {
+        m_LogPath = NumberedPath(wanted, number);
+        if (named)
+            m_LogFileName = baseName + "_" + std::to_string(number);
+        m_LogFile.reset(CreateLogFile(m_LogPath, error));
+    }
     if (!m_LogFile) {
+        m_OpenError = error;
         m_Reports.LogConsoleLine(">> Can't create data log file: " + m_LogPath + ": " +
                                  std::strerror(error) + "\r\n");
         m_Reports.LogMessage(kMessageBoxTitle, "Open data folder Error\n" + m_LogPath);
@@ -37,6 +67,9 @@ int DataLog::Open()
     m_Reports.LogConsoleLine(">> Open data log file: " + m_LogPath + "\r\n");
     m_LogOpen = 1;
     m_LogWriteFailed = 0;
+    m_OpenError = 0;
+    m_WriteError = 0;
+    m_LostBytes = 0;
 
     const WallClockReading now = ReadWallClock();
     const int32_t bias = StandardTimeBias();
@@ -52,12 +85,27 @@ void DataLog::Close()
     if (m_LogOpen == 0)
         return;
     FlushBatch();
+    // The end of the log was lost: its last record says so when it fits.
+    if (m_WriteError != 0 && m_LostBytes > 0) {
+        const std::string gap = DataGapRecord(m_LostBytes);
+        WriteWholeRecord(m_LogFile.get(), gap.data(), gap.size());
+    }
     m_LogActive = 0;
     m_Reports.LogConsoleLine(">> Close data logfile: " + m_LogPath + "\r\n");
     const int error = SyncAndCloseLogFile(m_LogFile.release());
     m_LogOpen = 0;
+    m_WriteError = 0;
+    m_LostBytes = 0;
     if (error != 0)
         ReportWriteError(error);
+}
+
+std::optional<uint64_t> DataLog::FileBytes() const
+{
+    struct stat st {};
+    if (!m_LogFile || ::fstat(::fileno(m_LogFile.get()), &st) != 0)
+        return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
 }
 
 void DataLog::ReportWriteError(int error)
@@ -91,9 +139,34 @@ void DataLog::WriteNow(const char* data, size_t size)
 {
     if (!m_LogFile || size == 0)
         return;
+    if (m_WriteError != 0) {
+        WriteAfterGap(data, size);
+        return;
+    }
     const int error = WriteWholeRecord(m_LogFile.get(), data, size);
-    if (error != 0)
+    if (error != 0) {
+        m_WriteError = error;
+        m_LostBytes = static_cast<int64_t>(size);
         ReportWriteError(error);
+    }
+}
+
+void DataLog::WriteAfterGap(const char* data, size_t size)
+{
+    m_Resume = DataGapRecord(m_LostBytes);
+    m_Resume.append(data, size);
+    const int error = WriteWholeRecord(m_LogFile.get(), m_Resume.data(), m_Resume.size());
+    if (error != 0) {
+        m_WriteError = error;
+        m_LostBytes += static_cast<int64_t>(size);
+        return;
+    }
+    m_Reports.LogConsoleLine(">> Data log writing again: " + m_LogPath + "; " +
+                             std::to_string(m_LostBytes) +
+                             " bytes were lost, marked by a #DataGap record.\r\n");
+    m_WriteError = 0;
+    m_LostBytes = 0;
+    m_LogWriteFailed = 0;
 }
 
 void DataLog::EndBatch()

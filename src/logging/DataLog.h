@@ -4,6 +4,7 @@
 // received since the last stamped record, written in front of the next one.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,8 +33,15 @@ public:
     void SetLogPath(std::string path) { m_LogPath = std::move(path); }
 
     // Creates LogPath and writes its header: 0 (a failure is reported, the
-    // log stays closed), -1 when a log is already open.
+    // log stays closed), -1 when a log is already open. A name another
+    // writer holds (a second program's log of the same second) or a link has
+    // is not written: the log takes the name with "_2", "_3", ... before its
+    // extension.
     int Open();
+    // The errno of the last Open that failed; 0 after one that succeeded.
+    int OpenError() const { return m_OpenError; }
+    // A connect that asks for no log forgets the failure of the one before.
+    void ForgetOpenError() { m_OpenError = 0; }
     // Syncs and closes the open log; a close error is reported once.
     void Close();
     bool IsOpen() const { return m_LogOpen == 1; }
@@ -45,8 +53,23 @@ public:
     void SetActive(bool active) { m_LogActive = active ? 1 : 0; }
 
     // Writes bytes to the open log (after the records of a batch under way);
-    // a failure is reported once per file.
+    // a failure is reported once per gap (see below).
     void WriteBytes(const char* data, size_t size);
+
+    // A write the system refused (a full disk, a file size limit) starts a
+    // gap: the records that follow are tried as they come, each with a
+    // "#DataGap N bytes discarded" record of all bytes lost since in front
+    // of it, in one write, so the log never splices the records before and
+    // after the gap without the mark every reader ends a ping at. The first
+    // record that goes out closes the gap (one console line).
+    // The errno of the write failure while records are being lost, 0 while
+    // the log takes them.
+    int WriteError() const { return m_WriteError; }
+    // The bytes lost since the gap began.
+    int64_t LostBytes() const { return m_LostBytes; }
+    // The open log's size on the disk; nothing when no log is open or it
+    // cannot be examined.
+    std::optional<uint64_t> FileBytes() const;
 
     // Records written while a batch is open are gathered and go to the
     // system in one write when the outermost batch closes, when they span
@@ -95,6 +118,8 @@ public:
 private:
     void ReportWriteError(int error);
     void WriteNow(const char* data, size_t size);
+    // The same while records are being lost: with the gap record in front.
+    void WriteAfterGap(const char* data, size_t size);
     void FlushBatch();
 
     DataLogReports& m_Reports;
@@ -104,8 +129,15 @@ private:
     FileHandle m_LogFile;
     int32_t m_LogOpen = 0;
     int32_t m_LogActive = 0;
-    // 1 once a write failure of the current data log has been reported.
+    // 1 once a write failure of the current data log has been reported
+    // (again 0 once writing resumes).
     int32_t m_LogWriteFailed = 0;
+    int m_OpenError = 0;
+    int m_WriteError = 0;
+    int64_t m_LostBytes = 0;
+    // The gap record and the record that resumes the log, kept so each
+    // attempt reuses its storage.
+    std::string m_Resume;
     // Free space below which Connect warns about the data folder.
     uint64_t m_LowDiskBytes = 200ull * 1000 * 1000;
     int32_t m_GpsLogState = 0;

@@ -98,6 +98,12 @@ std::optional<double> ParseNumber(const std::string& text)
     return value;
 }
 
+bool FitsInt32(double value)
+{
+    return value >= std::numeric_limits<int32_t>::min() &&
+           value <= std::numeric_limits<int32_t>::max();
+}
+
 // Strict readings for ParseEventsCsvStrictly: the whole field, no sign but
 // "-", no spaces, "." as decimal point whatever the locale.
 std::optional<int64_t> WholeNumber(const std::string& text)
@@ -208,7 +214,9 @@ std::vector<EventMark> ParseEventsCsv(const std::string& text)
             continue;
         const std::optional<double> number = ParseNumber(f[0]);
         const std::optional<double> ping = ParseNumber(f[3]);
-        if (!number || !ping)
+        // A number an int cannot hold (1e300, nan) is no mark: converting
+        // it is undefined.
+        if (!number || !ping || !FitsInt32(*number) || !FitsInt32(*ping))
             continue;
         EventMark m;
         m.number = static_cast<int>(*number);
@@ -288,10 +296,10 @@ bool EventMarkLog::SetText(int number, const std::string& text, std::string& pro
     return true;
 }
 
-void EventMarkLog::LoadPlayed(const std::string& eventsText)
+void EventMarkLog::LoadPlayed(const std::vector<EventMark>& marks)
 {
     m_Played.clear();
-    for (const EventMark& mark : ParseEventsCsv(eventsText))
+    for (const EventMark& mark : marks)
         m_Played[mark.ping] = mark.number;
 }
 

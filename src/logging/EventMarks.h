@@ -68,9 +68,9 @@ public:
     std::optional<Position> FreshPosition(int64_t nowMs) const;
     static constexpr int64_t kFreshPositionMs = 2000;
 
-    // The marks of a played log (the text of its events file; empty: none),
+    // The marks of a played log (read from its events file; empty: none),
     // looked up by the instrument's ping number as its pings are played.
-    void LoadPlayed(const std::string& eventsText);
+    void LoadPlayed(const std::vector<EventMark>& marks);
     size_t PlayedCount() const { return m_Played.size(); }
     std::optional<int> PlayedMarkAt(int32_t pingNumber) const;
 

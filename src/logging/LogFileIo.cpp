@@ -28,17 +28,21 @@ void CutBackPartialRecord(int fd, size_t written)
 std::FILE* CreateLogFile(const std::string& path, int& error)
 {
     error = 0;
-    // Truncate only once the lock is held, so a file another writer holds
-    // is left intact.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    // O_NOFOLLOW: a link at the name is not written through. O_NONBLOCK:
+    // a FIFO there is not waited on.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
-        error = errno;
+        error = errno == ELOOP ? EEXIST : errno;
         return nullptr;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Truncate only once the lock is held, so a file another writer holds
+    // is left intact; its name is taken.
     struct stat st {};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 ||
         (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
-        error = errno == EWOULDBLOCK ? EBUSY : errno;
+        error = errno == EWOULDBLOCK ? EEXIST : errno;
         ::close(fd);
         return nullptr;
     }

@@ -8,10 +8,12 @@
 #include <string>
 
 // Creates or truncates `path` for writing (mode 0644 under the umask) and
-// takes an exclusive lock on it, so a second program writing the same file
-// fails to open it. Returns nullptr with `error` set on failure. The stream
-// is only a handle: records go through WriteWholeRecord, never through
-// stdio's buffer, so flushing it is always a no-op.
+// takes an exclusive lock on it. A file another writer holds (a second
+// program's log of the same second) is left intact, and so is a link at the
+// name: both give EEXIST, the name is taken. Returns nullptr with `error`
+// set on failure. The stream is only a handle: records go through
+// WriteWholeRecord, never through stdio's buffer, so flushing it is always a
+// no-op.
 std::FILE* CreateLogFile(const std::string& path, int& error);
 
 // Writes all `size` bytes to the file's descriptor, retrying after signals

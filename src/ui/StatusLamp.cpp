@@ -17,11 +17,18 @@ std::string ByteSizeText(uint64_t bytes)
     return text;
 }
 
-std::string StatusLampText(const LampState& state)
+std::string StatusLampText(const LampState& state, const LampRecording& recording)
 {
     std::string text;
-    if (state.logging)
+    if (state.logging && recording.logProblem.empty())
         text = "REC  " + state.logName + "  " + ByteSizeText(state.logBytes);
+    else if (state.logging)
+        text = "NOT RECORDING  " + recording.logProblem + "  " + state.logName + "  " +
+               ByteSizeText(state.logBytes);
+    else if (recording.live)
+        text = "NOT RECORDING  " + recording.noLogReason;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
     if (state.playing) {
         if (!text.empty())
             text += "     ";

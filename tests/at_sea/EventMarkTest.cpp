@@ -100,6 +100,7 @@ TEST(EventMarkWindow, F2TheNoteTheMenuAndAPlayedLog)
     EventMark played;
     played.number = 7;
     played.ping = 4;
+    played.localTime = "2026-12-13 19:27:24";  // as the program writes every mark
     WriteBytes(folder.File("marked.events.csv"), EventsCsv({played}));
     const int32_t before = dlg.Intake().LastPing();
     StartedDialogs().fileAnswers.push_back(folder.File("marked.log"));

@@ -205,10 +205,14 @@ TEST_F(WindowDataLog, AFileAnotherWriterHoldsIsNeitherOpenedNorTruncated)
     ASSERT_EQ(::write(other, "keep\n", 5), 5);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
 
+    // The second program records under the next free name.
+    const std::string held = dlg.Log().LogPath();
     EXPECT_EQ(dlg.Log().Open(), 0);
-    EXPECT_EQ(dlg.Log().IsOpen(), 0);
-    EXPECT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(ReadWholeFile(dlg.Log().LogPath()), "keep\n");
+    EXPECT_EQ(dlg.Log().IsOpen(), 1);
+    EXPECT_EQ(dialogs.Messages().size(), 0u);
+    EXPECT_EQ(dlg.Log().LogPath(), held.substr(0, held.size() - 4) + "_2.log");
+    EXPECT_EQ(ReadWholeFile(held), "keep\n");
+    dlg.Log().Close();
     ::close(other);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <cerrno>
@@ -12,12 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "RecordingReports.h"
 #include "logging/DataLog.h"
+#include "platform/DataGapRecord.h"
 #include "support/LogFiles.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TestHooks.h"
@@ -269,15 +273,24 @@ TEST_F(DataLogRecords, ARecordThatDoesNotFitIsCutOffAndTheLogEndsOnARecord)
         }
         log.Close();
 
-        // What fits goes out whole, in order; what does not fit leaves nothing.
+        // What fits goes out whole, in order; what does not fit leaves
+        // nothing but a gap record of its bytes, in front of the first
+        // record that fits after it, or at the end once the limit is gone.
         std::string expected;
         bool failed = false;
+        int64_t lost = 0;
         for (const std::string& r : records) {
-            if (expected.size() + r.size() <= c.room)
-                expected += r;
-            else
+            const std::string out = lost > 0 ? DataGapRecord(lost) + r : r;
+            if (expected.size() + out.size() <= c.room) {
+                expected += out;
+                lost = 0;
+            } else {
                 failed = true;
+                lost += static_cast<int64_t>(r.size());
+            }
         }
+        if (lost > 0)
+            expected += DataGapRecord(lost);
         const std::string file = ReadWholeFile(path);
         ASSERT_GE(file.size(), header) << c.what;
         EXPECT_EQ(file.substr(header), expected) << c.what;
@@ -289,3 +302,129 @@ TEST_F(DataLogRecords, ARecordThatDoesNotFitIsCutOffAndTheLogEndsOnARecord)
     }
 }
 
+
+TEST_F(DataLogRecords, AGapIsMarkedWhereWritingResumesAndAgainAtTheNextGap)
+{
+    // Ping records, as a full disk meets them: the first ping goes out, the
+    // next two are refused, the fourth goes out once there is room again,
+    // and the file says how much is missing between them.
+    const std::vector<std::string> ping = {"#DeviceID 7\r\n", "#NSamples 2\r\n", "##DataStart\r\n",
+                                           "11\r\n", "12\r\n", "##DataEnd\r\n"};
+    const auto writePing = [&] {
+        for (const std::string& line : ping)
+            log.WriteRawRecord(line.data(), static_cast<int32_t>(line.size()), true);
+    };
+    OpenLogIn("gap");
+    const std::string path = log.LogPath();
+    const size_t header = ReadWholeFile(path).size();
+    writePing();
+    const size_t before = ReadWholeFile(path).size();
+    const size_t pingBytes = before - header;  // the ping with its time stamps
+    {
+        FileSizeLimit limit(before);
+        ASSERT_TRUE(limit.Set());
+        writePing();
+        writePing();
+        EXPECT_NE(log.WriteError(), 0);
+        const std::string status = ">> Data log write error: " + path + ": " + std::strerror(EFBIG);
+        EXPECT_EQ(CountOf(reports.console, status), 1u) << reports.console;
+        EXPECT_EQ(log.LostBytes(), static_cast<int64_t>(2 * pingBytes));
+        EXPECT_EQ(ReadWholeFile(path).size(), before) << "nothing of a refused record stays";
+    }
+    writePing();
+    EXPECT_EQ(log.WriteError(), 0);
+    EXPECT_EQ(log.LostBytes(), 0);
+    const std::string file = ReadWholeFile(path);
+    const std::string gap = DataGapRecord(static_cast<int64_t>(2 * pingBytes));
+    ASSERT_EQ(file.size(), before + gap.size() + pingBytes);
+    EXPECT_EQ(file.substr(before, gap.size()), gap);
+    EXPECT_EQ(file.substr(before + gap.size(), 13), ping.front()) << "the next ping follows whole";
+    EXPECT_NE(reports.console.find(">> Data log writing again: " + path + "; " +
+                                   std::to_string(2 * pingBytes) + " bytes were lost"),
+              std::string::npos)
+        << reports.console;
+
+    // A second gap is a failure of its own: reported and marked again.
+    {
+        FileSizeLimit limit(file.size());
+        ASSERT_TRUE(limit.Set());
+        writePing();
+    }
+    log.Close();
+    EXPECT_EQ(ReadWholeFile(path), file + DataGapRecord(static_cast<int64_t>(pingBytes)))
+        << "the end that was lost is marked when the log closes";
+    EXPECT_EQ(CountOf(reports.console, ">> Data log write error: " + path), 2u) << reports.console;
+}
+
+namespace {
+
+void WriteWholeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+TEST_F(DataLogRecords, ATakenNameIsNeverOverwrittenTheLogTakesTheNextFreeOne)
+{
+    // What holds the name the log wants: the log of another program started
+    // in the same second (open and locked), or a link.
+    enum class Holder { AnotherProgramsLog, ALinkToAFile };
+    const struct Case {
+        const char* what;
+        Holder holder;
+    } cases[] = {
+        {"a second program's log of the same second", Holder::AnotherProgramsLog},
+        {"a link to another file", Holder::ALinkToAFile},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = MakeTempFolder("taken");
+        log.SetDataFolder(folder);
+        log.MakeLogName(3);
+        const std::string wanted = log.LogPath();
+        const std::string name = log.LogFileName();
+        const std::string other = folder + "other.txt";
+        RecordingReports otherReports;
+        DataLog first(otherReports);
+        switch (c.holder) {
+        case Holder::AnotherProgramsLog:
+            first.SetLogPath(wanted);
+            ASSERT_EQ(first.Open(), 0);
+            ASSERT_TRUE(first.IsOpen()) << c.what;
+            break;
+        case Holder::ALinkToAFile:
+            WriteWholeFile(other, "someone's text\r\n");
+            ASSERT_EQ(::symlink(other.c_str(), wanted.c_str()), 0);
+            break;
+        }
+        const std::string held = ReadWholeFile(wanted);
+
+        ASSERT_EQ(log.Open(), 0);
+        ASSERT_TRUE(log.IsOpen()) << c.what << ": " << reports.console;
+        EXPECT_EQ(log.LogPath(), folder + name + "_2.log") << c.what;
+        EXPECT_EQ(log.LogFileName(), name + "_2") << c.what;
+        EXPECT_EQ(log.LogPath(), log.DataFolder() + log.LogFileName() + ".log");
+        log.WriteRawRecord("#DeviceID 3\r\n", 13, true);
+        log.Close();
+        first.Close();
+        EXPECT_EQ(ReadWholeFile(wanted), held) << c.what << ": left as it was";
+        EXPECT_NE(ReadWholeFile(log.LogPath()).find("#DeviceID 3\r\n"), std::string::npos) << c.what;
+        if (c.holder == Holder::ALinkToAFile) {
+            EXPECT_EQ(ReadWholeFile(other), "someone's text\r\n");
+        }
+    }
+
+    // A third log of the same name takes the next number.
+    const std::string folder = MakeTempFolder("third");
+    std::vector<std::string> paths;
+    std::vector<std::unique_ptr<DataLog>> logs;
+    for (int i = 0; i < 3; ++i) {
+        logs.push_back(std::make_unique<DataLog>(reports));
+        logs.back()->SetDataFolder(folder);
+        logs.back()->SetLogPath(folder + "same.log");
+        ASSERT_EQ(logs.back()->Open(), 0);
+        paths.push_back(logs.back()->LogPath());
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{folder + "same.log", folder + "same_2.log",
+                                               folder + "same_3.log"}));
+}

@@ -25,6 +25,25 @@ TEST(StatusLamp, TextPerState)
         EXPECT_EQ(StatusLampText(c.state), c.text);
 }
 
+TEST(StatusLamp, NotRecordingSaysWhy)
+{
+    const LampState open{true, "a.log", 2048, false, false, false, ""};
+    const LampState none{};
+    const struct {
+        const LampState& state;
+        LampRecording recording;
+        const char* text;
+    } cases[] = {
+        {open, {"No space left on device", true, ""}, "NOT RECORDING  No space left on device  a.log  2.0 kB"},
+        {none, {"", true, "can't create the data log: Read-only file system"},
+         "NOT RECORDING  can't create the data log: Read-only file system"},
+        {none, {"", false, "no data folder"}, ""},
+        {open, {"", true, ""}, "REC  a.log  2.0 kB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatusLampText(c.state, c.recording), c.text);
+}
+
 TEST(StatusLamp, ByteSizes)
 {
     EXPECT_EQ(ByteSizeText(0), "0 B");
