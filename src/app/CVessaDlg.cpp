@@ -227,9 +227,6 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     QAction* clock = entry("Clock &time axis", [this] { m_Options.ToggleClockAxis(); });
     clock->setCheckable(true);
     clock->setChecked(m_Echogram.ClockAxis());
-    QAction* slowRedraw = entry("Redraw every &2 s", [this] { m_Options.ToggleRedrawEveryTwoSeconds(); });
-    slowRedraw->setCheckable(true);
-    slowRedraw->setChecked(m_Options.RedrawEveryTwoSeconds());
     entry("Event &mark\tF2", [this] { PlaceEventMark(); });
     QAction* live = entry("&Back to live", [this] { BackToLive(); });
     live->setEnabled(m_LookBack.Active());
@@ -237,6 +234,9 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     AddPlaybackSpeedMenu(*menu);
     AddPlaybackPositionMenu(*menu);
     menu->addSeparator();
+    QAction* slowRedraw = entry("Redraw every &2 s", [this] { m_Options.ToggleRedrawEveryTwoSeconds(); });
+    slowRedraw->setCheckable(true);
+    slowRedraw->setChecked(m_Options.RedrawEveryTwoSeconds());
     QAction* browser = entry("Live view in browser...", [this] { LiveView().Toggle(); });
     browser->setCheckable(true);
     browser->setChecked(LiveView().Running());

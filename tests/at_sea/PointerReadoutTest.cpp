@@ -67,6 +67,14 @@ TEST(PointerReadoutWindow, AStillPointerFollowsThePicture)
     ASSERT_TRUE(ShowFocused(dlg));
     TypeIntoList(dlg, Id::DisplayRange, "Auto Range");
     ConnectedInstrument();
+    // Looking back needs more pings in the store than the echogram has
+    // columns, whichever tests ran before.
+    std::string filler;
+    int fillers = 0;
+    for (int32_t ping = dlg.Intake().LastPing(); ping < 900; ++ping, ++fillers)
+        filler += EchoPingAt(6.0);
+    if (fillers > 0)
+        SendPings(filler, fillers);
     SendPings(RampPing(2316) + RampPing(2317) + RampPing(2318), 3);
     QWidget* display = dlg.Control(Id::Display);
     QTest::mouseClick(display, Qt::LeftButton, {}, QPoint(kNewestColumn, kTenMetres));
