@@ -70,7 +70,11 @@ void CVessaDlg::UpdateStatusLamp()
     state.stepping = m_Playback.Stepping();
     state.speed = PlaybackSpeedShort(m_Playback.Speed());
     // The name is the file system's bytes; the rest of the text is ASCII.
-    const QString text = QString::fromLocal8Bit(StatusLampText(state, recording));
+    std::string lamp = StatusLampText(state, recording);
+    // A log open on a silent instrument records nothing new: said beside it.
+    if (!lamp.empty() && recording.live && SilentSeconds())
+        lamp += "  NO DATA";
+    const QString text = QString::fromLocal8Bit(lamp);
     if (text != m_Lamp->text())
         m_Lamp->setText(text);
     m_Lamp->setVisible(!text.isEmpty());

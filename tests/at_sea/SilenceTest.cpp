@@ -71,6 +71,8 @@ TEST(SilenceWindow, ASilentInstrumentShowsNoDataAndTheNextPingClearsIt)
     EXPECT_GE(std::chrono::steady_clock::now() - sentAt, std::chrono::seconds(3));
     EXPECT_EQ(StatusStripPixel(dlg), kRed);
     EXPECT_EQ(dlg.Echogram().DepthFigureDrawn().depth, "-- m");
+    EXPECT_TRUE(WaitUntil([&] { return dlg.StatusLampShown().find("  NO DATA") != std::string::npos; }))
+        << dlg.StatusLampShown();
     dlg.grab().save(QString::fromStdString(BuildDir() + "/silence.png"));
     // The count goes on while the silence lasts.
     const std::string first = dlg.Echogram().AlarmText();
@@ -84,6 +86,8 @@ TEST(SilenceWindow, ASilentInstrumentShowsNoDataAndTheNextPingClearsIt)
     EXPECT_FALSE(StripSaysNoData(dlg));
     EXPECT_NE(StatusStripPixel(dlg), kRed);
     EXPECT_EQ(dlg.Echogram().DepthFigureDrawn().depth, "6.00 m");
+    EXPECT_TRUE(WaitUntil([&] { return dlg.StatusLampShown().find("NO DATA") == std::string::npos; }))
+        << dlg.StatusLampShown();
     EXPECT_NE(dlg.ConsoleText().find(">> Data from the instrument again after "), std::string::npos);
 }
 
