@@ -285,7 +285,7 @@ TEST_F(WebViewServerTest, WhatAClientSendsChangesNothing)
     ASSERT_TRUE(WaitFor([&] { return noisy.Open() && quiet.Open(); }));
     noisy.socket->sendTextMessage("{\"type\":\"alarm\",\"alarm\":\"\"}");
     noisy.socket->sendTextMessage("Enabled=0\r\n#RUN\r\n");
-    noisy.socket->sendBinaryMessage(QByteArray("\x01\x01\xff\xff garbage", 14));
+    noisy.socket->sendBinaryMessage(QByteArray("\x01\x01\xff\xff garbage", 12));
     noisy.socket->ping("x");
     server->OnPing(Ping(6));
     ASSERT_TRUE(WaitFor([&] { return noisy.pings.size() == 1 && quiet.pings.size() == 1; }));
