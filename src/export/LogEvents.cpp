@@ -1,6 +1,6 @@
 #include "export/LogEvents.h"
 
-#include "export/SmallFile.h"
+#include "platform/SmallFile.h"
 
 
 LogEvents ReadLogEvents(const std::string& input)

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "logging/EventMarks.h"
+#include "platform/SmallFile.h"
 
 // Far above any events file the program writes (a mark is a line of some
 // 100 bytes); a larger file is something else and is not read into memory.
-inline constexpr long long kMaxEventsBytes = 16 << 20;
+inline constexpr long long kMaxEventsBytes = kMaxSmallFileBytes;
 
 struct EventsFileRead {
     std::vector<EventMark> marks;

@@ -9,7 +9,7 @@
 #include "export/OutputFile.h"
 #include "export/OutputSet.h"
 #include "export/OutputPlan.h"
-#include "export/SmallFile.h"
+#include "platform/SmallFile.h"
 #include "survey/DepthContours.h"
 #include "survey/DepthPicture.h"
 #include "survey/DepthRaster.h"

@@ -1,4 +1,4 @@
-#include "export/SmallFile.h"
+#include "platform/SmallFile.h"
 
 #include <cerrno>
 #include <cstring>
