@@ -257,6 +257,8 @@ TEST(LiveViewProgram, ABadSettingIsOneLineAndTheViewStaysOff)
     EXPECT_EQ(console,
               ">> Settings: WebView/Port=eighty is not a port number from 1 to 65535; the live "
               "view in the browser stays off.\r\n");
+    // The next test finds the view as the settings file starts it: on.
+    dlg.LiveView().Toggle();
 }
 
 }  // namespace
