@@ -21,7 +21,7 @@ void CVessaDlg::BrowseDataFolder()
 {
     OperatorDialogs& dialogs = Dialogs();
     const auto chosen = dialogs.ChooseFolder(
-        kChooserCaption, kChooserPrompt, m_Log.DataFolder(),
+        kChooserCaption, kChooserPrompt, m_Session.Log().DataFolder(),
         [&dialogs](const std::string& path) { return ValidateFolder(path, dialogs); });
     if (chosen) {
         // The folder gets its trailing separator; the root already has it.
@@ -29,10 +29,10 @@ void CVessaDlg::BrowseDataFolder()
         const char separator = PathSeparator(kNativePathStyle);
         if (folder.empty() || folder.back() != separator)
             folder += separator;
-        m_Log.SetDataFolder(folder);
+        m_Session.Log().SetDataFolder(folder);
     }
-    m_Log.MakeLogName(m_Intake.Params().DeviceID);
-    ConsoleAppend(">> Data Log Folder:" + m_Log.DataFolder() + "\r\n");
+    m_Session.Log().MakeLogName(m_Session.Intake().Params().DeviceID);
+    ConsoleAppend(">> Data Log Folder:" + m_Session.Log().DataFolder() + "\r\n");
 
     // Every press puts the current folder on top, even after a cancel.
     QComboBox* list = List(Id::DataFolder);
@@ -40,7 +40,7 @@ void CVessaDlg::BrowseDataFolder()
     for (int i = 0; i < list->count(); ++i)
         old.push_back(FromQt(list->itemText(i)));
     list->clear();
-    for (const std::string& entry : RebuildFolderList(m_Log.DataFolder(), old))
+    for (const std::string& entry : RebuildFolderList(m_Session.Log().DataFolder(), old))
         list->addItem(ToQt(entry));
     list->setCurrentIndex(0);
 }

@@ -2,6 +2,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/LiveViewControl.h"
 #include "app/PlaybackSeekBar.h"
+#include "app/WindowPingListeners.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -35,6 +36,23 @@ CVessaDlg::CVessaDlg(QWidget* parent) : QDialog(parent)
     m_Dialogs = std::make_unique<QtOperatorDialogs>(this);
     CreateControls();
     ConnectHandlers();
+    ListenToPings();
+}
+
+// Each consumer of the ping stream is one listener; a completed ping reaches
+// the NMEA output and the alarm first, then the live view, then the echogram.
+void CVessaDlg::ListenToPings()
+{
+    m_Session.SetDebugTextQuery([this] { return m_Switches.DebugButtons() == 1; });
+    m_PingListeners.push_back(std::make_unique<ParameterPingView>(*this));
+    m_PingListeners.push_back(std::make_unique<GpsPingView>(*this));
+    m_PingListeners.push_back(std::make_unique<PlayedPingNotes>(*this));
+    m_PingListeners.push_back(std::make_unique<NmeaAndAlarmWatch>(*this));
+    for (const std::unique_ptr<PingListener>& listener : m_PingListeners)
+        m_Session.Listeners().Add(*listener);
+    m_Session.Listeners().Add(LiveView());
+    m_PingListeners.push_back(std::make_unique<EchogramPingView>(*this));
+    m_Session.Listeners().Add(*m_PingListeners.back());
 }
 
 CVessaDlg::~CVessaDlg()
@@ -46,7 +64,7 @@ CVessaDlg::~CVessaDlg()
     delete m_PortMonitor;
     m_PortMonitor = nullptr;
     // A watch thread must not post to a window that is gone.
-    m_Link.Release(this);
+    m_Session.Link().Release(this);
     // Files still open are closed by their owners, without writing more.
 }
 
@@ -57,7 +75,7 @@ void CVessaDlg::SetDialogs(std::unique_ptr<OperatorDialogs> dialogs)
 
 bool CVessaDlg::OnInitDialog()
 {
-    m_Intake.SetLastPing(0);
+    m_Session.Intake().SetLastPing(0);
     StartUp();
     m_Echogram.SetFonts(DisplayStatusFont(), DisplayLabelFont());
     InstallPlaybackKeys();
@@ -66,19 +84,19 @@ bool CVessaDlg::OnInitDialog()
 
 void CVessaDlg::StartUp()
 {
-    m_Intake.SetBytesIn(0);
-    m_Playback.SetPlayFileLength(0);
-    m_Generator.ClearDetection();
-    m_Connection.ClearQuitRequest();
-    m_Connection.SetConnected(0);
-    m_Log.SetActive(false);
-    m_Commands.Reset();
+    m_Session.Intake().SetBytesIn(0);
+    m_Session.Playback().SetPlayFileLength(0);
+    m_Session.Generator().ClearDetection();
+    m_Session.Connection().ClearQuitRequest();
+    m_Session.Connection().SetConnected(0);
+    m_Session.Log().SetActive(false);
+    m_Session.Commands().Reset();
     m_Echogram.Reset();
     ResetPlaybackState();
     m_Switches.SetDebugButtons(0);
-    m_Generator.SetMode(0);
+    m_Session.Generator().SetMode(0);
 
-    m_Intake.Params() = {};
+    m_Session.Intake().Params() = {};
 
     BuildPortLists();
     if (List(Id::DevicePort)->count() > 0)
@@ -110,9 +128,9 @@ void CVessaDlg::StartUp()
 
     PumpingDelay(2000);
 
-    m_Log.SetDataFolder(home);
+    m_Session.Log().SetDataFolder(home);
 
-    m_Pings.ClearAllRows();
+    m_Session.Pings().ClearAllRows();
 
     ApplyDataOutputKeywords();
     LoadSettings();
@@ -123,9 +141,9 @@ void CVessaDlg::StartUp()
 void CVessaDlg::OnExit()
 {
     m_Dialogs->SetBusyCursor(true);
-    m_Connection.AddQuitRequest();
+    m_Session.Connection().AddQuitRequest();
     ConsoleAppend("Close serial port.\r\n");
-    m_Link.CloseBoth();
+    m_Session.Link().CloseBoth();
     ConsoleAppend("Exit!\r\n");
     m_Dialogs->SetBusyCursor(false);
     done(2);
@@ -134,15 +152,15 @@ void CVessaDlg::OnExit()
 bool CVessaDlg::ExitConfirmed(bool defaultYes)
 {
     // An exit already under way is not asked about again.
-    if (m_Connection.Leaving())
+    if (m_Session.Connection().Leaving())
         return true;
     ExitSituation situation;
-    situation.recording = m_Log.IsOpen() && m_Log.IsActive();
-    situation.logName = std::filesystem::path(m_Log.LogPath()).filename().string();
-    situation.connected = m_Connection.Live();
-    situation.portName = m_Link.Device().PortName();
-    situation.playing = m_Playback.Running();
-    situation.playName = std::filesystem::path(m_Playback.InputPath()).filename().string();
+    situation.recording = m_Session.Log().IsOpen() && m_Session.Log().IsActive();
+    situation.logName = std::filesystem::path(m_Session.Log().LogPath()).filename().string();
+    situation.connected = m_Session.Connection().Live();
+    situation.portName = m_Session.Link().Device().PortName();
+    situation.playing = m_Session.Playback().Running();
+    situation.playName = std::filesystem::path(m_Session.Playback().InputPath()).filename().string();
     const std::string question = ExitQuestionText(situation);
     return question.empty() || m_Dialogs->AskYesNoWithDefault("Exit", question, defaultYes);
 }
@@ -167,7 +185,7 @@ void CVessaDlg::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    m_Connection.AddQuitRequest();
+    m_Session.Connection().AddQuitRequest();
     // The default close handling runs the cancel action, that is OnExit.
     QDialog::closeEvent(e);
 }
@@ -218,7 +236,7 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     entry("&NMEA output...", [this] { ShowNmeaOutputDialog(); });
     entry("&Depth alarm...", [this] { ShowDepthAlarmDialog(); });
     QAction* figure =
-        entry("Depth &figure", [this] { m_Options.ToggleDepthFigure(m_Intake.LastPing() != 0); });
+        entry("Depth &figure", [this] { m_Options.ToggleDepthFigure(m_Session.Intake().LastPing() != 0); });
     figure->setCheckable(true);
     figure->setChecked(m_Echogram.DepthFigureShown());
     QAction* night = entry("Ni&ght", [this] { m_Options.ToggleNight(); });
@@ -240,7 +258,7 @@ void CVessaDlg::contextMenuEvent(QContextMenuEvent* e)
     QAction* browser = entry("Live view in browser...", [this] { LiveView().Toggle(); });
     browser->setCheckable(true);
     browser->setChecked(LiveView().Running());
-    if (m_Playback.Running()) {
+    if (m_Session.Playback().Running()) {
         // The playback loop runs below this handler: a menu with a loop of
         // its own would hold it until the menu closes. Shown without one,
         // the pings go on while the operator chooses.
@@ -274,7 +292,7 @@ PortMonitor& CVessaDlg::Ports()
 LinkState CVessaDlg::PortLinkState() const
 {
     const bool captionDisconnect = ControlText(Id::Connect).size() > 7;
-    if (!Button(Id::Connect)->isEnabled() || (captionDisconnect && m_Connection.Connected() == 0))
+    if (!Button(Id::Connect)->isEnabled() || (captionDisconnect && m_Session.Connection().Connected() == 0))
         return LinkState::SequenceRunning;
-    return captionDisconnect && m_Connection.Connected() != 0 ? LinkState::Connected : LinkState::Disconnected;
+    return captionDisconnect && m_Session.Connection().Connected() != 0 ? LinkState::Connected : LinkState::Disconnected;
 }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/CommandSender.h"
 #include "device/DeviceCommands.h"
@@ -27,7 +28,6 @@
 #include "intake/DeviceParams.h"
 #include "intake/GpsIntake.h"
 #include "intake/PingProcessor.h"
-#include "app/WindowPingEvents.h"
 #include "app/DisplayOptions.h"
 #include "display/EchogramView.h"
 #include "display/LookBack.h"
@@ -48,6 +48,8 @@
 #include "ui/KeywordSwitches.h"
 #include "ui/ProgressCounter.h"
 #include "serial/SerialLink.h"
+#include "session/Session.h"
+#include "platform/OperatorReport.h"
 
 class QComboBox;
 class QPushButton;
@@ -76,7 +78,7 @@ class CVessaDlg : public QDialog,
                   public CommandLineHost,
                   public ChannelOwner,
                   public PortMonitorHost,
-                  public DataLogReports {
+                  public OperatorReport {
     Q_OBJECT
 public:
     explicit CVessaDlg(QWidget* parent = nullptr);
@@ -155,12 +157,12 @@ public:
     void OnConnect();
     // Connected or not, the connect sequence under way, the GPS channel's
     // port, the operator leaving.
-    ConnectionState& Connection() { return m_Connection; }
-    const ConnectionState& Connection() const { return m_Connection; }
+    ConnectionState& Connection() { return m_Session.Connection(); }
+    const ConnectionState& Connection() const { return m_Session.Connection(); }
     // The echogram store the intake writes and the display reads.
-    PingStore& Pings() { return m_Pings; }
+    PingStore& Pings() { return m_Session.Pings(); }
     // The instrument and GPS channels of this window.
-    SerialLink& Link() { return m_Link; }
+    SerialLink& Link() { return m_Session.Link(); }
     // Where the channels report: this window, its dialogs and its console.
     QObject* ChannelEventTarget() override { return this; }
     // A message box; the input overflow's only once per connection, and as a
@@ -177,7 +179,7 @@ public:
     // Connect button (busy while a press runs; "Disconnect" before the
     // connect has finished is a connect still applying).
     LinkState PortLinkState() const override;
-    bool ChannelHoldsDevice(const std::string& path) const override { return m_Link.Holds(path); }
+    bool ChannelHoldsDevice(const std::string& path) const override { return m_Session.Link().Holds(path); }
     void PortConsoleLine(const std::string& line) override { ConsoleAppend(line); }
 
     // ---- device/: command console, parameter apply, device parameters ------
@@ -191,39 +193,28 @@ public:
     void ApplyParameters();
     void ShowDeviceParams();
     // Command echo, send-all and re-read requests, the captured reply.
-    DeviceCommands& Commands() { return m_Commands; }
+    DeviceCommands& Commands() { return m_Session.Commands(); }
 
     // ---- intake/: receive dispatch, ping stream, GPS, readout, generator ---
     // True while lines come from the instrument (connected, or the connect
     // sequence under way) rather than from a played file.
-    bool LiveIntake() const { return m_Connection.Live(); }
+    bool LiveIntake() const { return m_Session.LiveIntake(); }
     void OnDataArrived(int portId);
     void AssembleDeviceLines();
-    // A gap of `bytes` in the instrument's stream: the ping under way is
-    // abandoned and the line after the gap is dropped, with a "#DataGap"
-    // record in the data log in its place.
-    // `lineCut`: the lost bytes did not end with a LF, so the next line lost
-    // its start.
-    void NoteDeviceGap(int64_t bytes, bool lineCut);
-    void AbandonPing();
-    void WriteGapRecord();
-    // With each assembled line: true when it is the fragment after a gap,
-    // which is dropped (and the gap recorded).
-    bool DropLineAfterGap();
     // The line buffer, the echosounder stream's state and the gap under way.
-    DeviceIntake& Intake() { return m_Intake; }
-    const DeviceIntake& Intake() const { return m_Intake; }
-    int TakeGpsBytes();
+    DeviceIntake& Intake() { return m_Session.Intake(); }
+    const DeviceIntake& Intake() const { return m_Session.Intake(); }
+    int TakeGpsBytes() { return m_Session.TakeGpsBytes(); }
     // The GPS sentences: their line assembly and the GPS panel's lines.
-    GpsIntake& GpsStream() { return m_GpsIntake; }
+    GpsIntake& GpsStream() { return m_Session.Gps(); }
     // The waiting line through the ping processor.
-    void ProcessLine() { m_Processor.ProcessLine(); }
+    void ProcessLine() { m_Session.ProcessLine(); }
     void ShowGpsLine(const char* line);
     void ClearGpsPanel();
     void ShowReadoutLabels();
     void UpdateSensorReadout();
     // The hidden signal generator and its last echo detection.
-    TestSignalGenerator& Generator() { return m_Generator; }
+    TestSignalGenerator& Generator() { return m_Session.Generator(); }
 
     // ---- logging/: data log and report log -----------------------------------
     // The data log of the connection, in the folder the Output Data Folder
@@ -232,11 +223,12 @@ public:
     // One console line when the open log's file system is nearly full;
     // logging goes on.
     void WarnIfDataFolderLow();
-    DataLog& Log() { return m_Log; }
+    DataLog& Log() { return m_Session.Log(); }
     // The live view in a browser, made when first asked for.
     LiveViewControl& LiveView();
-    void LogConsoleLine(const std::string& text) override { ConsoleAppend(text); }
-    void LogMessage(const std::string& title, const std::string& text) override
+    // What the session and its parts tell the operator.
+    void ReportLine(const std::string& text) override { ConsoleAppend(text); }
+    void ReportMessage(const std::string& title, const std::string& text) override
     {
         Dialogs().Message(title, text);
     }
@@ -270,8 +262,8 @@ public:
 
     // ---- playback/: data log playback -----------------------------------------
     // The played file and its play/pause/step/stop state and pace.
-    PlaybackState& Playback() { return m_Playback; }
-    const PlaybackState& Playback() const { return m_Playback; }
+    PlaybackState& Playback() { return m_Session.Playback(); }
+    const PlaybackState& Playback() const { return m_Session.Playback(); }
     // The report log a playback writes when asked.
     ReportLog& Report() { return m_Report; }
     void OnSelectInputFile();
@@ -423,6 +415,7 @@ private:
     // Back to live after a minute without input (the lamp's timer asks).
     void ExpireLookBack();
     void ConnectHandlers();
+    void ListenToPings();
 
     // The UDP and TCP outputs; null until the settings or the dialog ask
     // for output.
@@ -455,20 +448,13 @@ private:
     std::unique_ptr<OperatorDialogs> m_Dialogs;
     ProgressCounter m_Progress;
     DebugSwitches m_Switches;
-    SerialLink m_Link;
-    ConnectionState m_Connection;
-    DeviceCommands m_Commands;
-    CommandSender m_Sender{m_Commands, *this, *this};
-    PingStore m_Pings;
-    DeviceIntake m_Intake;
-    TestSignalGenerator m_Generator;
-    WindowPingEvents m_PingEvents{*this};
-    PingProcessor m_Processor{m_Intake, m_Pings, m_Generator, m_PingEvents, *this};
-    DataLog m_Log{*this};
+    // The line path: link, connection, intake, processor, data log, playback.
+    Session m_Session{*this, *this};
+    // The window's listeners of the session's pings, in the order they hear.
+    std::vector<std::unique_ptr<PingListener>> m_PingListeners;
+    CommandSender m_Sender{m_Session.Commands(), *this, *this};
     ReportLog m_Report;
-    GpsIntake m_GpsIntake;
     SensorReadout m_Readout;
-    PlaybackState m_Playback;
     std::unique_ptr<PlaybackSeekBar> m_SeekBar;
     DepthAlarm m_Alarm;
     PingSilence m_Silence;

@@ -12,7 +12,7 @@
 
 void CVessaDlg::WriteCommandByte(unsigned char byte)
 {
-    m_Link.Device().WriteByte(byte);
+    m_Session.Link().Device().WriteByte(byte);
 }
 
 void CVessaDlg::EchoCommand(const std::string& text)
@@ -48,6 +48,6 @@ void CVessaDlg::OnRereadParameters()
 {
     // The ping stream shows the instrument's parameters from its next
     // complete header and enables the button again.
-    m_Commands.SetRereadPending(true);
+    m_Session.Commands().SetRereadPending(true);
     Button(Id::Reread)->setEnabled(false);
 }

@@ -8,26 +8,26 @@
 
 void CVessaDlg::OpenLogAtConnect()
 {
-    if (m_Log.IsOpen())
-        m_Log.Close();
-    if (m_Log.IsActive() || m_Log.IsOpen())
+    if (m_Session.Log().IsOpen())
+        m_Session.Log().Close();
+    if (m_Session.Log().IsActive() || m_Session.Log().IsOpen())
         return;
-    m_Log.ForgetOpenError();
+    m_Session.Log().ForgetOpenError();
 
     // "Do not write data!" and anything too short to be a folder mean no log.
     const std::string folder = ControlText(Id::DataFolder);
     if (folder.size() <= 2 || folder.find('!') != std::string::npos)
         return;
 
-    m_Log.SetDataFolder(folder);
+    m_Session.Log().SetDataFolder(folder);
     ::mkdir(folder.c_str(), 0777);  // one level; a failure shows at the open
-    m_Log.MakeLogName(m_Intake.Params().DeviceID);
+    m_Session.Log().MakeLogName(m_Session.Intake().Params().DeviceID);
     repaint();
-    m_Log.Open();
-    m_Log.SetActive(m_Log.IsOpen());
+    m_Session.Log().Open();
+    m_Session.Log().SetActive(m_Session.Log().IsOpen());
 }
 
 void CVessaDlg::WarnIfDataFolderLow()
 {
-    ConsoleAppend(m_Log.LowDiskWarning());
+    ConsoleAppend(m_Session.Log().LowDiskWarning());
 }

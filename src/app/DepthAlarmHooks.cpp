@@ -120,7 +120,7 @@ void CVessaDlg::CheckDepthAlarm()
 {
     if (!LiveIntake() || !m_Alarm.Limits().Any())
         return;
-    const DeviceParamsRecord& params = m_Intake.Params();
+    const DeviceParamsRecord& params = m_Session.Intake().Params();
     const std::optional<double> altitude =
         IsBottomDetected(params) ? std::optional<double>(params.Altitude_mm / 1000.0)
                                  : std::nullopt;

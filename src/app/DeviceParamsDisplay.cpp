@@ -6,6 +6,6 @@
 
 void CVessaDlg::ShowDeviceParams()
 {
-    for (const auto& [id, text] : DeviceParamsTexts(m_Intake.Params()))
+    for (const auto& [id, text] : DeviceParamsTexts(m_Session.Intake().Params()))
         SetControlText(id, text);
 }

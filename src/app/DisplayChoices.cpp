@@ -29,17 +29,17 @@ void CVessaDlg::RenderEchogram()
 {
     m_Echogram.Apply(DisplayChoices());
     m_Echogram.SetLookBackText(LookBackText());
-    m_Echogram.SetReadings(m_Intake.CompletedParams());
-    m_Echogram.RenderEchogram(m_Pings, ShownEnd(), m_Intake.Params());
+    m_Echogram.SetReadings(m_Session.Intake().CompletedParams());
+    m_Echogram.RenderEchogram(m_Session.Pings(), ShownEnd(), m_Session.Intake().Params());
     RefreshPointerReadout();
 }
 
 void CVessaDlg::PaintDisplay(QPainter& painter)
 {
     m_Echogram.Apply(DisplayChoices());
-    m_Echogram.SetDepthFigure(m_Echogram.DepthFigureShown(), m_Intake.LastPing() != 0 && !SilentSeconds());
-    m_Echogram.SetReadings(m_Intake.CompletedParams());
-    m_Echogram.Compose(painter, m_Intake.Params());
+    m_Echogram.SetDepthFigure(m_Echogram.DepthFigureShown(), m_Session.Intake().LastPing() != 0 && !SilentSeconds());
+    m_Echogram.SetReadings(m_Session.Intake().CompletedParams());
+    m_Echogram.Compose(painter, m_Session.Intake().Params());
 }
 
 void CVessaDlg::RedrawEchogramSoon()
@@ -88,7 +88,7 @@ DisplayOptionsHooks CVessaDlg::OptionsHooks()
     hooks.repaint = [this] { RequestDisplayRepaint(); };
     hooks.redraw = [this] { RedrawEchogram(); };
     hooks.paceChanged = [this](bool everyTwoSeconds) {
-        m_Processor.SetLiveRedrawPace(everyTwoSeconds ? RedrawPace::EveryTwoSeconds : RedrawPace::EachPing);
+        m_Session.Processor().SetLiveRedrawPace(everyTwoSeconds ? RedrawPace::EveryTwoSeconds : RedrawPace::EachPing);
     };
     hooks.nightChanged = [this](bool night) {
         // A default palette hands the window back to the application's colours.

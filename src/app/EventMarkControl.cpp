@@ -50,21 +50,21 @@ void CVessaDlg::NoteGpsPosition(const char* line)
 
 void CVessaDlg::PlaceEventMark()
 {
-    if (m_Intake.LastPing() == 0) {
+    if (m_Session.Intake().LastPing() == 0) {
         ConsoleAppend(">> Event mark: no ping to mark yet.\r\n");
         return;
     }
     // Live with a data log: the marks go into its events file; otherwise
     // they are shown only.
-    const bool stored = LiveIntake() && m_Log.IsOpen();
-    const std::string path = stored ? EventsPathFor(m_Log.LogPath()) : std::string();
+    const bool stored = LiveIntake() && m_Session.Log().IsOpen();
+    const std::string path = stored ? EventsPathFor(m_Session.Log().LogPath()) : std::string();
     if (m_Events.Path() != path)
-        m_Events.Begin(stored ? m_Log.LogPath() : std::string());
+        m_Events.Begin(stored ? m_Session.Log().LogPath() : std::string());
 
-    const int32_t counter = m_Intake.LastPing() - 1;
+    const int32_t counter = m_Session.Intake().LastPing() - 1;
     EventMark mark;
     mark.number = m_Events.NextNumber();
-    mark.ping = m_Pings.InfoOf(PingRow(counter)).number;
+    mark.ping = m_Session.Pings().InfoOf(PingRow(counter)).number;
     // The data log's clock rule: its "#TimeLocal" stamps are standard time.
     const WallClockReading now = ReadWallClock();
     mark.localTime = TimeText(LocalStandardSeconds(now.seconds));
@@ -73,8 +73,8 @@ void CVessaDlg::PlaceEventMark()
         mark.latitude = position->latitude;
         mark.longitude = position->longitude;
     }
-    if (IsBottomDetected(m_Intake.Params()))
-        mark.altitudeM = m_Intake.Params().Altitude_mm / 1000.0;
+    if (IsBottomDetected(m_Session.Intake().Params()))
+        mark.altitudeM = m_Session.Intake().Params().Altitude_mm / 1000.0;
 
     std::string problem;
     const bool written = m_Events.Add(mark, problem);

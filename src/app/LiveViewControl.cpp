@@ -124,9 +124,9 @@ void LiveViewControl::PublishChanges()
     }
 }
 
-void LiveViewControl::PingCompleted()
+void LiveViewControl::PingCompleted(const CompletedPing& completed)
 {
-    if (!Running() || !m_Dlg.LiveIntake() || m_Dlg.Intake().LastPing() == 0)
+    if (!Running() || !completed.live || completed.counter == 0)
         return;
     PublishChanges();
 

@@ -10,14 +10,16 @@
 #include <string>
 #include <utility>
 
+#include "intake/PingListener.h"
+
 class CVessaDlg;
 class EchogramColumnPainter;
 class WebViewServer;
 
-class LiveViewControl {
+class LiveViewControl final : public PingListener {
 public:
     explicit LiveViewControl(CVessaDlg& dlg);
-    ~LiveViewControl();
+    ~LiveViewControl() override;
 
     // Starts the view when the settings file has it enabled.
     void LoadSettings();
@@ -26,7 +28,7 @@ public:
     void Toggle();
     bool Running() const;
     // A live ping is complete (after its alarm check).
-    void PingCompleted();
+    void PingCompleted(const CompletedPing& completed) override;
     WebViewServer* Server() { return m_Server.get(); }
 
 private:

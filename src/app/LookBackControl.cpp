@@ -21,12 +21,12 @@ constexpr int kPingsPerNotch = 10;
 
 int32_t CVessaDlg::ShownEnd() const
 {
-    return m_LookBack.ShownEnd(m_Intake.LastPing());
+    return m_LookBack.ShownEnd(m_Session.Intake().LastPing());
 }
 
 void CVessaDlg::ScrollEchogram(int32_t pings)
 {
-    m_LookBack.Scroll(pings, m_Intake.LastPing(), SteadyMilliseconds());
+    m_LookBack.Scroll(pings, m_Session.Intake().LastPing(), SteadyMilliseconds());
     RedrawEchogram();
 }
 
@@ -48,7 +48,7 @@ std::string CVessaDlg::LookBackText() const
 {
     if (!m_LookBack.Active())
         return {};
-    return "Looking back " + std::to_string(m_LookBack.PingsBack(m_Intake.LastPing())) +
+    return "Looking back " + std::to_string(m_LookBack.PingsBack(m_Session.Intake().LastPing())) +
            " pings (End: back to live)";
 }
 

@@ -43,7 +43,7 @@ void CVessaDlg::ApplyNmeaOutSettings(const NmeaOutSettings& settings)
 void CVessaDlg::SendPingNmea()
 {
     if (SendingNow(*this))
-        m_NmeaOut->Send(PingSentences(m_Intake.Params(), m_NmeaOut->Settings().talker));
+        m_NmeaOut->Send(PingSentences(m_Session.Intake().Params(), m_NmeaOut->Settings().talker));
 }
 
 void CVessaDlg::ForwardGpsNmea(const char* line)

@@ -19,7 +19,7 @@ void CVessaDlg::ApplyParameters()
     for (int row = 0; row < static_cast<int>(kApplyListIds.size()); ++row) {
         const std::string text = ControlText(kApplyListIds[row]);
         const std::optional<std::string> command =
-            ApplyRow(row, text, m_Intake.Params(), m_Commands.SendAllParams());
+            ApplyRow(row, text, m_Session.Intake().Params(), m_Session.Commands().SendAllParams());
         if (command) {
             m_Sender.SendFormatted(*command);
             PumpingDelay(200);
@@ -27,7 +27,7 @@ void CVessaDlg::ApplyParameters()
         if (command || row == kOutputModeRow)
             ProgressStep();
     }
-    ApplyAltimeterGeometry(m_Intake.Params());
+    ApplyAltimeterGeometry(m_Session.Intake().Params());
     PumpingDelay(300);
 
     m_Sender.SendSilently(kResumeSequence);
@@ -35,5 +35,5 @@ void CVessaDlg::ApplyParameters()
     if (m_Progress.HasRange())
         SetProgressFull();
     ConsoleAppend("\r\n");
-    m_Commands.SetSendAllParams(false);
+    m_Session.Commands().SetSendAllParams(false);
 }

@@ -29,7 +29,7 @@ void CVessaDlg::SetProgressRange(int32_t max)
 
 void CVessaDlg::ProgressStep()
 {
-    if (m_Progress.Step(m_Connection.Connected() == 1))
+    if (m_Progress.Step(m_Session.Connection().Connected() == 1))
         ProgressBar().ShowValue(m_Progress.Pos());
 }
 
@@ -59,8 +59,8 @@ void CVessaDlg::ApplyDataOutputKeywords()
         ConsoleAppend(text);
     }
     if (switches.advanceTestSignal) {
-        m_Generator.StepMode();
-        std::snprintf(text, sizeof text, "FlagGenerateTestSignal: %d \r\n", m_Generator.Mode());
+        m_Session.Generator().StepMode();
+        std::snprintf(text, sizeof text, "FlagGenerateTestSignal: %d \r\n", m_Session.Generator().Mode());
         ConsoleAppend(text);
     }
     for (int id : kDebugControlIds)

@@ -44,7 +44,7 @@ void CVessaDlg::NotePingArrived()
         return;
     const int64_t now = SteadyMilliseconds();
     const std::optional<int64_t> was = m_Silence.SilentSeconds(now);
-    if (!m_Silence.OnPing(now, m_Intake.Params().Interval_s))
+    if (!m_Silence.OnPing(now, m_Session.Intake().Params().Interval_s))
         return;
     if (was)
         ConsoleAppend(">> Data from the instrument again after " + std::to_string(*was) + " s.\r\n");

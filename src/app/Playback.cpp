@@ -59,14 +59,14 @@ int64_t CVessaDlg::SeekPlayFile(std::FILE* file, int64_t target, int64_t length,
     // The ping under way is left unfinished, as after a gap in the stream,
     // and the pings start again at the next ping start. The file's start is
     // a clean start, as when the playback began.
-    AbandonPing();
-    m_Intake.RestartLine();
+    m_Session.AbandonPing();
+    m_Session.Intake().RestartLine();
     // From the byte before the target: when that is the end of a line the
     // target starts one, otherwise the line's rest is passed over.
     skipLineRest = target > 0 && ::fseeko(file, static_cast<off_t>(target - 1), SEEK_SET) == 0;
     if (!skipLineRest) {
         target = 0;
-        m_Intake.Gap().Resume() = {};
+        m_Session.Intake().Gap().Resume() = {};
         std::rewind(file);
     }
     const std::string where = "byte " + std::to_string(target) + " of " + std::to_string(length);
@@ -78,49 +78,49 @@ int64_t CVessaDlg::SeekPlayFile(std::FILE* file, int64_t target, int64_t length,
 void CVessaDlg::OnSelectInputFile()
 {
     // A second press during a playback ends it; playbacks never nest.
-    if (m_Playback.Running()) {
-        m_Playback.Stop();
+    if (m_Session.Playback().Running()) {
+        m_Session.Playback().Stop();
         return;
     }
     // The live line assembly fills the same line buffer as the playback; a
     // connect sequence under way counts as connected.
     if (LiveIntake()) {
-        m_Playback.DropReplay();
+        m_Session.Playback().DropReplay();
         m_Dialogs->Message(kMessageTitle, kConnectedRefusal);
         return;
     }
     // A pending REPLAY plays the same file again without the file dialog.
-    if (!m_Playback.ReplayPending() && SelectInputFile() == -1)
+    if (!m_Session.Playback().ReplayPending() && SelectInputFile() == -1)
         return;
 
     EnablePlaybackButtons(*this, true);
     EnableParameterControls(false);
     Control(Id::Connect)->setEnabled(false);
 
-    m_Playback.DropReplay();
+    m_Session.Playback().DropReplay();
     // A STOP pressed while nothing played (the buttons are usable after
     // "Test") must not end this playback at its first check.
-    m_Playback.DropStop();
-    m_Playback.SetRunning(true);
-    const int32_t firstPing = m_Intake.LastPing();
-    m_Pings.NotePlaybackStart(m_Intake.LastPing());
+    m_Session.Playback().DropStop();
+    m_Session.Playback().SetRunning(true);
+    const int32_t firstPing = m_Session.Intake().LastPing();
+    m_Session.Pings().NotePlaybackStart(m_Session.Intake().LastPing());
     const bool played = RunPlayback();
-    m_Playback.SetRunning(false);
+    m_Session.Playback().SetRunning(false);
     UpdateStatusLamp();
     // The end is noted, and the echogram drawn up to the last ping, with the
     // status line as the Sensors panel already shows it: also where nothing
     // was drawn before (a first log shorter than the redraw's stride of five
     // pings would otherwise stay invisible).
     if (played) {
-        if (m_Echogram.HasRendered() || m_Intake.LastPing() != firstPing)
+        if (m_Echogram.HasRendered() || m_Session.Intake().LastPing() != firstPing)
             RedrawEchogram();
-        ConsoleAppendOnOwnLine(">> Playback ended: " + m_Playback.InputPath() + ", " +
-                      std::to_string(static_cast<int64_t>(m_Intake.LastPing()) - firstPing) +
+        ConsoleAppendOnOwnLine(">> Playback ended: " + m_Session.Playback().InputPath() + ", " +
+                      std::to_string(static_cast<int64_t>(m_Session.Intake().LastPing()) - firstPing) +
                       " pings shown\r\n");
     }
     // A REPLAY that the loop did not take any more (a STOP or quit came
     // after it) must not turn the next file choice into a replay.
-    m_Playback.DropReplay();
+    m_Session.Playback().DropReplay();
 
     EnablePlaybackButtons(*this, false);
     EnableParameterControls(true);
@@ -131,17 +131,17 @@ void CVessaDlg::OnSelectInputFile()
 int CVessaDlg::SelectInputFile()
 {
     const std::optional<std::string> chosen =
-        m_Dialogs->OpenFileName("Select input data file", QtFileFilter(kDataLogFilter), m_Log.DataFolder());
+        m_Dialogs->OpenFileName("Select input data file", QtFileFilter(kDataLogFilter), m_Session.Log().DataFolder());
     if (!chosen || chosen->empty()) {
-        m_Playback.SetInputPath({});
+        m_Session.Playback().SetInputPath({});
         return -1;
     }
-    m_Playback.SetInputPath(*chosen);
+    m_Session.Playback().SetInputPath(*chosen);
 
     PumpingDelay(1000);
 
     ConsoleAppend("\r\n  Check input data log file: ");
-    ConsoleAppend(m_Playback.InputPath());
+    ConsoleAppend(m_Session.Playback().InputPath());
     ConsoleAppend("\r\n\r\n");
 
     // The connection may have been made during the wait above.
@@ -149,9 +149,9 @@ int CVessaDlg::SelectInputFile()
         m_Dialogs->Message(kMessageTitle, kConnectedRefusal);
         return -1;
     }
-    m_Playback.ClearPause();
-    m_Playback.DropReplay();
-    m_Playback.SetRunning(false);
+    m_Session.Playback().ClearPause();
+    m_Session.Playback().DropReplay();
+    m_Session.Playback().SetRunning(false);
 
     m_Report.SetWanted(static_cast<QCheckBox*>(Control(Id::CreateLogFile))->isChecked());
     m_Report.Close();
@@ -159,7 +159,7 @@ int CVessaDlg::SelectInputFile()
         const std::time_t now = std::time(nullptr);
         std::tm local {};
         localtime_r(&now, &local);
-        if (!m_Report.Open(ReportPathFor(m_Playback.InputPath(), local)))
+        if (!m_Report.Open(ReportPathFor(m_Session.Playback().InputPath(), local)))
             m_Dialogs->Message(kMessageTitle,
                                "Open output data report log file Error #3\n" + m_Report.Path());
     }
@@ -170,23 +170,23 @@ bool CVessaDlg::RunPlayback()
 {
     // Playback never records: an open data log is closed, the one way a data
     // log is closed.
-    m_Log.Close();
-    m_Intake.Params().Pitch_deg = 0.0f;
-    m_Intake.Params().Roll_deg = 0.0f;
-    m_Intake.Params().VertRotationPos_deg = 0.0f;
+    m_Session.Log().Close();
+    m_Session.Intake().Params().Pitch_deg = 0.0f;
+    m_Session.Intake().Params().Roll_deg = 0.0f;
+    m_Session.Intake().Params().VertRotationPos_deg = 0.0f;
 
-    FileHandle& playFile = m_Playback.PlayFile();
+    FileHandle& playFile = m_Session.Playback().PlayFile();
     playFile.reset();
-    const PlaybackInput input = OpenPlaybackInput(m_Playback.InputPath());
+    const PlaybackInput input = OpenPlaybackInput(m_Session.Playback().InputPath());
     if (!input.file) {
         m_Dialogs->Message(kMessageTitle,
-                           "Open input data log file Error #3\n" + m_Playback.InputPath());
+                           "Open input data log file Error #3\n" + m_Session.Playback().InputPath());
         m_Report.Close();
         return false;
     }
     playFile.reset(input.file);
-    ConsoleAppend(">> Playback started: " + m_Playback.InputPath() + "\r\n");
-    LoadPlayedEventMarks(m_Playback.InputPath());
+    ConsoleAppend(">> Playback started: " + m_Session.Playback().InputPath() + "\r\n");
+    LoadPlayedEventMarks(m_Session.Playback().InputPath());
     {
         // The played file is closed whichever way the loop is left.
         const struct PlayFileCloser {
@@ -198,38 +198,38 @@ bool CVessaDlg::RunPlayback()
         int64_t taken = 0;  // bytes handled since the start (or restart) of the file
         // After a seek into the middle of a line, its rest is passed over.
         bool skipLineRest = false;
-        m_Playback.SetPlayFileLength(length);
-        m_Playback.SetPlayedBytes(0);
-        m_Intake.SetBytesIn(0);
-        m_Intake.RestartLine();
-        m_Intake.Gap().Resume() = {};
+        m_Session.Playback().SetPlayFileLength(length);
+        m_Session.Playback().SetPlayedBytes(0);
+        m_Session.Intake().SetBytesIn(0);
+        m_Session.Intake().RestartLine();
+        m_Session.Intake().Gap().Resume() = {};
         m_SeekBar->Show(true);
         std::vector<char> chunk(kChunkBytes);
 
         for (;;) {
-            if (m_Connection.Leaving())
+            if (m_Session.Connection().Leaving())
                 break;
-            if (m_Playback.TakeStop())
+            if (m_Session.Playback().TakeStop())
                 break;
             // REPLAY restarts the file after the chunk in progress, also when
             // that chunk was the file's last.
-            if (m_Playback.TakeReplay()) {
+            if (m_Session.Playback().TakeReplay()) {
                 std::rewind(playFile.get());
                 length = CurrentLength(playFile.get());
                 taken = 0;
                 skipLineRest = false;
-                m_Playback.SetPlayFileLength(length);
-                m_Intake.SetBytesIn(0);
-                m_Intake.RestartLine();
+                m_Session.Playback().SetPlayFileLength(length);
+                m_Session.Intake().SetBytesIn(0);
+                m_Session.Intake().RestartLine();
                 continue;
             }
-            if (const std::optional<int64_t> at = m_Playback.TakeSeek()) {
+            if (const std::optional<int64_t> at = m_Session.Playback().TakeSeek()) {
                 length = CurrentLength(playFile.get());
-                m_Playback.SetPlayFileLength(length);
+                m_Session.Playback().SetPlayFileLength(length);
                 const int64_t target = std::min(*at, length);
                 taken = SeekPlayFile(playFile.get(), target, length, skipLineRest);
-                m_Intake.SetBytesIn(Clamped32(taken));
-                m_Playback.SetPlayedBytes(taken);
+                m_Session.Intake().SetBytesIn(Clamped32(taken));
+                m_Session.Playback().SetPlayedBytes(taken);
                 continue;
             }
             if (taken >= length)
@@ -246,29 +246,29 @@ bool CVessaDlg::RunPlayback()
             for (size_t i = 0; i < got; ++i) {
                 const char ch = chunk[i];
                 if (!skipLineRest)
-                    m_Intake.StoreByte(ch);
+                    m_Session.Intake().StoreByte(ch);
                 ++taken;
-                m_Intake.SetBytesIn(Clamped32(taken));
-                if (m_Playback.StopPending() || m_Playback.SeekPending() || m_Connection.Leaving())
+                m_Session.Intake().SetBytesIn(Clamped32(taken));
+                if (m_Session.Playback().StopPending() || m_Session.Playback().SeekPending() || m_Session.Connection().Leaving())
                     break;
                 // Pause point: let the window work, and hold here while paused.
                 if (taken % kPausePointBytes == 0) {
-                    m_Playback.SetPlayedBytes(taken);
+                    m_Session.Playback().SetPlayedBytes(taken);
                     do {
                         PumpingDelay(10);
-                    } while (m_Playback.Paused() && !m_Connection.Leaving() &&
-                             !m_Playback.StopPending() && !m_Playback.SeekPending());
+                    } while (m_Session.Playback().Paused() && !m_Session.Connection().Leaving() &&
+                             !m_Session.Playback().StopPending() && !m_Session.Playback().SeekPending());
                 }
                 if (skipLineRest) {
                     skipLineRest = ch != '\n';
-                } else if (m_Intake.FinishByte(ch)) {
+                } else if (m_Session.Intake().FinishByte(ch)) {
                     ProcessLine();
-                    m_Intake.RestartLine();
+                    m_Session.Intake().RestartLine();
                 }
                 if (taken >= length)
                     break;
             }
-            m_Playback.SetPlayedBytes(taken);
+            m_Session.Playback().SetPlayedBytes(taken);
         }
         m_SeekBar->Show(false);
         EnablePlaybackButtons(*this, false);

@@ -8,37 +8,37 @@
 
 void CVessaDlg::ResetPlaybackState()
 {
-    m_Playback.Reset();
+    m_Session.Playback().Reset();
     for (int id : kPlaybackButtonIds)
         Control(id)->setEnabled(false);
 }
 
 void CVessaDlg::OnPlay()
 {
-    m_Playback.Play();
+    m_Session.Playback().Play();
 }
 
 void CVessaDlg::OnPause()
 {
-    m_Playback.Pause();
+    m_Session.Playback().Pause();
 }
 
 void CVessaDlg::OnStop()
 {
-    m_Playback.Stop();
+    m_Session.Playback().Stop();
 }
 
 void CVessaDlg::OnStep()
 {
-    m_Playback.Step();
+    m_Session.Playback().Step();
 }
 
 void CVessaDlg::OnReplay()
 {
-    m_Playback.Replay();
+    m_Session.Playback().Replay();
     ClearGpsPanel();
     // A running playback starts the file again after its current chunk.
-    if (m_Playback.Running())
+    if (m_Session.Playback().Running())
         return;
 
     // Give a playback that is just ending time to finish.
@@ -46,7 +46,7 @@ void CVessaDlg::OnReplay()
     Control(Id::Replay)->setEnabled(false);
     for (int i = 0; i < 10; ++i) {
         PumpingDelay(1000);
-        if (!m_Playback.Running())
+        if (!m_Session.Playback().Running())
             break;
     }
     Control(Id::Replay)->setEnabled(true);
@@ -54,6 +54,6 @@ void CVessaDlg::OnReplay()
 
     // The request may have been taken meanwhile by a playback started from
     // the file button; only a request still pending plays the file again.
-    if (!m_Playback.Running() && m_Playback.ReplayPending())
+    if (!m_Session.Playback().Running() && m_Session.Playback().ReplayPending())
         OnSelectInputFile();
 }

@@ -52,10 +52,10 @@ void CVessaDlg::InstallPlaybackKeys()
 
 bool CVessaDlg::HandlePlaybackKey(int key)
 {
-    if (!m_Playback.Running())
+    if (!m_Session.Playback().Running())
         return false;
     if (key == Qt::Key_Space) {
-        if (m_Playback.Paused() || m_Playback.Stepping())
+        if (m_Session.Playback().Paused() || m_Session.Playback().Stepping())
             OnPlay();
         else
             OnPause();
@@ -66,12 +66,12 @@ bool CVessaDlg::HandlePlaybackKey(int key)
         return true;
     }
     if (key == Qt::Key_Home) {
-        m_Playback.Seek(0);
+        m_Session.Playback().Seek(0);
         return true;
     }
     if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
-        const int64_t step = m_Playback.PlayLength() * kSeekStepPercent / 100;
-        m_Playback.SeekBy(key == Qt::Key_PageDown ? step : -step);
+        const int64_t step = m_Session.Playback().PlayLength() * kSeekStepPercent / 100;
+        m_Session.Playback().SeekBy(key == Qt::Key_PageDown ? step : -step);
         return true;
     }
     return false;
@@ -85,15 +85,15 @@ void CVessaDlg::AddPlaybackSpeedMenu(QMenu& menu)
         QAction* action = speeds->addAction(PlaybackSpeedName(speed));
         group->addAction(action);
         action->setCheckable(true);
-        action->setChecked(m_Playback.Speed() == speed);
-        connect(action, &QAction::triggered, this, [this, speed] { m_Playback.SetSpeed(speed); });
+        action->setChecked(m_Session.Playback().Speed() == speed);
+        connect(action, &QAction::triggered, this, [this, speed] { m_Session.Playback().SetSpeed(speed); });
     }
 }
 
 void CVessaDlg::AddPlaybackPositionMenu(QMenu& menu)
 {
     QMenu* jumps = menu.addMenu("Playback &position");
-    jumps->setEnabled(m_Playback.Running());
+    jumps->setEnabled(m_Session.Playback().Running());
     const std::pair<const char*, int> entries[] = {
         {"&Start\tHome", Qt::Key_Home},
         {"&Back 5 %\tPage Up", Qt::Key_PageUp},

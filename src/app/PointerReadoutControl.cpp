@@ -58,7 +58,7 @@ void CVessaDlg::RefreshPointerReadout()
 void CVessaDlg::ShowPointerReadout(const QPoint& at)
 {
     const std::optional<PointerReadout> readout =
-        m_Echogram.ReadoutAt(at.x(), at.y(), m_Pings, ShownEnd(), m_Intake.Params());
+        m_Echogram.ReadoutAt(at.x(), at.y(), m_Session.Pings(), ShownEnd(), m_Session.Intake().Params());
     if (!readout) {
         m_PointerBox->hide();
         return;

@@ -125,7 +125,7 @@ int CVessaDlg::SaveEchogramImage()
     char name[64];
     std::strftime(name, sizeof name, "echogram_%Y%m%d_%H%M%S.png", &local);
     std::optional<std::string> path =
-        m_Dialogs->SaveFileName("Save echogram image", "PNG image (*.png);;All (*)", m_Log.DataFolder() + name);
+        m_Dialogs->SaveFileName("Save echogram image", "PNG image (*.png);;All (*)", m_Session.Log().DataFolder() + name);
     if (!path || path->empty())
         return -1;
     if (!EndsWithPng(*path))
@@ -144,12 +144,12 @@ int CVessaDlg::SaveEchogramImage()
 
 int CVessaDlg::ExportDataLogFile()
 {
-    if (m_Playback.Running()) {
+    if (m_Session.Playback().Running()) {
         m_Dialogs->Message(kTitle, "A data log file is playing.\nStop the playback before exporting.");
         return -1;
     }
     const std::optional<std::string> chosen =
-        m_Dialogs->OpenFileName("Export data log", QtFileFilter(kDataLogFilter), m_Log.DataFolder());
+        m_Dialogs->OpenFileName("Export data log", QtFileFilter(kDataLogFilter), m_Session.Log().DataFolder());
     if (!chosen || chosen->empty())
         return -1;
     const std::string& input = *chosen;
@@ -176,12 +176,12 @@ int CVessaDlg::ExportDataLogFile()
 
 int CVessaDlg::ExportDepthMap()
 {
-    if (m_Playback.Running()) {
+    if (m_Session.Playback().Running()) {
         m_Dialogs->Message(kTitle, "A data log file is playing.\nStop the playback before exporting.");
         return -1;
     }
     const std::vector<std::string> logs = m_Dialogs->OpenFileNames(
-        "Export depth map: the survey's data logs", QtFileFilter(kDataLogFilter), m_Log.DataFolder());
+        "Export depth map: the survey's data logs", QtFileFilter(kDataLogFilter), m_Session.Log().DataFolder());
     if (logs.empty())
         return -1;
 

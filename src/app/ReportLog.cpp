@@ -8,10 +8,10 @@
 
 void CVessaDlg::WriteReportLine()
 {
-    AppendReportLine(FormatReportLine({m_Intake.Params().Ping, m_Intake.Params().TVG_Mode,
-                                               m_Intake.Params().TVG_Slope, m_Intake.Params().TVG_Gain,
-                                               m_Intake.Params().Altitude_mm,
-                                               m_Intake.Params().EchoMaxAmplitude}));
+    AppendReportLine(FormatReportLine({m_Session.Intake().Params().Ping, m_Session.Intake().Params().TVG_Mode,
+                                               m_Session.Intake().Params().TVG_Slope, m_Session.Intake().Params().TVG_Gain,
+                                               m_Session.Intake().Params().Altitude_mm,
+                                               m_Session.Intake().Params().EchoMaxAmplitude}));
 }
 
 void CVessaDlg::AppendReportLine(const std::string& line)

@@ -15,13 +15,13 @@ void CVessaDlg::ShowReadoutLabels()
 
 void CVessaDlg::UpdateSensorReadout()
 {
-    ReadoutCounters counters{m_Intake.BytesIn(), m_Playback.PlayFileLength(), m_Connection.Connected()};
+    ReadoutCounters counters{m_Session.Intake().BytesIn(), m_Session.Playback().PlayFileLength(), m_Session.Connection().Connected()};
     // Live, the size is the data log's own on the disk (none when it could
     // not be created), not the bytes received.
-    if (counters.connected == 1 && m_Log.IsOpen())
+    if (counters.connected == 1 && m_Session.Log().IsOpen())
         counters.bytesIn = static_cast<int32_t>(
-            std::min<uint64_t>(m_Log.FileBytes().value_or(0), std::numeric_limits<int32_t>::max()));
-    else if (counters.connected == 1 && m_Log.OpenError() != 0)
+            std::min<uint64_t>(m_Session.Log().FileBytes().value_or(0), std::numeric_limits<int32_t>::max()));
+    else if (counters.connected == 1 && m_Session.Log().OpenError() != 0)
         counters.bytesIn = -1;
-    SetControlText(Id::SensorsPanel, m_Readout.Update(m_Intake.Params(), counters));
+    SetControlText(Id::SensorsPanel, m_Readout.Update(m_Session.Intake().Params(), counters));
 }

@@ -76,7 +76,7 @@ void CVessaDlg::LoadSettings()
     }
     ReportUnusablePortMap(store);
     LoadAlarmSettings(store);
-    for (const std::string& bad : m_Options.Load(store, m_Intake.LastPing() != 0))
+    for (const std::string& bad : m_Options.Load(store, m_Session.Intake().LastPing() != 0))
         ConsoleAppend(">> Settings: " + TerminalText(bad) +
                       " is not true or false; using false.\r\n");
     m_Layout->Restore(store);

@@ -32,7 +32,7 @@ void CVessaDlg::CreateStatusLamp()
     m_Lamp->setFont(font);
     m_Lamp->setStyleSheet(QStringLiteral("color: #c00000"));
     m_Lamp->hide();
-    m_SeekBar = std::make_unique<PlaybackSeekBar>(*this, m_Playback);
+    m_SeekBar = std::make_unique<PlaybackSeekBar>(*this, m_Session.Playback());
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] {
         CheckSilence();
@@ -47,28 +47,28 @@ void CVessaDlg::UpdateStatusLamp()
 {
     LampState state;
     LampRecording recording;
-    state.logging = m_Log.IsOpen();
+    state.logging = m_Session.Log().IsOpen();
     if (state.logging) {
-        state.logName = std::filesystem::path(m_Log.LogPath()).filename().string();
-        state.logBytes = m_Log.FileBytes().value_or(0);
-        if (m_Log.WriteError() != 0)
-            recording.logProblem = std::strerror(m_Log.WriteError());
+        state.logName = std::filesystem::path(m_Session.Log().LogPath()).filename().string();
+        state.logBytes = m_Session.Log().FileBytes().value_or(0);
+        if (m_Session.Log().WriteError() != 0)
+            recording.logProblem = std::strerror(m_Session.Log().WriteError());
     }
-    recording.live = m_Connection.Connected() == 1;
+    recording.live = m_Session.Connection().Connected() == 1;
     if (recording.live && !state.logging) {
         const std::string folder = ControlText(Id::DataFolder);
-        if (m_Log.OpenError() != 0)
+        if (m_Session.Log().OpenError() != 0)
             recording.noLogReason = std::string("can't create the data log: ") +
-                                std::strerror(m_Log.OpenError());
+                                std::strerror(m_Session.Log().OpenError());
         else if (folder.find('!') != std::string::npos)
             recording.noLogReason = folder;
         else
             recording.noLogReason = "no data folder";
     }
-    state.playing = m_Playback.Running();
-    state.paused = m_Playback.Paused();
-    state.stepping = m_Playback.Stepping();
-    state.speed = PlaybackSpeedShort(m_Playback.Speed());
+    state.playing = m_Session.Playback().Running();
+    state.paused = m_Session.Playback().Paused();
+    state.stepping = m_Session.Playback().Stepping();
+    state.speed = PlaybackSpeedShort(m_Session.Playback().Speed());
     // The name is the file system's bytes; the rest of the text is ASCII.
     std::string lamp = StatusLampText(state, recording);
     // A log open on a silent instrument records nothing new: said beside it.

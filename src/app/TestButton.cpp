@@ -12,12 +12,12 @@ void CVessaDlg::OnTest()
     EnableParameterControls(true);
     EnablePlaybackButtons(*this, true);
 
-    FillDemonstrationPattern(m_Pings.Rows(), kPingHistoryRows);
-    m_Pings.MarkAllWritten();
-    m_Generator.WriteSyntheticRow(m_Pings, m_Intake.LastPing());
-    WriteDemonstrationMarker(m_Pings.Rows()[PingRow(m_Intake.LastPing())], m_Intake.LastPing());
-    m_Pings.ResetRowScales();
-    m_Intake.CountPing();
+    FillDemonstrationPattern(m_Session.Pings().Rows(), kPingHistoryRows);
+    m_Session.Pings().MarkAllWritten();
+    m_Session.Generator().WriteSyntheticRow(m_Session.Pings(), m_Session.Intake().LastPing());
+    WriteDemonstrationMarker(m_Session.Pings().Rows()[PingRow(m_Session.Intake().LastPing())], m_Session.Intake().LastPing());
+    m_Session.Pings().ResetRowScales();
+    m_Session.Intake().CountPing();
 
     RenderEchogram();
     RequestMainWindowRepaint(*this);

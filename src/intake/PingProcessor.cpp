@@ -10,13 +10,17 @@
 #include "intake/DebugText.h"
 #include "intake/DeviceIntake.h"
 #include "intake/LineSteps.h"
-#include "intake/PingEvents.h"
+#include "intake/LineSink.h"
+#include "intake/PingListener.h"
+#include "intake/PingRequests.h"
+#include "intake/PlaybackPace.h"
 #include "intake/PingRows.h"
 #include "intake/PingStore.h"
 #include "intake/PingStream.h"
 #include "intake/RecordTime.h"
 #include "intake/RedrawClock.h"
 #include "intake/TestSignalGenerator.h"
+#include "platform/OperatorReport.h"
 #include "platform/Pacer.h"
 #include "platform/SteadyClock.h"
 
@@ -36,9 +40,9 @@ void PingProcessor::SetLiveRedrawPace(RedrawPace pace)
 void PingProcessor::RedrawWhenDue(int64_t& clock)
 {
     if (LiveRedrawDue(m_LivePace, clock))
-        m_Events.Redraw();
+        m_Listener.Redraw();
     else if (m_LivePace == RedrawPace::EachPing)
-        m_Events.RedrawSoon();
+        m_Listener.RedrawSoon();
 }
 
 // In step mode the processor halts after each ping until a step releases it,
@@ -46,14 +50,14 @@ void PingProcessor::RedrawWhenDue(int64_t& clock)
 // zeroed so the next ping redraws at once.
 void PingProcessor::StepWait(int64_t& clock)
 {
-    if (!m_Events.Stepping())
+    if (!m_Pace.Stepping())
         return;
     clock = 0;
     m_Pacer.Wait(10);
-    while (m_Events.Stepping()) {
-        if (m_Events.TakeStep())
+    while (m_Pace.Stepping()) {
+        if (m_Pace.TakeStep())
             break;
-        if (m_Events.StepWaitEnds())
+        if (m_Pace.StepWaitEnds())
             break;
         clock = 0;
         m_Pacer.Wait(10);
@@ -65,7 +69,7 @@ void PingProcessor::StepWait(int64_t& clock)
 int32_t PingProcessor::PlayedPingDelay(int32_t normalMs)
 {
     const std::optional<RecordTime> stamp = ParseRecordTime(m_Intake.Params().TimeLocal);
-    return m_Events.PlayedPingWait(normalMs, stamp ? SecondsOfDay(*stamp) : -1.0);
+    return m_Pace.PlayedPingWait(normalMs, stamp ? SecondsOfDay(*stamp) : -1.0);
 }
 
 // Which ping the current row holds, for the pointer readout: live pings at
@@ -76,8 +80,8 @@ void PingProcessor::NotePingInfo()
     PingStore::PingInfo info;
     info.counter = ping;
     info.number = m_Intake.Params().Ping;
-    if (m_Events.Live())
-        info.secondsOfDay = m_Events.SecondsOfDayNow();
+    if (m_Lines.Live())
+        info.secondsOfDay = m_Lines.SecondsOfDayNow();
     else if (const std::optional<RecordTime> stamp = ParseRecordTime(m_Intake.Params().TimeLocal)) {
         // A ping without a stamp of its own still finds the one before it in
         // the record: the same time as the ping before is no time of its own.
@@ -87,15 +91,24 @@ void PingProcessor::NotePingInfo()
             info.secondsOfDay = seconds;
     }
     m_Pings.SetPingInfo(PingRow(ping), info);
-    m_Events.PingStored(ping, info.number);
+    m_Listener.PingStored(ping, info.number);
+}
+
+void PingProcessor::PublishCompleted()
+{
+    // The kept copy: the next ping's header lines change the live record
+    // while listeners may still read this one.
+    const DeviceParamsRecord* kept = m_Intake.CompletedParams();
+    m_Listener.PingCompleted(CompletedPing{kept ? *kept : m_Intake.Params(), m_Intake.LastPing(),
+                                           m_Lines.Live(), SteadyMilliseconds()});
 }
 
 void PingProcessor::FinishAltimeterPing(int64_t& clock)
 {
-    m_Events.PingCompleted();
+    PublishCompleted();
     RedrawWhenDue(clock);
     // Only played pings are paced; live bytes never wait here.
-    if (!m_Events.Live())
+    if (!m_Lines.Live())
         m_Pacer.Wait(PlayedPingDelay(30));
     StepWait(clock);
 }
@@ -112,7 +125,7 @@ void PingProcessor::FinishAltimeterRow(int64_t& clock)
     NotePingInfo();
     m_Intake.CountPing();
     m_Intake.KeepCompletedParams();
-    m_Events.SensorsUpdated();
+    m_Listener.SensorsUpdated();
     FinishAltimeterPing(clock);
 }
 
@@ -134,8 +147,8 @@ void PingProcessor::SimpleAltimeterPing(std::string_view line)
     p.Altitude_mm = m_Generator.AltimeterAltitude(m_Intake.LastPing(), p.Altitude_mm);
     // Keeps the display current when the instrument sends faster than it is
     // drawn.
-    if (m_Events.Live())
-        m_Events.TrimBacklog();
+    if (m_Lines.Live())
+        m_Lines.TrimBacklog();
     m_Pings.ClearRow(PingRow(m_Intake.LastPing()));
     int32_t* row = m_Pings.Rows()[PingRow(m_Intake.LastPing())];
     p.Range_mm = SanitisedRange(p.Range_mm);
@@ -148,28 +161,28 @@ void PingProcessor::EndOfEchosounderPing()
 {
     if (m_Generator.Mode() != 0)
         m_Generator.EndOfPing(m_Pings, m_Intake);
-    if (m_Events.DebugTextShown()) {
+    if (m_Requests.DebugTextShown()) {
         const PingDebugValues values{m_Intake.SamplesInRow(), m_Generator.AltLoc_mm(),
                                      m_Generator.MaxAmplitude(), m_Intake.LastPing()};
         for (const std::string& piece : PingDebugPieces(m_Intake.Params(), values))
-            m_Events.ConsoleLine(piece);
+            m_Report.ReportLine(piece);
     }
     m_Intake.KeepCompletedParams();
-    m_Events.SensorsUpdated();
+    m_Listener.SensorsUpdated();
     NotePingInfo();
     m_Intake.CountPing();
     m_Intake.PingTaken();
-    m_Events.PingCompleted();
+    PublishCompleted();
 
     // Live: by the live pace; playback: as the playback's pace says; every
     // ping in step mode.
-    const bool live = m_Events.Live();
-    if (m_Events.Stepping())
-        m_Events.Redraw();
+    const bool live = m_Lines.Live();
+    if (m_Pace.Stepping())
+        m_Listener.Redraw();
     else if (live)
         RedrawWhenDue(m_Intake.LastRedrawEcho());
-    else if (m_Events.PlayedRedrawDue(m_Intake.LastPing(), SteadyMilliseconds()))
-        m_Events.Redraw();
+    else if (m_Pace.PlayedRedrawDue(m_Intake.LastPing(), SteadyMilliseconds()))
+        m_Listener.Redraw();
     if (!live)
         m_Pacer.Wait(PlayedPingDelay(50));
     StepWait(m_Intake.LastRedrawEcho());
@@ -184,7 +197,7 @@ void PingProcessor::ShowTvgModeText()
         return;
     char text[32];
     std::snprintf(text, sizeof text, kTexts[mode], mode);
-    m_Events.TvgModeLabel(text);
+    m_Listener.TvgModeLabel(text);
 }
 
 // The marker lines of the echosounder stream move the state by the shared
@@ -193,7 +206,7 @@ void PingProcessor::ShowTvgModeText()
 void PingProcessor::EchosounderMarkers(const EchoMarkers& marks)
 {
     if (marks.device) {
-        m_Events.PingProgressStart();
+        m_Listener.PingProgressStart();
         m_Intake.Gap().Resume().NotePingStartLine();
     }
     // A ping's row starts empty at the ping's own scale, so nothing of the
@@ -207,19 +220,19 @@ void PingProcessor::EchosounderMarkers(const EchoMarkers& marks)
     if (marks.pingEnded)
         m_Pings.SetRowScale(row, EchoRowScale(m_Intake.Params(), m_Intake.LastPingSamples()));
     if (marks.dataStart)
-        m_Events.PingHeaderRead();
+        m_Listener.PingHeaderRead();
     if (marks.dataStartText) {
         char text[48];
         std::snprintf(text, sizeof text, " Device: PelaGrix ID%04u",
                       static_cast<unsigned>(m_Intake.Params().DeviceID));
-        m_Events.DeviceLabel(text);
+        m_Listener.DeviceLabel(text);
         // In playback only every fifth ping (or every ping in step mode)
         // shows its TVG mode.
-        if (!m_Events.Live() && (m_Intake.Params().Ping % 5 == 0 || m_Events.Stepping()))
+        if (!m_Lines.Live() && (m_Intake.Params().Ping % 5 == 0 || m_Pace.Stepping()))
             ShowTvgModeText();
     }
     if (marks.pingEnded)
-        m_Events.PingProgressEnd();
+        m_Listener.PingProgressEnd();
 }
 
 inline void PingProcessor::EchosounderLine(std::string_view line, bool hasHash)
@@ -230,14 +243,14 @@ inline void PingProcessor::EchosounderLine(std::string_view line, bool hasHash)
 
     // The parameter controls show the header of the first complete ping
     // after a re-read request.
-    if (m_Intake.HeaderState() == 2 && m_Events.RereadPending()) {
-        m_Events.HeaderReread();
+    if (m_Intake.HeaderState() == 2 && m_Requests.RereadPending()) {
+        m_Listener.HeaderReread();
         m_Intake.HeaderShown();
     }
 
     if (m_Intake.PingState() == 2) {
         if (m_Intake.SamplesInRow() % 500 == 0)
-            m_Events.PingProgressStep();
+            m_Listener.PingProgressStep();
         const int32_t row = PingRow(m_Intake.LastPing());
         m_Intake.SetSamplesInRow(StoreSample(m_Pings.Rows()[row], m_Intake.SamplesInRow(),
                                              SampleValue(line), m_Intake.Params().Range_mm));
@@ -262,7 +275,7 @@ void PingProcessor::ProcessLine()
     const int32_t n = m_Intake.TakeLine(line);
     if (n < 0)
         return;
-    m_Events.LineTaken(line, n);
+    m_Lines.LineTaken(line, n);
 
     // The line as text: up to its first NUL, terminator included.
     const ScannedLine scanned = ScanLine(line, static_cast<size_t>(n));
@@ -273,7 +286,7 @@ void PingProcessor::ProcessLine()
     // A gap recorded in a played log ends the ping under way unfinished.
     if (steps.gapRecord) {
         if (m_Intake.PingState() == 2)
-            m_Events.ConsoleLine(">> " + std::string(text.substr(0, text.find('\r'))) +
+            m_Report.ReportLine(">> " + std::string(text.substr(0, text.find('\r'))) +
                                  ": the ping under way is dropped.\r\n");
         AbandonPing();
         return;
@@ -282,7 +295,7 @@ void PingProcessor::ProcessLine()
     if (steps.passedOver)
         return;
     if (steps.header == HeaderLineKind::GpsSentence)
-        m_Events.GpsSentence(line);
+        m_Listener.GpsSentence(line);
     const bool taken = steps.header != HeaderLineKind::Unrecognised;
 
     switch (steps.route) {
@@ -298,8 +311,8 @@ void PingProcessor::ProcessLine()
         const EchoStreamState after = m_Intake.Stream();
         // The instrument's own answers are shown, live only (a played log's
         // are history).
-        if (IsInstrumentReply(text, before, after, taken) && m_Events.Live())
-            m_Events.InstrumentReply(text);
+        if (IsInstrumentReply(text, before, after, taken) && m_Lines.Live())
+            m_Listener.InstrumentReply(text);
         break;
     }
     case LineRoute::None:

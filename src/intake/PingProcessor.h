@@ -1,10 +1,11 @@
 #pragma once
 // The ping stream processor: every line from the instrument or from a played
 // file updates the parameter record and becomes part of a ping row in the
-// store. What a ping sets off outside the intake goes to its PingEvents; its
-// waits (a played ping's pace, step mode) go through its pacer, which keeps
-// the program working while it waits, so a line taken during a wait is
-// processed nested inside it.
+// store. Each line first goes to its line sink (the data log); what a ping
+// sets off outside the intake is published to its listener; a playback's
+// pace and steps are asked of its pace, and its waits go through its pacer,
+// which keeps the program working while it waits, so a line taken during a
+// wait is processed nested inside it.
 
 #include <cstdint>
 #include <string_view>
@@ -13,17 +14,32 @@
 
 class DeviceIntake;
 struct EchoMarkers;
-class PingEvents;
-class PingStore;
+class LineSink;
+class OperatorReport;
 class Pacer;
+class PingListener;
+class PingRequests;
+class PingStore;
+class PlaybackPace;
 class TestSignalGenerator;
 
 class PingProcessor {
 public:
+    // Whom the processor asks and tells; each must outlive it.
+    struct Links {
+        LineSink& lines;
+        PlaybackPace& pace;
+        PingRequests& requests;
+        PingListener& listener;
+        OperatorReport& report;
+        Pacer& pacer;
+    };
+
     PingProcessor(DeviceIntake& intake, PingStore& pings, TestSignalGenerator& generator,
-                  PingEvents& events, Pacer& pacer)
-        : m_Intake(intake), m_Pings(pings), m_Generator(generator), m_Events(events),
-          m_Pacer(pacer)
+                  const Links& links)
+        : m_Intake(intake), m_Pings(pings), m_Generator(generator), m_Lines(links.lines),
+          m_Pace(links.pace), m_Requests(links.requests), m_Listener(links.listener),
+          m_Report(links.report), m_Pacer(links.pacer)
     {
     }
     PingProcessor(const PingProcessor&) = delete;
@@ -44,6 +60,7 @@ private:
     void StepWait(int64_t& clock);
     int32_t PlayedPingDelay(int32_t normalMs);
     void NotePingInfo();
+    void PublishCompleted();
     void FinishAltimeterPing(int64_t& clock);
     void FinishAltimeterRow(int64_t& clock);
     void NmeaAltimeterPing();
@@ -58,7 +75,11 @@ private:
     DeviceIntake& m_Intake;
     PingStore& m_Pings;
     TestSignalGenerator& m_Generator;
-    PingEvents& m_Events;
+    LineSink& m_Lines;
+    PlaybackPace& m_Pace;
+    PingRequests& m_Requests;
+    PingListener& m_Listener;
+    OperatorReport& m_Report;
     Pacer& m_Pacer;
     RedrawPace m_LivePace = RedrawPace::EachPing;
 };

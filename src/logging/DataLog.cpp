@@ -59,12 +59,12 @@ int DataLog::Open()
     }
     if (!m_LogFile) {
         m_OpenError = error;
-        m_Reports.LogConsoleLine(">> Can't create data log file: " + m_LogPath + ": " +
+        m_Reports.ReportLine(">> Can't create data log file: " + m_LogPath + ": " +
                                  std::strerror(error) + "\r\n");
-        m_Reports.LogMessage(kMessageBoxTitle, "Open data folder Error\n" + m_LogPath);
+        m_Reports.ReportMessage(kMessageBoxTitle, "Open data folder Error\n" + m_LogPath);
         return 0;
     }
-    m_Reports.LogConsoleLine(">> Open data log file: " + m_LogPath + "\r\n");
+    m_Reports.ReportLine(">> Open data log file: " + m_LogPath + "\r\n");
     m_LogOpen = 1;
     m_LogWriteFailed = 0;
     m_OpenError = 0;
@@ -91,7 +91,7 @@ void DataLog::Close()
         WriteWholeRecord(m_LogFile.get(), gap.data(), gap.size());
     }
     m_LogActive = 0;
-    m_Reports.LogConsoleLine(">> Close data logfile: " + m_LogPath + "\r\n");
+    m_Reports.ReportLine(">> Close data logfile: " + m_LogPath + "\r\n");
     const int error = SyncAndCloseLogFile(m_LogFile.release());
     m_LogOpen = 0;
     m_WriteError = 0;
@@ -113,7 +113,7 @@ void DataLog::ReportWriteError(int error)
     if (m_LogWriteFailed != 0)
         return;
     m_LogWriteFailed = 1;
-    m_Reports.LogConsoleLine(">> Data log write error: " + m_LogPath + ": " + std::strerror(error) +
+    m_Reports.ReportLine(">> Data log write error: " + m_LogPath + ": " + std::strerror(error) +
                              "\r\n");
 }
 
@@ -161,7 +161,7 @@ void DataLog::WriteAfterGap(const char* data, size_t size)
         m_LostBytes += static_cast<int64_t>(size);
         return;
     }
-    m_Reports.LogConsoleLine(">> Data log writing again: " + m_LogPath + "; " +
+    m_Reports.ReportLine(">> Data log writing again: " + m_LogPath + "; " +
                              std::to_string(m_LostBytes) +
                              " bytes were lost, marked by a #DataGap record.\r\n");
     m_WriteError = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "logging/DataLogReports.h"
+#include "platform/OperatorReport.h"
 #include "platform/FileHandle.h"
 
 class DataLog {
@@ -16,7 +16,7 @@ public:
     // The size of the GPS block: older sentences are overwritten beyond it.
     static constexpr int32_t kGpsBlockSize = 100000;
 
-    explicit DataLog(DataLogReports& reports) : m_Reports(reports) {}
+    explicit DataLog(OperatorReport& reports) : m_Reports(reports) {}
     DataLog(const DataLog&) = delete;
     DataLog& operator=(const DataLog&) = delete;
 
@@ -122,7 +122,7 @@ private:
     void WriteAfterGap(const char* data, size_t size);
     void FlushBatch();
 
-    DataLogReports& m_Reports;
+    OperatorReport& m_Reports;
     std::string m_DataFolder;
     std::string m_LogFileName;
     std::string m_LogPath;

@@ -12,14 +12,22 @@
 #include <vector>
 
 #include "intake/DeviceIntake.h"
-#include "intake/PingEvents.h"
+#include "intake/LineSink.h"
+#include "intake/PingListener.h"
+#include "intake/PingRequests.h"
+#include "intake/PlaybackPace.h"
 #include "intake/PingProcessor.h"
 #include "intake/PingStore.h"
 #include "intake/TestSignalGenerator.h"
+#include "platform/OperatorReport.h"
 #include "platform/Pacer.h"
 
 // Each event as one entry ("completed", "redraw", "device: ..."), in order.
-class RecordedEvents final : public PingEvents {
+class RecordedEvents final : public LineSink,
+                             public PlaybackPace,
+                             public PingRequests,
+                             public PingListener,
+                             public OperatorReport {
 public:
     bool live = true;
     bool debugText = false;
@@ -47,7 +55,8 @@ public:
     {
         log.push_back("reply: " + std::string(line));
     }
-    void ConsoleLine(const std::string& text) override { console += text; }
+    void ReportLine(const std::string& text) override { console += text; }
+    void ReportMessage(const std::string&, const std::string& text) override { console += text; }
     bool DebugTextShown() const override { return debugText; }
     void PingProgressStart() override { log.push_back("progress start"); }
     void PingProgressStep() override { log.push_back("progress step"); }
@@ -66,7 +75,7 @@ public:
     {
         log.push_back("stored " + std::to_string(counter) + " #" + std::to_string(pingNumber));
     }
-    void PingCompleted() override { log.push_back("completed"); }
+    void PingCompleted(const CompletedPing&) override { log.push_back("completed"); }
     void Redraw() override { log.push_back("redraw"); }
     void RedrawSoon() override { log.push_back("redraw soon"); }
     bool PlayedRedrawDue(int32_t, int64_t) override { return playedRedrawDue; }
@@ -111,7 +120,7 @@ protected:
     TestSignalGenerator generator;
     RecordedEvents events;
     RecordedPacer pacer;
-    PingProcessor processor{intake, pings, generator, events, pacer};
+    PingProcessor processor{intake, pings, generator, {events, events, events, events, events, pacer}};
 
     // One line as the line assembly hands it over: bytes, LF included.
     void Feed(const std::string& line)

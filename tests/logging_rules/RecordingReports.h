@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "logging/DataLogReports.h"
+#include "platform/OperatorReport.h"
 
-struct RecordingReports : DataLogReports {
-    void LogConsoleLine(const std::string& text) override { console += text; }
-    void LogMessage(const std::string&, const std::string& text) override
+struct RecordingReports : OperatorReport {
+    void ReportLine(const std::string& text) override { console += text; }
+    void ReportMessage(const std::string&, const std::string& text) override
     {
         messages.push_back(text);
     }

@@ -1,0 +1,96 @@
+#include "intake/PingPublisher.h"
+
+#include <algorithm>
+
+void PingPublisher::Add(PingListener& listener)
+{
+    if (std::find(m_Listeners.begin(), m_Listeners.end(), &listener) == m_Listeners.end())
+        m_Listeners.push_back(&listener);
+}
+
+void PingPublisher::Remove(PingListener& listener)
+{
+    std::erase(m_Listeners, &listener);
+}
+
+// By index over a copy of the list: a listener may add or remove one while it
+// is being told (a playback started from a handler), and the events run
+// nested inside the processor's waits.
+template <typename Call>
+void PingPublisher::Each(Call call)
+{
+    const std::vector<PingListener*> listeners = m_Listeners;
+    for (PingListener* listener : listeners)
+        if (std::find(m_Listeners.begin(), m_Listeners.end(), listener) != m_Listeners.end())
+            call(*listener);
+}
+
+void PingPublisher::GpsSentence(const char* line)
+{
+    Each([&](PingListener& l) { l.GpsSentence(line); });
+}
+
+void PingPublisher::InstrumentReply(std::string_view line)
+{
+    Each([&](PingListener& l) { l.InstrumentReply(line); });
+}
+
+void PingPublisher::PingProgressStart()
+{
+    Each([](PingListener& l) { l.PingProgressStart(); });
+}
+
+void PingPublisher::PingProgressStep()
+{
+    Each([](PingListener& l) { l.PingProgressStep(); });
+}
+
+void PingPublisher::PingProgressEnd()
+{
+    Each([](PingListener& l) { l.PingProgressEnd(); });
+}
+
+void PingPublisher::DeviceLabel(const std::string& text)
+{
+    Each([&](PingListener& l) { l.DeviceLabel(text); });
+}
+
+void PingPublisher::TvgModeLabel(const std::string& text)
+{
+    Each([&](PingListener& l) { l.TvgModeLabel(text); });
+}
+
+void PingPublisher::HeaderReread()
+{
+    Each([](PingListener& l) { l.HeaderReread(); });
+}
+
+void PingPublisher::PingHeaderRead()
+{
+    Each([](PingListener& l) { l.PingHeaderRead(); });
+}
+
+void PingPublisher::SensorsUpdated()
+{
+    Each([](PingListener& l) { l.SensorsUpdated(); });
+}
+
+void PingPublisher::PingStored(int32_t counter, int32_t pingNumber)
+{
+    Each([&](PingListener& l) { l.PingStored(counter, pingNumber); });
+}
+
+void PingPublisher::PingCompleted(const CompletedPing& ping)
+{
+    Each([&](PingListener& l) { l.PingCompleted(ping); });
+}
+
+void PingPublisher::Redraw()
+{
+    Each([](PingListener& l) { l.Redraw(); });
+}
+
+void PingPublisher::RedrawSoon()
+{
+    Each([](PingListener& l) { l.RedrawSoon(); });
+}
