@@ -126,7 +126,7 @@ void LiveViewControl::PublishChanges()
 
 void LiveViewControl::PingCompleted(const CompletedPing& completed)
 {
-    if (!Running() || !completed.live || completed.counter == 0)
+    if (!Running() || !completed.live || completed.nextCounter == 0)
         return;
     PublishChanges();
 

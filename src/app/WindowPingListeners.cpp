@@ -72,7 +72,7 @@ void NmeaAndAlarmWatch::PingCompleted(const CompletedPing& /*ping*/)
 void EchogramPingView::PingCompleted(const CompletedPing& ping)
 {
     m_Dlg.Echogram().SetReadings(&ping.params);
-    m_Dlg.Options().PingArrived(ping.params, ping.counter != 0, ping.steadyMs);
+    m_Dlg.Options().PingArrived(ping.params, ping.nextCounter != 0, ping.steadyMs);
     m_Dlg.RefreshPointerReadout();
 }
 

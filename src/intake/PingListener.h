@@ -10,10 +10,11 @@
 struct DeviceParamsRecord;
 
 // A ping just completed: its parameter record (header, sensors, altitude),
-// its counter in the store, and whether it came from the instrument.
+// the store's counter after it (the next ping's; 0 only before any ping was
+// counted), whether it came from the instrument, and when it completed.
 struct CompletedPing {
     const DeviceParamsRecord& params;
-    int32_t counter = 0;
+    int32_t nextCounter = 0;
     bool live = false;
     int64_t steadyMs = 0;
 };
