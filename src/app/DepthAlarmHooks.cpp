@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/CVessaDlg.h"
+#include "app/LiveViewControl.h"
 #include "intake/BottomRule.h"
 #include "platform/TerminalText.h"
 #include "platform/Text.h"
@@ -146,4 +147,6 @@ void CVessaDlg::ShowDepthAlarm()
         return;
     m_Echogram.SetAlarmText(text);
     RequestDisplayRepaint();
+    if (m_LiveView)
+        m_LiveView->StateChanged();
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/CVessaDlg.h"
+#include "app/LiveViewControl.h"
 #include "platform/SteadyClock.h"
 #include "export/NmeaFix.h"
 #include "intake/BottomRule.h"
@@ -80,6 +81,8 @@ void CVessaDlg::PlaceEventMark()
     const bool written = m_Events.Add(mark, problem);
     m_Echogram.AddEventMark(counter, mark.number);
     RedrawEchogram();
+    if (m_LiveView)
+        m_LiveView->StateChanged();
 
     char altitude[48] = "no bottom";
     if (mark.altitudeM)
@@ -112,8 +115,11 @@ void CVessaDlg::AskEventNote(int number)
         if (!m_Events.SetText(number, text, problem))
             ConsoleAppend(">> Event mark " + std::to_string(number) + ": the note is not stored: " +
                           TerminalText(problem) + ".\r\n");
-        else
+        else {
             ConsoleAppend(">> Event mark " + std::to_string(number) + ": " + TerminalText(text) + "\r\n");
+            if (m_LiveView)
+                m_LiveView->MarkNoted(number);
+        }
     });
     ask->show();
 }

@@ -98,6 +98,22 @@ void LiveViewControl::Toggle()
     m_Dlg.Dialogs().Message("Live view in browser", text);
 }
 
+void LiveViewControl::StateChanged()
+{
+    if (Running())
+        PublishChanges();
+}
+
+void LiveViewControl::MarkNoted(int number)
+{
+    if (!Running())
+        return;
+    PublishChanges();
+    for (const EventMark& m : m_Dlg.Events().Marks())
+        if (m.number == number)
+            m_Server->OnEventMark({m.number, m.ping, m.utcTime, m.text});
+}
+
 void LiveViewControl::PublishChanges()
 {
     const auto& marks = m_Dlg.Events().Marks();

@@ -29,6 +29,11 @@ public:
     bool Running() const;
     // A live ping is complete (after its alarm check).
     void PingCompleted(const CompletedPing& completed) override;
+    // A mark was placed, the alarm changed, a log opened or closed: the
+    // pages are told at once, not with the next ping.
+    void StateChanged();
+    // The note of mark `number` was stored: the pages get the mark again.
+    void MarkNoted(int number);
     WebViewServer* Server() { return m_Server.get(); }
 
 private:

@@ -27,6 +27,12 @@ std::vector<LiveMessage> LiveState::Ping(const LivePing& ping)
 
 std::vector<LiveMessage> LiveState::Mark(const LiveMark& mark)
 {
+    // A mark told again (its note came later) takes its old place.
+    for (LiveMark& kept : m_Marks)
+        if (kept.number == mark.number) {
+            kept = mark;
+            return {{MarkMessage(mark), false}};
+        }
     m_Marks.push_back(mark);
     while (m_Marks.size() > m_MaxMarks)
         m_Marks.pop_front();

@@ -6,6 +6,8 @@
 // it off and on with a click.
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QSettings>
@@ -259,6 +261,50 @@ TEST(LiveViewProgram, ABadSettingIsOneLineAndTheViewStaysOff)
               "view in the browser stays off.\r\n");
     // The next test finds the view as the settings file starts it: on.
     dlg.LiveView().Toggle();
+}
+
+// A mark placed with F2 reaches the pages at once, not with the next ping,
+// and its note typed afterwards reaches them as the same mark again.
+TEST(LiveViewProgram, AMarkAndItsNoteReachThePagesAtOnce)
+{
+    CVessaDlg& dlg = Window();
+    Connected();
+    if (!dlg.LiveView().Running())
+        dlg.LiveView().Toggle();
+    FeedPing(EchoPing("6.5", "9.0"));
+    Viewer viewer;
+    std::vector<std::string> texts;
+    QObject::connect(&viewer.socket, &QWebSocket::textMessageReceived,
+                     [&](const QString& m) { texts.push_back(m.toStdString()); });
+    ASSERT_TRUE(WaitUntil([&] { return viewer.socket.state() == QAbstractSocket::ConnectedState; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return !texts.empty(); }, 5s)) << "the welcome";
+    const size_t pingsBefore = viewer.pings.size();
+    auto markMessages = [&](const std::string& needle) {
+        size_t n = 0;
+        for (const std::string& t : texts)
+            if (t.find("\"type\":\"mark\"") != std::string::npos && t.find(needle) != std::string::npos)
+                ++n;
+        return n;
+    };
+
+    ASSERT_TRUE(ShowFocused(dlg));
+    QTest::keyClick(&dlg, Qt::Key_F2);
+    ASSERT_TRUE(WaitUntil([&] { return markMessages("\"number\"") > 0; }, 5s));
+    EXPECT_EQ(viewer.pings.size(), pingsBefore) << "no ping was needed";
+
+    QInputDialog* ask = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (QInputDialog* d : dlg.findChildren<QInputDialog*>("eventNote"))
+            if (d->isVisible())
+                ask = d;
+        return ask != nullptr;
+    }, 5s));
+    QLineEdit* field = ask->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, "wreck");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(WaitUntil([&] { return markMessages("\"text\":\"wreck\"") == 1; }, 5s));
+    EXPECT_EQ(viewer.pings.size(), pingsBefore);
 }
 
 }  // namespace

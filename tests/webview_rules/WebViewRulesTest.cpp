@@ -368,4 +368,19 @@ TEST(LiveState, TrackAndMarksStayBounded)
     EXPECT_NE(hello.find("\"track\":[[0.000000,0.000000],"), std::string::npos) << hello;
 }
 
+// A mark's note comes after the mark: told again, the mark keeps its place
+// and one entry, and a new page is welcomed with the note.
+TEST(LiveState, AMarkToldAgainTakesItsNote)
+{
+    LiveState state(8, 3);
+    state.Mark({1, 10, "", ""});
+    state.Mark({2, 20, "", ""});
+    const std::vector<LiveMessage> again = state.Mark({1, 10, "", "wreck"});
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(again[0].bytes.find("\"text\":\"wreck\""), std::string::npos) << again[0].bytes;
+    ASSERT_EQ(state.Marks().size(), 2u);
+    EXPECT_EQ(state.Marks().front().text, "wreck");
+    EXPECT_EQ(state.Marks().back().number, 2);
+}
+
 }  // namespace

@@ -330,11 +330,19 @@
         showNight();
         break;
       }
-      case "mark":
-        state.marks.push(message.mark);
-        showMarks();
-        drawMarkLine(message.mark.number);
+      case "mark": {
+        // A mark told again carries the note typed after it.
+        const at = state.marks.findIndex((m) => m.number === message.mark.number);
+        if (at >= 0) {
+          state.marks[at] = message.mark;
+          showMarks();
+        } else {
+          state.marks.push(message.mark);
+          showMarks();
+          drawMarkLine(message.mark.number);
+        }
         break;
+      }
       case "alarm":
         if (state.status) state.status.alarm = message.alarm;
         showAlarm(message.alarm);
