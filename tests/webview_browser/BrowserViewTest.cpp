@@ -1,40 +1,30 @@
 // The live view's page in a real headless Chromium, fed by the server with
 // pings in the operator's palette: the waterfall grows, the depth figure
 // shows the ping's depth ("no bottom" when there is none), the alarm shows,
-// at desktop and phone width, in day and night colours. The screenshots are
-// kept in the build's tests/webview-shots/ to be looked at.
+// at desktop and phone width, in day and night colours. The browser is
+// driven over its DevTools protocol and each check waits until the page has
+// drawn the pings it was sent. The screenshots are kept in the build's
+// tests/webview-shots/ to be looked at.
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
+#include <chrono>
 #include <set>
 #include <string>
 
 #include "display/Palette.h"
-#include "platform/SteadyClock.h"
+#include "support/DevToolsBrowser.h"
+#include "support/TestHooks.h"
 #include "webview/WebViewServer.h"
 
-namespace {
+using namespace std::chrono_literals;
 
-bool WaitFor(const std::function<bool()>& done, int ms)
-{
-    const int64_t end = SteadyMilliseconds() + ms;
-    while (!done()) {
-        if (SteadyMilliseconds() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+namespace {
 
 constexpr int kRows = 488;
 constexpr double kRangeM = 20.0;
@@ -81,7 +71,7 @@ class BrowserViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        chromium = QStandardPaths::findExecutable("chromium");
+        const QString chromium = QStandardPaths::findExecutable("chromium");
         ASSERT_FALSE(chromium.isEmpty()) << "chromium is installed by scripts/setup.sh";
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
@@ -90,6 +80,7 @@ protected:
         probe.close();
         std::string problem;
         ASSERT_TRUE(server.Start(settings, problem)) << problem;
+        ASSERT_TRUE(browser.Start(chromium, problem)) << problem;
         shots = QString(QT_TESTCASE_BUILDDIR) + "/webview-shots";
         QDir().mkpath(shots);
     }
@@ -108,35 +99,34 @@ protected:
                                    });
     }
 
-    // Runs Chromium on the page with a fresh profile; its standard output
-    // (the DOM with --dump-dom) or an empty text when it failed.
-    QString Chromium(const QStringList& extra, int budgetMs)
+    // Opens the page at width x height (a phone's viewport below 600) and
+    // waits until it has drawn the burst it is fed. The page shown before
+    // is closed first and its WebSocket seen gone, so each page connects
+    // alone and gets one burst.
+    void Show(int width, int height)
     {
-        QTemporaryDir profile;
-        QStringList args{"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                         "--no-first-run", "--disable-background-networking",
-                         "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                         "--user-data-dir=" + profile.path(),
-                         QString("--virtual-time-budget=%1").arg(budgetMs)};
-        args << extra << QString("http://127.0.0.1:%1/").arg(server.Port());
-        QProcess browser;
-        browser.start(chromium, args);
-        const bool ended = WaitFor([&] { return browser.state() == QProcess::NotRunning; }, 60000);
-        if (!ended) {
-            browser.kill();
-            browser.waitForFinished(5000);
-            return {};
-        }
-        return QString::fromUtf8(browser.readAllStandardOutput());
+        browser.Close();
+        ASSERT_TRUE(WaitUntil([&] { return server.ClientCount() == 0; }, 10s));
+        std::string problem;
+        ASSERT_TRUE(browser.Open(QString("http://127.0.0.1:%1/").arg(server.Port()), width, height,
+                                 width < 600, problem))
+            << problem;
+        const QString columns = QString::number(burst);
+        QJsonValue seen;
+        ASSERT_TRUE(browser.WaitFor("document.getElementById('waterfall').dataset.columns",
+                                    [&](const QJsonValue& v) { return v.toString() == columns; }, 30s,
+                                    &seen))
+            << "columns drawn: " << seen.toString().toStdString() << " of " << burst << "; "
+            << browser.LastError();
     }
 
-    QImage Screenshot(const QString& name, int width, int height, int budgetMs)
+    QImage Screenshot(const QString& name)
     {
         const QString path = shots + "/" + name + ".png";
         QFile::remove(path);
-        Chromium({"--screenshot=" + path, QString("--window-size=%1,%2").arg(width).arg(height)},
-                 budgetMs);
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
+        const QImage shot = browser.Screenshot();
+        shot.save(path);
+        return shot.convertToFormat(QImage::Format_RGB32);
     }
 
     // The columns of the picture that hold the bottom echo's colour.
@@ -153,7 +143,7 @@ protected:
     }
 
     WebViewServer server;
-    QString chromium;
+    DevToolsBrowser browser;
     QString shots;
     QMetaObject::Connection feeding;
     int burst = 0;
@@ -163,7 +153,8 @@ protected:
 TEST_F(BrowserViewTest, TheWaterfallGrowsAndTheDepthShows)
 {
     Feed(12.34, false);
-    const QString dom = Chromium({"--dump-dom"}, 3000);
+    ASSERT_NO_FATAL_FAILURE(Show(1280, 800));
+    const QString dom = browser.Dom();
     ASSERT_FALSE(dom.isEmpty());
     EXPECT_TRUE(dom.contains("<div id=\"depth\">12.34 m</div>")) << dom.toStdString();
     EXPECT_TRUE(dom.contains("<span id=\"link\" class=\"link up\">Live</span>"));
@@ -172,9 +163,11 @@ TEST_F(BrowserViewTest, TheWaterfallGrowsAndTheDepthShows)
 
     const uint32_t bottom = OperatorPalette(kRainbowWhite)[255] | 0xff000000u;
     Feed(12.34, false, 40);
-    const QImage early = Screenshot("desktop-day-early", 1280, 800, 2000);
+    ASSERT_NO_FATAL_FAILURE(Show(1280, 800));
+    const QImage early = Screenshot("desktop-day-early");
     Feed(12.34, false, 300);
-    const QImage later = Screenshot("desktop-day", 1280, 800, 2000);
+    ASSERT_NO_FATAL_FAILURE(Show(1280, 800));
+    const QImage later = Screenshot("desktop-day");
     ASSERT_FALSE(early.isNull());
     ASSERT_FALSE(later.isNull());
     const int before = BottomColumns(early, bottom);
@@ -191,13 +184,14 @@ TEST_F(BrowserViewTest, PhoneWidthNightColoursNoBottomAndTheAlarm)
     for (int i = 0; i < 20; ++i)
         server.OnFix(59.9 + i * 0.0002, 10.7 + i * 0.0003);
     Feed(std::nullopt, true);
-    const QString dom = Chromium({"--dump-dom", "--window-size=390,844"}, 3000);
+    ASSERT_NO_FATAL_FAILURE(Show(390, 844));
+    const QString dom = browser.Dom();
     EXPECT_TRUE(dom.contains("<div id=\"depth\">no bottom</div>")) << dom.toStdString();
     EXPECT_TRUE(dom.contains("<body class=\"night\">"));
     EXPECT_TRUE(dom.contains("DEPTH ALARM: shallower than 5.0 m"));
     EXPECT_TRUE(dom.contains("<td id=\"log\">D20261215_100000.log</td>"));
 
-    const QImage phone = Screenshot("phone-night", 390, 844, 3000);
+    const QImage phone = Screenshot("phone-night");
     ASSERT_FALSE(phone.isNull());
     EXPECT_EQ(phone.width(), 390);
     // Night colours: no bright pixel on the whole page but the alarm's text.
@@ -207,7 +201,8 @@ TEST_F(BrowserViewTest, PhoneWidthNightColoursNoBottomAndTheAlarm)
             if (qGray(phone.pixel(x, y)) > 200)
                 ++bright;
     EXPECT_LT(bright, phone.width() * phone.height() / 100);
-    Screenshot("desktop-night", 1280, 800, 2000);
+    ASSERT_NO_FATAL_FAILURE(Show(1280, 800));
+    Screenshot("desktop-night");
 }
 
 TEST_F(BrowserViewTest, PhoneWidthDayAndTheTrack)
@@ -216,11 +211,12 @@ TEST_F(BrowserViewTest, PhoneWidthDayAndTheTrack)
         server.OnFix(59.9 + i * 0.0002, 10.7 + (i % 10) * 0.0004);
     server.OnEventMark({1, 3, "2026-12-15T10:00:01.000Z", "wreck"});
     Feed(4.5, false);
-    const QString dom = Chromium({"--dump-dom", "--window-size=390,844"}, 3000);
+    ASSERT_NO_FATAL_FAILURE(Show(390, 844));
+    const QString dom = browser.Dom();
     EXPECT_TRUE(dom.contains("<div id=\"depth\">4.50 m</div>")) << dom.toStdString();
     EXPECT_TRUE(dom.contains("59\u00b054.")) << "the position";
     EXPECT_TRUE(dom.contains("wreck"));
-    const QImage phone = Screenshot("phone-day", 390, 844, 3000);
+    const QImage phone = Screenshot("phone-day");
     ASSERT_FALSE(phone.isNull());
     EXPECT_GT(BottomColumns(phone, OperatorPalette(kRainbowWhite)[255] | 0xff000000u), 0);
 }
