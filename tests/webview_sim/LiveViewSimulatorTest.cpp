@@ -381,7 +381,7 @@ TEST(LiveViewSimulator, AViewerThatNeverReadsIsClosedAndTheOthersLoseNothing)
 
     const int first = NewestServedPing(*dlg) + 1;
     const int64_t start = SteadyMilliseconds();
-    EXPECT_TRUE(WaitUntil([&] { return server.ClientCount() == 1; }, 150s)) << "the silent client stays";
+    ASSERT_TRUE(WaitUntil([&] { return server.ClientCount() == 1; }, 150s)) << "the silent client stays";
     const int64_t took = SteadyMilliseconds() - start;
     EXPECT_GE(took, 30000) << "not before it read nothing for 30 s";
     std::fprintf(stderr, "the silent client was closed after %.1f s\n", static_cast<double>(took) / 1000.0);
