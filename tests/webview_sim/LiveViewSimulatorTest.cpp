@@ -3,8 +3,9 @@
 // connected with a click: a headless Chromium shows a waterfall that grows
 // and the depth the window shows, /api/status says what the Sensors panel
 // says, twenty WebSocket viewers each get every ping while the twenty-first
-// is refused, and a viewer that never reads is closed while the others lose
-// nothing.
+// is refused, a viewer that never reads is closed while the others lose
+// nothing, what a viewer sends reaches neither the window nor the
+// instrument, and a foreign Origin or a missing token is refused.
 
 #include <QDir>
 #include <QJsonArray>
@@ -26,6 +27,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,6 +42,7 @@
 #include "support/DevToolsBrowser.h"
 #include "support/MainWindowFixture.h"
 #include "support/Pty.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/ControlTable.h"
 #include "webview/WebViewServer.h"
 
@@ -59,6 +64,12 @@ uint16_t ViewPort()
     return port;
 }
 
+// Where the simulator writes every byte the program sends the instrument.
+std::string ReceivedFile()
+{
+    return std::string(std::getenv("HOME")) + "/instrument-received.bin";
+}
+
 // The window, started with the view enabled in its settings file and
 // connected to the simulator with a click on Connect; null when that
 // failed (the failure is reported).
@@ -73,7 +84,8 @@ CVessaDlg* Connected()
     StoreUserSetting("WebView/Enabled", true);
     StoreUserSetting("WebView/Port", ViewPort());
     std::string error;
-    if (!simulator.Start({"--interval", "0.2", "--seed", "17", "--gps"}, error)) {
+    if (!simulator.Start({"--interval", "0.2", "--seed", "17", "--gps", "--record", ReceivedFile()},
+                         error)) {
         ADD_FAILURE() << error;
         return nullptr;
     }
@@ -148,11 +160,16 @@ std::string Exchange(const std::string& request)
     return answer + socket.readAll().toStdString();
 }
 
-std::string UpgradeRequest()
+std::string UpgradeRequest(const std::string& target = "/ws", const std::string& fields = "")
 {
-    return "GET /ws HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(ViewPort()) +
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(ViewPort()) +
            "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
-           "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+           "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n" + fields + "\r\n";
+}
+
+std::string StatusLine(const std::string& answer)
+{
+    return answer.substr(0, answer.find("\r\n"));
 }
 
 struct Descriptor {
@@ -320,8 +337,7 @@ TEST(LiveViewSimulator, TwentyViewersGetEveryPingAndTheTwentyFirstIsRefused)
     }, 10s));
     EXPECT_EQ(dlg->LiveView().Server()->ClientCount(), 20);
 
-    const std::string refusal = Exchange(UpgradeRequest());
-    EXPECT_EQ(refusal.substr(0, refusal.find("\r\n")), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(StatusLine(Exchange(UpgradeRequest())), "HTTP/1.1 503 Service Unavailable");
     Viewer extra;
     EXPECT_TRUE(WaitUntil([&] { return extra.refused; }, 5s));
     EXPECT_FALSE(extra.Open());
@@ -394,6 +410,100 @@ TEST(LiveViewSimulator, AViewerThatNeverReadsIsClosedAndTheOthersLoseNothing)
         expected.push_back(n);
     EXPECT_EQ(reader.Between(first, closedAt + 10), expected);
     EXPECT_TRUE(reader.Open());
+}
+
+// The status without the newest ping's own fields (what the operator and
+// the program set: alarm, recording, log).
+std::string ProgramFields(const std::string& answer)
+{
+    const size_t at = answer.find("\"alarm\":");
+    return at == std::string::npos ? answer : answer.substr(at);
+}
+
+std::string Received()
+{
+    std::ifstream in(ReceivedFile(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(LiveViewSimulator, WhatAViewerSendsReachesNeitherTheWindowNorTheInstrument)
+{
+    CVessaDlg* dlg = Connected();
+    ASSERT_TRUE(dlg);
+    const std::string status = "GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string before = ProgramFields(Exchange(status));
+    const int32_t range = dlg->Intake().Params().Range_mm;
+    Viewer noisy;
+    Viewer quiet;
+    ASSERT_TRUE(WaitUntil([&] { return noisy.Open() && quiet.Open(); }, 10s));
+
+    // Commands the instrument knows, settings, the page's own messages and
+    // bytes that are nothing at all, each with a mark to look for.
+    noisy.socket.sendTextMessage("#range 77777\r#go\r");
+    noisy.socket.sendTextMessage("{\"type\":\"alarm\",\"alarm\":\"GARBAGE-ALARM\"}");
+    noisy.socket.sendTextMessage("{\"type\":\"recording\",\"recording\":false,\"log\":\"GARBAGE.log\"}");
+    static const char junk[] = "\x01\x01\xff\xff GARBAGE #interval 9\r";
+    noisy.socket.sendBinaryMessage(QByteArray(junk, sizeof junk - 1));
+    EXPECT_EQ(StatusLine(Exchange("POST /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                                  "15\r\n\r\n#range 77777\r\n")).substr(0, 12),
+              "HTTP/1.1 405")
+        << "a request that is not a GET";
+    EXPECT_EQ(Exchange("\x16\x03\x01 GARBAGE #range 77777\r\n\r\n").substr(0, 8), "HTTP/1.1")
+        << "bytes that are no request get an answer, not a crash";
+
+    // Pings go on to both viewers; nothing of it reached the instrument or
+    // changed what the window shows.
+    const int after = NewestServedPing(*dlg) + 10;
+    ASSERT_TRUE(WaitUntil([&] { return noisy.Has(after) && quiet.Has(after); }, 15s));
+    EXPECT_TRUE(noisy.Open());
+    const std::string received = Received();
+    EXPECT_FALSE(received.empty()) << "the connect's commands are recorded";
+    EXPECT_EQ(received.find("77777"), std::string::npos) << received;
+    EXPECT_EQ(received.find("GARBAGE"), std::string::npos) << received;
+    EXPECT_EQ(received.find("#interval 9"), std::string::npos) << received;
+    EXPECT_EQ(dlg->Intake().Params().Range_mm, range);
+    EXPECT_EQ(dlg->ControlText(Id::Range), "20");
+    EXPECT_EQ(ProgramFields(Exchange(status)), before);
+    EXPECT_EQ(dlg->ConsoleText().find("GARBAGE"), std::string::npos);
+}
+
+TEST(LiveViewSimulator, AForeignOriginAndAMissingTokenAreRefused)
+{
+    CVessaDlg* dlg = Connected();
+    ASSERT_TRUE(dlg);
+    const std::string own = "http://127.0.0.1:" + std::to_string(ViewPort());
+    EXPECT_EQ(StatusLine(Exchange(UpgradeRequest("/ws", "Origin: http://chart.example.net\r\n"))),
+              "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(StatusLine(Exchange(UpgradeRequest("/ws", "Origin: " + own + ".example.net\r\n"))),
+              "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(StatusLine(Exchange(UpgradeRequest("/ws", "Origin: " + own + "\r\n"))),
+              "HTTP/1.1 101 Switching Protocols");
+
+    // With a token set and the view switched off and on again.
+    struct Restore {
+        CVessaDlg& dlg;
+        ~Restore()
+        {
+            StoreUserSetting("WebView/Token", "");
+            if (dlg.LiveView().Running())
+                dlg.LiveView().Toggle();
+            dlg.LiveView().Toggle();
+        }
+    } restore{*dlg};
+    StoreUserSetting("WebView/Token", "tide-42");
+    dlg->LiveView().Toggle();
+    ASSERT_FALSE(dlg->LiveView().Running());
+    dlg->LiveView().Toggle();
+    ASSERT_TRUE(dlg->LiveView().Running());
+    const auto get = [](const std::string& target) {
+        return StatusLine(Exchange("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    };
+    EXPECT_EQ(get("/"), "HTTP/1.1 401 Unauthorized");
+    EXPECT_EQ(get("/api/status"), "HTTP/1.1 401 Unauthorized");
+    EXPECT_EQ(get("/api/status?token=tide-4"), "HTTP/1.1 401 Unauthorized");
+    EXPECT_EQ(StatusLine(Exchange(UpgradeRequest())), "HTTP/1.1 401 Unauthorized");
+    EXPECT_EQ(get("/api/status?token=tide-42"), "HTTP/1.1 200 OK");
+    EXPECT_EQ(StatusLine(Exchange(UpgradeRequest("/ws?token=tide-42"))), "HTTP/1.1 101 Switching Protocols");
 }
 
 }  // namespace
