@@ -414,6 +414,7 @@ int main(int argc, char** argv)
         // The caption a finished connect leaves: the port inventory is not
         // polled while connected.
         dlg->SetControlText(Id::Connect, "Disconnect");
+        dlg->Connection().SetNextPressDisconnects(true);
 
         if (g_Dlg->Link().Device().Open(g_Dlg, 1, 230400) != 1)
             return 1;

@@ -291,8 +291,9 @@ PortMonitor& CVessaDlg::Ports()
 
 LinkState CVessaDlg::PortLinkState() const
 {
-    const bool captionDisconnect = ControlText(Id::Connect).size() > 7;
-    if (!Button(Id::Connect)->isEnabled() || (captionDisconnect && m_Session.Connection().Connected() == 0))
+    const ConnectionState& connection = m_Session.Connection();
+    const bool disconnects = connection.NextPressDisconnects();
+    if (connection.ButtonHeld() || (disconnects && connection.Connected() == 0))
         return LinkState::SequenceRunning;
-    return captionDisconnect && m_Session.Connection().Connected() != 0 ? LinkState::Connected : LinkState::Disconnected;
+    return disconnects && connection.Connected() != 0 ? LinkState::Connected : LinkState::Disconnected;
 }

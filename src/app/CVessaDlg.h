@@ -175,9 +175,10 @@ public:
     // ---- ports/: port inventory and hot-plug watch ---------------------------
     // Created on first use, owned by the window.
     PortMonitor& Ports();
-    // What the port monitor asks: the sequence's state, read from the
-    // Connect button (busy while a press runs; "Disconnect" before the
-    // connect has finished is a connect still applying).
+    // What the port monitor asks: the sequence's state, from the connection
+    // state (the button held while a press runs or a file plays; a next
+    // press that disconnects before the connect has finished is a connect
+    // still applying).
     LinkState PortLinkState() const override;
     bool ChannelHoldsDevice(const std::string& path) const override { return m_Session.Link().Holds(path); }
     void PortConsoleLine(const std::string& line) override { ConsoleAppend(line); }
@@ -200,7 +201,6 @@ public:
     // sequence under way) rather than from a played file.
     bool LiveIntake() const { return m_Session.LiveIntake(); }
     void OnDataArrived(int portId);
-    void AssembleDeviceLines();
     // The line buffer, the echosounder stream's state and the gap under way.
     DeviceIntake& Intake() { return m_Session.Intake(); }
     const DeviceIntake& Intake() const { return m_Session.Intake(); }
@@ -232,6 +232,11 @@ public:
     {
         Dialogs().Message(title, text);
     }
+    void ReportLineInstead(const char* marker, const std::string& text) override
+    {
+        ConsoleDropLastLine(marker);
+        ConsoleAppend(text);
+    }
     void WriteReportLine();
     // One line into the report log when one is open; a failed write is named
     // in the console.
@@ -255,8 +260,8 @@ public:
     // after a redraw), once however many ask.
     void RedrawEchogramSoon();
     void BuildPalette();
-    // The display lists' choices as one value.
-    DisplaySettings DisplayChoices() const;
+    // The display lists' choices as one value, kept as the lists change.
+    const DisplaySettings& DisplayChoices() const { return m_DisplayChoices; }
     EchogramView& Echogram() { return m_Echogram; }
     const EchogramView& Echogram() const { return m_Echogram; }
 
@@ -416,6 +421,7 @@ private:
     void ExpireLookBack();
     void ConnectHandlers();
     void ListenToPings();
+    void ReadDisplayChoices();
 
     // The UDP and TCP outputs; null until the settings or the dialog ask
     // for output.
@@ -455,6 +461,7 @@ private:
     CommandSender m_Sender{m_Session.Commands(), *this, *this};
     ReportLog m_Report;
     SensorReadout m_Readout;
+    DisplaySettings m_DisplayChoices;
     std::unique_ptr<PlaybackSeekBar> m_SeekBar;
     DepthAlarm m_Alarm;
     PingSilence m_Silence;

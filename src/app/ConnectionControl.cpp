@@ -43,12 +43,14 @@ void BeginPress(CVessaDlg& dlg)
     dlg.Connection().SetConnected(0);
     dlg.Intake().DbtSeen() = 0;
     dlg.Dialogs().SetBusyCursor(true);
+    dlg.Connection().SetButtonHeld(true);
     dlg.Button(Id::Connect)->setEnabled(false);
 }
 
 // Ends a press, whichever way it went.
 void EndPress(CVessaDlg& dlg)
 {
+    dlg.Connection().SetButtonHeld(false);
     dlg.Button(Id::Connect)->setEnabled(true);
     dlg.Dialogs().SetBusyCursor(false);
 }
@@ -70,6 +72,7 @@ void Disconnect(CVessaDlg& dlg)
     dlg.SetControlText(kDownloadButtonId, "START Download");
     dlg.Control(Id::DataFolder)->setEnabled(true);
     dlg.SetProgressRange(100);
+    dlg.Connection().SetNextPressDisconnects(false);
     dlg.SetControlText(Id::Connect, "Connect");
     EndPress(dlg);
     dlg.SetProgressFull();
@@ -161,6 +164,7 @@ void OpenGpsChannel(CVessaDlg& dlg)
 
 void StartLogging(CVessaDlg& dlg)
 {
+    dlg.Connection().SetNextPressDisconnects(true);
     dlg.SetControlText(Id::Connect, "Disconnect");
     dlg.ProgressStep();
     dlg.OpenLogAtConnect();
@@ -217,8 +221,8 @@ void FinishConnect(CVessaDlg& dlg)
 void CVessaDlg::OnConnect()
 {
     BeginPress(*this);
-    // The caption tells which way the button works.
-    if (ControlText(Id::Connect).size() > 7) {
+    // The button's caption shows which way it works.
+    if (m_Session.Connection().NextPressDisconnects()) {
         Disconnect(*this);
         UpdateStatusLamp();
         return;

@@ -13,10 +13,12 @@
 #include "ui/ControlTable.h"
 #include "ui/NightPalette.h"
 
-DisplaySettings CVessaDlg::DisplayChoices() const
+// The four display lists' texts as one value, read when one of them changes
+// (a typed text counts as the chosen entry), never at a render or a paint.
+void CVessaDlg::ReadDisplayChoices()
 {
-    return DisplaySettingsFromTexts(ControlText(Id::DisplayRange), ControlText(Id::DataScale),
-                                    ControlText(Id::DataOutput), ControlText(Id::ColorPalette));
+    m_DisplayChoices = DisplaySettingsFromTexts(ControlText(Id::DisplayRange), ControlText(Id::DataScale),
+                                                ControlText(Id::DataOutput), ControlText(Id::ColorPalette));
 }
 
 void CVessaDlg::BuildPalette()
@@ -72,8 +74,12 @@ void CVessaDlg::ApplyDisplayChoices()
 
 void CVessaDlg::ConnectDisplayChoices()
 {
+    ReadDisplayChoices();
     for (int id : {Id::DisplayRange, Id::DataScale, Id::DataOutput, Id::ColorPalette})
-        connect(List(id), &QComboBox::currentTextChanged, this, [this] { ApplyDisplayChoices(); });
+        connect(List(id), &QComboBox::currentTextChanged, this, [this] {
+            ReadDisplayChoices();
+            ApplyDisplayChoices();
+        });
 }
 
 void CVessaDlg::PaintDisplayOnScreen(QPainter& painter)

@@ -95,6 +95,7 @@ void CVessaDlg::OnSelectInputFile()
 
     EnablePlaybackButtons(*this, true);
     EnableParameterControls(false);
+    m_Session.Connection().SetButtonHeld(true);
     Control(Id::Connect)->setEnabled(false);
 
     m_Session.Playback().DropReplay();
@@ -124,6 +125,7 @@ void CVessaDlg::OnSelectInputFile()
 
     EnablePlaybackButtons(*this, false);
     EnableParameterControls(true);
+    m_Session.Connection().SetButtonHeld(false);
     Control(Id::Connect)->setEnabled(true);
     Control(Id::Replay)->setEnabled(true);
 }

@@ -3,6 +3,17 @@
 #include "app/CVessaDlg.h"
 #include "ui/ControlTable.h"
 
+void ParameterPingView::LinesArriving()
+{
+    m_Holds.push_back(std::make_unique<KeptProgressBar::Hold>(m_Dlg.ProgressBar()));
+}
+
+void ParameterPingView::LinesTaken()
+{
+    if (!m_Holds.empty())
+        m_Holds.pop_back();
+}
+
 void ParameterPingView::InstrumentReply(std::string_view line)
 {
     m_Dlg.ShowInstrumentReply(line);

@@ -5,7 +5,11 @@
 // log's event marks, the NMEA output, the depth alarm and silence watch, and
 // the echogram with its depth figure and pointer readout.
 
+#include <memory>
+#include <vector>
+
 #include "intake/PingListener.h"
+#include "ui/KeptProgressBar.h"
 
 class CVessaDlg;
 
@@ -14,6 +18,9 @@ class CVessaDlg;
 class ParameterPingView final : public PingListener {
 public:
     explicit ParameterPingView(CVessaDlg& dlg) : m_Dlg(dlg) {}
+    // The progress bar shows only the last step of one arrival's lines.
+    void LinesArriving() override;
+    void LinesTaken() override;
     void InstrumentReply(std::string_view line) override;
     void PingProgressStart() override;
     void PingProgressStep() override;
@@ -25,6 +32,7 @@ public:
 
 private:
     CVessaDlg& m_Dlg;
+    std::vector<std::unique_ptr<KeptProgressBar::Hold>> m_Holds;
 };
 
 // Each GPS sentence: the NMEA forwarding, the next mark's position and the

@@ -28,6 +28,12 @@ public:
     // A line the instrument sent of its own (live only).
     virtual void InstrumentReply(std::string_view /*line*/) {}
 
+    // ---- the bytes of one arrival ----------------------------------------------
+    // The lines of one arrival of bytes are about to be taken, and have been
+    // (pairs nest when an arrival comes during a wait inside another).
+    virtual void LinesArriving() {}
+    virtual void LinesTaken() {}
+
     // ---- a ping under way --------------------------------------------------------
     // The progress over a ping: its start, a step per 500 samples, its end.
     virtual void PingProgressStart() {}

@@ -25,6 +25,16 @@ void PingPublisher::Each(Call call)
             call(*listener);
 }
 
+void PingPublisher::LinesArriving()
+{
+    Each([](PingListener& l) { l.LinesArriving(); });
+}
+
+void PingPublisher::LinesTaken()
+{
+    Each([](PingListener& l) { l.LinesTaken(); });
+}
+
 void PingPublisher::GpsSentence(const char* line)
 {
     Each([&](PingListener& l) { l.GpsSentence(line); });

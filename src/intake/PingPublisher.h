@@ -12,6 +12,8 @@ public:
     void Add(PingListener& listener);
     void Remove(PingListener& listener);
 
+    void LinesArriving() override;
+    void LinesTaken() override;
     void GpsSentence(const char* line) override;
     void InstrumentReply(std::string_view line) override;
     void PingProgressStart() override;

@@ -27,6 +27,15 @@ public:
     // under way) rather than from a played file.
     bool Live() const { return m_Connected == 1 || m_ConnectInProgress == 1; }
 
+    // The Connect button as the sequence leaves it: whether its next press
+    // disconnects (from the moment a connect opens its log until the
+    // disconnect) and whether it is held (a press runs, or a file plays).
+    // The button's caption and state show these; nothing reads them back.
+    bool NextPressDisconnects() const { return m_NextPressDisconnects; }
+    void SetNextPressDisconnects(bool disconnects) { m_NextPressDisconnects = disconnects; }
+    bool ButtonHeld() const { return m_ButtonHeld; }
+    void SetButtonHeld(bool held) { m_ButtonHeld = held; }
+
     // The GPS channel's port number; 0 while no receiver is part of the
     // session. A disconnect keeps it until the next connect.
     int32_t GpsPort() const { return m_GpsPort; }
@@ -44,4 +53,6 @@ private:
     int32_t m_ConnectInProgress = 0;
     int32_t m_GpsPort = 0;
     int32_t m_QuitRequest = 0;
+    bool m_NextPressDisconnects = false;
+    bool m_ButtonHeld = false;
 };

@@ -5,16 +5,106 @@
 
 #include "intake/DataGap.h"
 #include "intake/PingRows.h"
+#include "intake/ReceiveDispatch.h"
 #include "logging/TimeStamp.h"
 #include "platform/OperatorReport.h"
 #include "serial/CCommPort.h"
 #include "serial/RingSource.h"
 
 Session::Session(OperatorReport& report, Pacer& pacer)
-    : m_Processor(m_Intake, m_Pings, m_Generator,
+    : m_Report(report),
+      m_Processor(m_Intake, m_Pings, m_Generator,
                   PingProcessor::Links{*this, *this, *this, m_Publisher, report, pacer}),
       m_Log(report)
 {
+}
+
+namespace {
+
+// Empties a ring holding more than kBacklogLimit bytes and reports it; the
+// count of bytes discarded, 0 when it kept them. `endedAtLineEnd`: whether
+// the discarded bytes ended a line.
+int32_t DiscardBacklog(OperatorReport& report, CCommPort& channel, int32_t waiting,
+                       const char* format, bool& endedAtLineEnd)
+{
+    endedAtLineEnd = false;
+    if (waiting <= kBacklogLimit)
+        return 0;
+    const int32_t discarded = channel.DiscardAllQueued(endedAtLineEnd);
+    report.ReportLineInstead("buffer:", BacklogMessage(format, waiting));
+    return discarded;
+}
+
+}  // namespace
+
+bool Session::TakeArrivedBytes()
+{
+    // Both rings are read below whatever channel announced; bytes stored
+    // from here on bring a fresh announcement.
+    m_Link.Device().AcknowledgeDataArrived();
+    m_Link.Gps().AcknowledgeDataArrived();
+    const int32_t backlog = m_Link.Device().QueueUsed();
+    m_Intake.SetDeviceBacklog(backlog);
+    // Bytes the watch thread could not store (the ring was full) leave a hole
+    // after what waited then, but bytes stored since the count was taken
+    // follow it: what waits goes too, so the stream resumes after the hole
+    // instead of splicing across it.
+    // Where the discarded bytes end a line the next line starts clean;
+    // otherwise its start went with them and it is dropped.
+    const int64_t dropped = m_Link.Device().TakeDroppedBytes();
+    bool endedAtLineEnd = false;
+    int64_t discarded = 0;
+    if (dropped > 0 && backlog <= kBacklogLimit) {
+        discarded = m_Link.Device().DiscardAllQueued(endedAtLineEnd);
+        // Where the hole lies among them is not known: resume after a LF.
+        endedAtLineEnd = false;
+    } else {
+        discarded = DiscardBacklog(m_Report, m_Link.Device(), backlog, kDeviceBacklogFormat,
+                                   endedAtLineEnd);
+    }
+    if ((discarded > 0 || dropped > 0) && !m_Playback.Running())
+        NoteDeviceGap(dropped + discarded, !endedAtLineEnd);
+    bool gpsEnded = false;
+    // A hole in the GPS stream takes what waits and the sentence under way
+    // with it; the ring stores again once the count is taken.
+    if (m_Link.Gps().TakeDroppedBytes() > 0) {
+        m_Link.Gps().DiscardAllQueued(gpsEnded);
+        m_Gps.ResetLine();
+    }
+    DiscardBacklog(m_Report, m_Link.Gps(), m_Link.Gps().QueueUsed(), kGpsBacklogFormat, gpsEnded);
+
+    m_Commands.SetEchoCommands(false);
+    bool turnedAway = false;
+    {
+        // What this arrival brings goes to the data log in one write, and
+        // the listeners know where its lines begin and end (the progress bar
+        // takes only the last of its steps).
+        DataLog::Batch batch(m_Log);
+        m_Publisher.LinesArriving();
+        turnedAway = AssembleDeviceLines();
+        m_Publisher.LinesTaken();
+    }
+    m_Commands.SetEchoCommands(false);
+    TakeGpsBytes();
+    m_Commands.SetEchoCommands(true);
+    return turnedAway;
+}
+
+bool Session::AssembleDeviceLines()
+{
+    // An arrival handled inside ProcessLine's waits would assemble into the
+    // buffer the outer call is still cutting (and the outer call would then
+    // wipe that partial line): its bytes wait for the next announcement.
+    // While a file plays back, the buffer is the playback's.
+    if (m_Playback.Running())
+        return false;
+    RingSource source{m_Link.Device()};
+    return m_Intake.Assemble(source, [this] {
+        if (DropLineAfterGap())
+            return;
+        m_Intake.ShowLineToProbe();
+        ProcessLine();
+    });
 }
 
 // Only lines from the instrument are logged, never played-back ones; lines

@@ -60,6 +60,13 @@ public:
     // the console (the hidden debug switch's state).
     void SetDebugTextQuery(std::function<bool()> shown) { m_DebugText = std::move(shown); }
 
+    // Bytes arrived on the instrument or GPS channel: guards both receive
+    // rings against an excessive backlog, cuts the instrument's bytes into
+    // lines for the processor and lets the GPS intake empty its ring. True
+    // when the instrument's bytes were turned away (they arrived during a
+    // wait inside another arrival, or a file plays back): they must be
+    // announced again later.
+    bool TakeArrivedBytes();
     // The waiting line through the ping processor.
     void ProcessLine() { m_Processor.ProcessLine(); }
     // The GPS ring's sentences into the data log's GPS block and to the
@@ -78,6 +85,7 @@ public:
     void WriteGapRecord();
 
 private:
+    bool AssembleDeviceLines();
     // LineSink: the data log keeps the instrument's lines.
     bool Live() const override { return LiveIntake(); }
     void LineTaken(const char* line, int32_t length) override;
@@ -99,6 +107,7 @@ private:
     PingStore m_Pings;
     DeviceIntake m_Intake;
     TestSignalGenerator m_Generator;
+    OperatorReport& m_Report;
     PingPublisher m_Publisher;
     PingProcessor m_Processor;
     DataLog m_Log;
