@@ -29,6 +29,7 @@
 #include "intake/GpsIntake.h"
 #include "intake/PingProcessor.h"
 #include "app/DisplayOptions.h"
+#include "display/DisplayArea.h"
 #include "display/EchogramView.h"
 #include "display/LookBack.h"
 #include "intake/PingStore.h"
@@ -68,10 +69,6 @@ class PlaybackSeekBar;
 class MainWindowLayout;
 class UserSettingsDetour;
 class PortMonitor;
-
-// The echogram display area's size in pixels (control 1039).
-inline constexpr int kDisplayWidth = 795;
-inline constexpr int kDisplayHeight = 488;
 
 class CVessaDlg : public QDialog,
                   public Pacer,

@@ -14,7 +14,7 @@
 // its echo tail, and noise. Rows are filled the way the ping processor fills
 // them: slot 0 holds the 0 of the start line, the samples follow.
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -24,11 +24,13 @@
 #include <random>
 #include <string>
 
-#include "app/CVessaDlg.h"
+#include "display/DisplayArea.h"
 #include "display/DisplayFonts.h"
+#include "display/DisplaySettings.h"
+#include "display/EchogramView.h"
+#include "intake/DeviceParams.h"
 #include "intake/PingStore.h"
 #include "platform/Version.h"
-#include "ui/ControlTable.h"
 
 namespace {
 
@@ -87,7 +89,7 @@ float FillPing(PingStore& store, int ping, std::mt19937& random)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
 
     std::string output = "echogram.png";
     std::string palette = "Rainbow (Black Background)";
@@ -121,15 +123,15 @@ int main(int argc, char** argv)
         }
     }
 
-    CVessaDlg dlg;
-    // The fonts the main window sets up at start-up.
-    dlg.Echogram().SetFonts(DisplayStatusFont(), DisplayLabelFont());
-    dlg.SetControlText(Id::DisplayRange, range);
-    dlg.SetControlText(Id::DataScale, linear ? "Linear Scale" : "dB Scale");
-    dlg.SetControlText(Id::DataOutput, mean ? "Mean Amplitude" : "Max  Amplitude");
-    dlg.SetControlText(Id::ColorPalette, palette);
+    // The display as the main window draws it, with the texts of its four
+    // display lists and the fonts it sets up at start-up.
+    EchogramView view(kDisplayWidth, kDisplayHeight);
+    view.SetFonts(DisplayStatusFont(), DisplayLabelFont());
+    view.Apply(DisplaySettingsFromTexts(range, linear ? "Linear Scale" : "dB Scale",
+                                        mean ? "Mean Amplitude" : "Max  Amplitude", palette));
+    view.BuildPalette();
 
-    DeviceParamsRecord& params = dlg.Intake().Params();
+    DeviceParamsRecord params{};
     params.Range_mm = 20000;
     params.NSamples = kSamples;
     params.Resolution = kSampleMm;
@@ -139,17 +141,19 @@ int main(int argc, char** argv)
     params.Roll_deg = -0.4f;
     std::snprintf(params.TimeLocal, sizeof params.TimeLocal, "#TimeLocal  20240611 14:03:27.41\r\n");
 
+    PingStore store;
     std::mt19937 random(2024);
+    int32_t lastPing = 0;
     for (int ping = 0; ping < pings; ++ping) {
-        params.Altitude_mm = FillPing(dlg.Pings(), ping, random);
-        dlg.Intake().SetLastPing(dlg.Intake().LastPing() + 1);
+        params.Altitude_mm = FillPing(store, ping, random);
+        ++lastPing;
     }
 
-    dlg.RenderEchogram();
+    view.RenderEchogram(store, lastPing, params);
     QImage shown(kDisplayWidth, kDisplayHeight, QImage::Format_RGB32);
     {
         QPainter painter(&shown);
-        dlg.PaintDisplay(painter);
+        view.Compose(painter, params);
     }
     if (!shown.save(QString::fromLocal8Bit(output.c_str()), "PNG")) {
         std::fprintf(stderr, "pelagrix-echogram-png: cannot save %s\n", output.c_str());
