@@ -2,6 +2,7 @@
 
 #include "display/FrameLayout.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,7 +37,11 @@ const uint8_t* EchogramColumnCache::IndexesOf(int32_t row, const PingRow* histor
     if (m_Versions[row] != versions[row]) {
         const RowScale plain;
         const RowScale& scale = style.rowScales ? style.rowScales[row] : plain;
-        m_Painters->For(scale).Indexes(history[row], indexes, scale.dataSlots);
+        // Slots known to hold zeros are shown without being read (a row
+        // never written is memory the system has not handed out yet).
+        const int32_t slots =
+            style.writtenSlots ? std::min(scale.dataSlots, style.writtenSlots[row]) : scale.dataSlots;
+        m_Painters->For(scale).Indexes(history[row], indexes, slots);
         m_Versions[row] = versions[row];
         ++m_LastComputed;
     }

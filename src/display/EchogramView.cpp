@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 #include "display/AmplitudeScale.h"
 #include "display/EchogramColumnCache.h"
@@ -44,6 +45,12 @@ void MoveOffKeyColour(QImage& layer, const QRect& rect)
         for (int x = area.left(); x <= area.right(); ++x)
             if (view.Row(y)[x] == key)
                 view.Row(y)[x] = key + 0x010101u;
+}
+
+// Pixels of one RGB32 image into another of the same size.
+void CopyPixels(const QImage& from, QImage& to)
+{
+    std::memcpy(to.bits(), from.constBits(), static_cast<size_t>(from.sizeInBytes()));
 }
 
 void DrawStatusLine(QImage& layer, const QFont& font, const std::string& text)
@@ -180,6 +187,7 @@ void EchogramView::RenderEchogram(const PingStore& pings, int32_t lastPing,
     style.colours = colours;
     style.rowScales = pings.RowScales();
     style.displaySlotMm = SlotMillimetres(params.Resolution, params.Range_mm);
+    style.writtenSlots = pings.WrittenSlots();
     if (!m_EchogramColumns)
         m_EchogramColumns = std::make_unique<EchogramColumnCache>();
 
@@ -256,12 +264,16 @@ void EchogramView::FrameAndAxesForComposition(const DeviceParamsRecord& params)
     // labels only; the same again is the kept picture.
     const float range = DepthRangeMetres(m_Settings.rangeText, params.Range_mm);
     BuildPalette();
+    // Copied into the images that exist rather than shared: a shared image
+    // is copied into new memory at its next write.
     if (FrameUnchanged(range) && m_FramePicture.size() == m_Layers[1].size()) {
-        m_Layers[1] = m_FramePicture;
+        CopyPixels(m_FramePicture, m_Layers[1]);
         return;
     }
     DrawFrameAndAxes(params);
-    m_FramePicture = m_Layers[1].copy();
+    if (m_FramePicture.size() != m_Layers[1].size())
+        m_FramePicture = QImage(m_Layers[1].size(), QImage::Format_RGB32);
+    CopyPixels(m_Layers[1], m_FramePicture);
     m_FrameDrawn.valid = true;
     m_FrameDrawn.range = range;
     m_FrameDrawn.linear = m_LinearScale == 1;
