@@ -1,13 +1,18 @@
 // Redraw of the echogram layer on the real 795 x 488 display area with full
 // rows (S = 15000 slots over 428 pixel rows), in maximum and mean modes on
 // the dB and linear scales: as the display redraws while pings arrive (one
-// new ping since the last redraw, the other columns kept), and from nothing
+// new ping since the last redraw: the picture moved on by one column and
+// only the new column, the profile strip and the status line drawn), and
+// from nothing
 // kept (every row new, as after a change of mode, scale or range); and, in
 // the same run, the rule written out plainly (the scale formula for every
-// slot, no table, no shortcut) as the baseline; and scrolling while looking
+// slot, no table, no shortcut) as the baseline; and a new ping with an older
+// row written again, which paints the whole picture from the kept columns
+// instead of moving it on; and scrolling while looking
 // back; and the one-new-ping and every-row-new redraws on the display of a
 // 1920 x 1080 window; and the composition of the display for a repaint
-// (frame, grid, labels and colour bar drawn, the layers composed).
+// (the frame, grid, labels and colour bar as kept from the last repaint,
+// with the same range, palette and scale; the layers composed).
 //
 // Arguments of each case: mean mode (0/1), linear scale (0/1).
 
@@ -105,38 +110,75 @@ void Label(benchmark::State& state, const std::string& more = "")
     state.SetLabel(std::string(state.range(0) ? "mean" : "max") + (state.range(1) ? " linear" : " dB") + more);
 }
 
-// Redraws as long as the benchmark runs: with one new ping before each, its
-// row (already filled) marked as written and shown as the newest column; or
-// with every row written before each, so nothing kept is of use.
-void RedrawLoop(benchmark::State& state, Setup& setup, bool everyRowNew)
+// What changed in the store before each redraw.
+enum class Change {
+    // One new ping, its row (already filled) marked as written and shown as
+    // the newest column: the picture moves on by one column.
+    OneNewPing,
+    // Every row written, so nothing kept is of use.
+    EveryRowNew,
+    // One new ping and an older shown row written again: the picture is
+    // painted whole from the kept columns, two of them computed.
+    OneNewPingAndAnOlderRow,
+};
+
+Change ChangeOf(int64_t argument)
+{
+    return argument == 1 ? Change::EveryRowNew
+           : argument == 2 ? Change::OneNewPingAndAnOlderRow
+                           : Change::OneNewPing;
+}
+
+const char* ChangeLabel(Change change)
+{
+    switch (change) {
+    case Change::OneNewPing:
+        return ", one new ping";
+    case Change::EveryRowNew:
+        return ", every row new";
+    case Change::OneNewPingAndAnOlderRow:
+        return ", one new ping and an older row";
+    }
+    return "";
+}
+
+// Redraws as long as the benchmark runs, with `change` before each. Fails
+// when a one-new-ping redraw did not move the picture on.
+void RedrawLoop(benchmark::State& state, Setup& setup, Change change)
 {
     for (auto _ : state) {
-        if (everyRowNew) {
+        const int32_t last = setup.dlg.Intake().LastPing();
+        if (change == Change::EveryRowNew) {
             setup.dlg.Pings().MarkAllWritten();
         } else {
-            setup.dlg.Pings().MarkRowWritten(setup.dlg.Intake().LastPing() % kPingRowsInUse);
-            setup.dlg.Intake().SetLastPing(setup.dlg.Intake().LastPing() + 1);
+            setup.dlg.Pings().MarkRowWritten(last % kPingRowsInUse);
+            if (change == Change::OneNewPingAndAnOlderRow)
+                setup.dlg.Pings().MarkRowWritten((last - 100) % kPingRowsInUse);
+            setup.dlg.Intake().SetLastPing(last + 1);
         }
         setup.dlg.RenderEchogram();
         benchmark::ClobberMemory();
+        if ((change == Change::OneNewPing) != setup.dlg.Echogram().LastRenderScrolled()) {
+            state.SkipWithError("the redraw did not take the path the case names");
+            break;
+        }
     }
 }
 
-// Third argument 0: one new ping before each redraw, its row (already
-// filled) marked as written and shown as the newest column. 1: every row
-// written before each redraw, so nothing kept is of use.
+// Third argument: the change before each redraw (0 one new ping, 1 every
+// row new, 2 one new ping and an older row written again).
 void BM_RenderEchogram(benchmark::State& state)
 {
     Setup& setup = Shared();
     setup.Modes(state);
     setup.dlg.RenderEchogram();  // layers, palette and kept columns exist from here on
-    const bool everyRowNew = state.range(2) != 0;
-    RedrawLoop(state, setup, everyRowNew);
-    Label(state, everyRowNew ? ", every row new" : ", one new ping");
+    const Change change = ChangeOf(state.range(2));
+    RedrawLoop(state, setup, change);
+    Label(state, ChangeLabel(change));
 }
 
 // BM_RenderEchogram on the display of a 1920 x 1080 window (the display as
-// the window layout makes it: 1653 x 689), the same two cases. The store
+// the window layout makes it: 1653 x 689), the same three cases. The store
 // holds 1000 rows, so the display's 1463 columns draw 1000 of them.
 void BM_RenderEchogramFullHd(benchmark::State& state)
 {
@@ -146,10 +188,10 @@ void BM_RenderEchogramFullHd(benchmark::State& state)
     setup.dlg.Echogram().Resize(display.width, display.height);
     setup.Modes(state);
     setup.dlg.RenderEchogram();
-    const bool everyRowNew = state.range(2) != 0;
-    RedrawLoop(state, setup, everyRowNew);
+    const Change change = ChangeOf(state.range(2));
+    RedrawLoop(state, setup, change);
     setup.dlg.Echogram().Resize(kDisplayWidth, kDisplayHeight);
-    Label(state, std::string(everyRowNew ? ", every row new" : ", one new ping") + " at " +
+    Label(state, std::string(ChangeLabel(change)) + " at " +
                      std::to_string(display.width) + "x" + std::to_string(display.height));
 }
 
@@ -216,8 +258,9 @@ void BM_ColumnLoops(benchmark::State& state)
     Label(state, state.range(2) == 0 ? " fastest" : " plain");
 }
 
-// One repaint of the display area: the frame and labels drawn afresh, the
-// echogram and frame layers composed and painted onto the area's image.
+// One repaint of the display area: the frame and labels as kept from the
+// last repaint (nothing they show changed), the echogram and frame layers
+// composed and painted onto the area's image.
 void BM_ComposeDisplay(benchmark::State& state)
 {
     Setup& setup = Shared();
@@ -241,12 +284,12 @@ BENCHMARK(BM_ComposeDisplay)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColumnLoops)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderEchogram)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderEchogramFullHd)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -22,7 +22,17 @@ public:
               int32_t lastPing, const EchogramStyle& style,
               EchogramPath path = EchogramPath::Fastest);
 
-    // Rows computed by the last Draw (the rest came from the cache).
+    // The picture Draw left in `layer` for `fromLastPing`, moved on to
+    // `lastPing`: the kept columns move left by the pings in between and
+    // only the columns that come in at the right are drawn, giving the
+    // pixels Draw would. Refuses (false, `layer` untouched) when that cannot
+    // hold: another style, height or store, no earlier Draw, a move back or
+    // past the whole echogram, or a kept column's row written since.
+    bool Scroll(const PixelBuffer& layer, const PingRow* history, const uint64_t* versions,
+                int32_t fromLastPing, int32_t lastPing, const EchogramStyle& style,
+                EchogramPath path = EchogramPath::Fastest);
+
+    // Rows computed by the last Draw or Scroll (the rest came from the cache).
     int LastComputed() const { return m_LastComputed; }
 
 private:
@@ -37,7 +47,12 @@ private:
         float displaySlotMm = 0.0f;
         bool operator==(const Key&) const = default;
     };
+    static Key KeyOf(const PixelBuffer& layer, const PingRow* history, const EchogramStyle& style,
+                     EchogramPath path);
     void Start(const Key& key, const EchogramStyle& style);
+    // Column x's indexes, computed again when its row's version changed.
+    const uint8_t* IndexesOf(int32_t row, const PingRow* history, const uint64_t* versions,
+                             const EchogramStyle& style);
 
     Key m_Key;
     std::unique_ptr<EchogramPainterSet> m_Painters;

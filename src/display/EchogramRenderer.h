@@ -46,6 +46,9 @@ struct EchogramStyle {
     // true depth, and the pixels below its data show no data.
     const RowScale* rowScales = nullptr;
     float displaySlotMm = 0.0f;
+    // Per row, the slot from which on it holds only zeros, or none (every
+    // slot may hold data). The kept columns read no slot past it.
+    const int32_t* writtenSlots = nullptr;
 };
 
 // Slots per pixel row of a row drawn at `scale`: slotsPerRow when the row's

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 #include "display/AmplitudeScale.h"
 #include "display/EchogramColumnCache.h"
@@ -46,6 +47,12 @@ void MoveOffKeyColour(QImage& layer, const QRect& rect)
                 view.Row(y)[x] = key + 0x010101u;
 }
 
+// Pixels of one RGB32 image into another of the same size.
+void CopyPixels(const QImage& from, QImage& to)
+{
+    std::memcpy(to.bits(), from.constBits(), static_cast<size_t>(from.sizeInBytes()));
+}
+
 void DrawStatusLine(QImage& layer, const QFont& font, const std::string& text)
 {
     // Smoothed, for clean narrow letters and decimal points; the box is
@@ -85,12 +92,15 @@ void EchogramView::Resize(int width, int height)
     m_Height = height;
     m_LayersCreated = 0;
     ForgetColumns();
+    m_FrameDrawn.valid = false;
 }
 
 void EchogramView::SetFonts(const QFont& status, const QFont& labels)
 {
     m_StatusFont = status;
     m_LabelFont = labels;
+    m_Drawn.valid = false;
+    m_FrameDrawn.valid = false;
 }
 
 void EchogramView::Reset()
@@ -137,12 +147,15 @@ void EchogramView::CreateLayers()
         m_Layers[i].fill(i == 2 ? QColor(0, 0, 0) : m_KeyColour);
     }
     m_LayersCreated = 1;
+    m_Drawn.valid = false;
+    m_FrameDrawn.valid = false;
 }
 
 void EchogramView::ForgetColumns()
 {
     if (m_EchogramColumns)
         m_EchogramColumns = std::make_unique<EchogramColumnCache>();
+    m_Drawn.valid = false;
 }
 
 void EchogramView::RenderEchogram(const PingStore& pings, int32_t lastPing,
@@ -163,13 +176,8 @@ void EchogramView::RenderEchogram(const PingStore& pings, int32_t lastPing,
                                     : std::string());
     }
     QImage& layer = m_Layers[0];
-    LayerView(layer).Fill(LayerColour(m_KeyColour));
-
     const int64_t samples = SamplesShown(m_Settings.rangeText, params.Resolution, params.NSamples,
                                          params.Range_mm);
-    m_StatusLineDrawn = StatusLineText(ReadingsOr(params));
-    DrawStatusLine(layer, m_StatusFont, m_StatusLineDrawn);
-
     uint32_t colours[kPaletteSize];
     PaletteColours(m_Palette, colours);
     EchogramStyle style;
@@ -179,12 +187,40 @@ void EchogramView::RenderEchogram(const PingStore& pings, int32_t lastPing,
     style.colours = colours;
     style.rowScales = pings.RowScales();
     style.displaySlotMm = SlotMillimetres(params.Resolution, params.Range_mm);
+    style.writtenSlots = pings.WrittenSlots();
+    if (!m_EchogramColumns)
+        m_EchogramColumns = std::make_unique<EchogramColumnCache>();
+
+    // With nothing but new pings since the last redraw, the picture moves on
+    // by their columns; the profile strip and the status line, which change
+    // with each ping, are cleared and drawn again. Otherwise all is drawn.
+    const uint32_t key = LayerColour(m_KeyColour);
+    m_LastRenderScrolled =
+        m_Drawn.valid && std::equal(colours, colours + kPaletteSize, m_Drawn.colours) &&
+        pings.PlaybackStarts() == m_Drawn.playbackStarts &&
+        m_EchogramColumns->Scroll(LayerView(layer), pings.Rows(), pings.RowVersions(), m_Drawn.lastPing,
+                                  lastPing, style);
+    const int W = layer.width();
+    const int H = layer.height();
+    if (m_LastRenderScrolled) {
+        QPainter clear(&layer);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        // Right of the echogram (the profile strip) and below it (the
+        // status line): nothing else is drawn there.
+        clear.fillRect(QRect(W - kEchogramRightMargin, kEchogramTop, kEchogramRightMargin,
+                             std::max(0, H - kEchogramTop - kEchogramBottomMargin)),
+                       m_KeyColour);
+        clear.fillRect(QRect(0, H - kEchogramBottomMargin, W, kEchogramBottomMargin), m_KeyColour);
+    } else {
+        LayerView(layer).Fill(key);
+    }
+    m_StatusLineDrawn = StatusLineText(ReadingsOr(params));
+    DrawStatusLine(layer, m_StatusFont, m_StatusLineDrawn);
 
     // The view is taken after the painter has finished with the image.
     const PixelBuffer view = LayerView(layer);
-    if (!m_EchogramColumns)
-        m_EchogramColumns = std::make_unique<EchogramColumnCache>();
-    m_EchogramColumns->Draw(view, pings.Rows(), pings.RowVersions(), lastPing, style);
+    if (!m_LastRenderScrolled)
+        m_EchogramColumns->Draw(view, pings.Rows(), pings.RowVersions(), lastPing, style);
     // Just left of the first played ping: the column of the ping before it.
     for (int32_t start : pings.PlaybackStarts())
         DrawSessionMarker(view, EchogramColumnOf(start - 1, lastPing, view.width));
@@ -192,13 +228,18 @@ void EchogramView::RenderEchogram(const PingStore& pings, int32_t lastPing,
     EchogramStyle newestStyle = style;
     newestStyle.slotsPerRow = RowSlotsPerPixelRow(style, pings.RowScales()[newest]);
     DrawProfileStrip(view, pings.Rows()[newest], params.Threshold, newestStyle);
+
+    m_Drawn.valid = EchogramFits(view);
+    m_Drawn.lastPing = lastPing;
+    std::copy(colours, colours + kPaletteSize, m_Drawn.colours);
+    m_Drawn.playbackStarts = pings.PlaybackStarts();
 }
 
 void EchogramView::Compose(QPainter& painter, const DeviceParamsRecord& params)
 {
     m_KeyColour = kKeyColour;
     CreateLayers();
-    DrawFrameAndAxes(params);
+    FrameAndAxesForComposition(params);
     DrawAlarmStrip(params);
     DrawEventMarks();
     DrawDepthFigure(params);
@@ -206,6 +247,39 @@ void EchogramView::Compose(QPainter& painter, const DeviceParamsRecord& params)
                  LayerColour(m_KeyColour), PackRgb(0, 0, 0));
     // The base never holds the key colour, so it arrives whole.
     painter.drawImage(QPoint(0, 0), m_Layers[2]);
+}
+
+bool EchogramView::FrameUnchanged(float range) const
+{
+    // Clock labels count only where they are shown.
+    return m_FrameDrawn.valid && m_FrameDrawn.range == range &&
+           m_FrameDrawn.linear == (m_LinearScale == 1) && m_FrameDrawn.clockAxis == m_ClockAxis &&
+           (!m_ClockAxis || m_FrameDrawn.clockLabels == m_ClockLabels) &&
+           std::equal(&m_Palette[0][0], &m_Palette[0][0] + 3 * 256, &m_FrameDrawn.palette[0][0]);
+}
+
+void EchogramView::FrameAndAxesForComposition(const DeviceParamsRecord& params)
+{
+    // The frame depends on the range, the palette, the scale and the time
+    // labels only; the same again is the kept picture.
+    const float range = DepthRangeMetres(m_Settings.rangeText, params.Range_mm);
+    BuildPalette();
+    // Copied into the images that exist rather than shared: a shared image
+    // is copied into new memory at its next write.
+    if (FrameUnchanged(range) && m_FramePicture.size() == m_Layers[1].size()) {
+        CopyPixels(m_FramePicture, m_Layers[1]);
+        return;
+    }
+    DrawFrameAndAxes(params);
+    if (m_FramePicture.size() != m_Layers[1].size())
+        m_FramePicture = QImage(m_Layers[1].size(), QImage::Format_RGB32);
+    CopyPixels(m_Layers[1], m_FramePicture);
+    m_FrameDrawn.valid = true;
+    m_FrameDrawn.range = range;
+    m_FrameDrawn.linear = m_LinearScale == 1;
+    m_FrameDrawn.clockAxis = m_ClockAxis;
+    m_FrameDrawn.clockLabels = m_ClockLabels;
+    std::copy(&m_Palette[0][0], &m_Palette[0][0] + 3 * 256, &m_FrameDrawn.palette[0][0]);
 }
 
 void EchogramView::DrawAlarmStrip(const DeviceParamsRecord& params)

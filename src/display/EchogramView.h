@@ -56,6 +56,9 @@ public:
     // The newest ping the last render drew, and the status line it wrote.
     int32_t RenderedEnd() const { return m_RenderedEnd; }
     const std::string& StatusLineDrawn() const { return m_StatusLineDrawn; }
+    // Whether the last RenderEchogram moved the picture before it on by the
+    // new pings and drew only what changed, rather than every column.
+    bool LastRenderScrolled() const { return m_LastRenderScrolled; }
     // Forgets the kept columns: the next redraw computes every one.
     void ForgetColumns();
     // Frame, grids, labels and colour bar into layer 1.
@@ -118,6 +121,27 @@ public:
 
 private:
     void CreateLayers();
+    // What layer 0's picture was drawn from, beyond the kept columns' own
+    // style: a redraw that differs only by new pings moves it on.
+    struct Drawn {
+        bool valid = false;
+        int32_t lastPing = 0;
+        uint32_t colours[kPaletteSize] = {};
+        std::vector<int32_t> playbackStarts;
+    };
+    // What the frame-and-axes picture was drawn from: the same again is
+    // copied from the kept picture instead of drawn.
+    struct FrameDrawn {
+        bool valid = false;
+        float range = 0.0f;
+        bool linear = false;
+        bool clockAxis = false;
+        std::vector<std::string> clockLabels;
+        int32_t palette[3][256] = {};
+    };
+    bool FrameUnchanged(float range) const;
+    // Layer 1's frame and axes, drawn or copied from the kept picture.
+    void FrameAndAxesForComposition(const DeviceParamsRecord& params);
     // The red status strip of a depth alarm, or the blue one of looking back,
     // over the status line, on layer 1.
     void DrawAlarmStrip(const DeviceParamsRecord& params);
@@ -164,6 +188,10 @@ private:
     {
         return m_Readings ? *m_Readings : params;
     }
+    Drawn m_Drawn;
+    bool m_LastRenderScrolled = false;
+    FrameDrawn m_FrameDrawn;
+    QImage m_FramePicture;
     // The echogram's columns between redraws; made on the first redraw.
     std::unique_ptr<EchogramColumnCache> m_EchogramColumns;
 };

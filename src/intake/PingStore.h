@@ -36,6 +36,8 @@ public:
     void ClearAllRows();
     // One number per row, changed by every mark of the row.
     const uint64_t* RowVersions() const { return m_RowVersions.get(); }
+    // Per row, the slot from which on it holds only zeros (by the marks).
+    const int32_t* WrittenSlots() const { return m_WrittenSlots.get(); }
 
     // The depth scale of each row, set by whoever writes the row (a change
     // marks the row written). Rows start at the display's scale, all slots.

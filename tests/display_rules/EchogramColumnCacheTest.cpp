@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -135,6 +137,46 @@ TEST(EchogramColumnCache, ComputesOnlyWhatChangedAndDrawsWhatNothingKeptDraws)
         ASSERT_EQ(kept, scene.Draw(nullptr)) << step.step;
         const int shown = std::min(scene.width - 190, kPingRowsInUse);
         EXPECT_EQ(cache.LastComputed(), step.computed == kAll ? shown : step.computed) << step.step;
+    }
+}
+
+// Slots past a row's written ones hold zeros. The kept columns draw such a
+// store as they draw it without knowing where the zeros begin, with spans
+// that start before, at and after the last written slot; and they read
+// nothing of a row never written (here its slots hold something else).
+TEST(EchogramColumnCache, ReadsNoSlotOfARowNeverWritten)
+{
+    const int32_t written[] = {0, 1, 5, 899, 900, 901, 4000, 14999, 15000};
+    std::vector<int32_t> writtenSlots(kPingRowsInUse);
+    for (int r = 0; r < kPingRowsInUse; ++r)
+        writtenSlots[r] = written[r % std::size(written)];
+    Scene poisoned;
+    Scene zeroed;
+    for (int r = 0; r < kPingRowsInUse; ++r) {
+        const int32_t unwritten = writtenSlots[r] == 0 ? 700 : 0;
+        std::fill(poisoned.a.History()[r] + writtenSlots[r], poisoned.a.History()[r] + kPingHistorySlots,
+                  unwritten);
+        std::fill(zeroed.a.History()[r] + writtenSlots[r], zeroed.a.History()[r] + kPingHistorySlots, 0);
+    }
+    for (const int64_t samples : {int64_t{15000}, int64_t{4000}, int64_t{300}}) {
+        for (const bool mean : {false, true}) {
+            for (const bool linear : {false, true}) {
+                for (Scene* s : {&poisoned, &zeroed}) {
+                    s->samples = samples;
+                    s->mean = mean;
+                    s->linear = linear;
+                }
+                EchogramColumnCache cache;
+                std::vector<uint32_t> pixels(static_cast<size_t>(poisoned.width) * poisoned.height);
+                const PixelBuffer layer{pixels.data(), poisoned.width, poisoned.height, poisoned.width};
+                layer.Fill(kKey);
+                EchogramStyle style = poisoned.Style();
+                style.writtenSlots = writtenSlots.data();
+                cache.Draw(layer, poisoned.a.History(), poisoned.a.versions.data(), poisoned.lastPing, style);
+                EXPECT_EQ(pixels, zeroed.Draw(nullptr))
+                    << samples << " slots, " << (mean ? "mean" : "max") << (linear ? " linear" : " dB");
+            }
+        }
     }
 }
 
