@@ -10,6 +10,7 @@
 
 #include "survey/FillMask.h"
 #include "survey/GdalSession.h"
+#include "survey/TriangleLimit.h"
 
 namespace {
 
@@ -54,6 +55,44 @@ bool SpreadInTwoDimensions(const std::vector<double>& x, const std::vector<doubl
     const double minor = half - std::sqrt(std::max(0.0, half * half - (sxx * syy - sxy * sxy)));
     const double least = 0.01 * cell;
     return minor > least * least;
+}
+
+// For each cell in a long triangle (`limited`) that has a depth: the depth
+// of the nearest cell mean within `fill` of its centre (or within the
+// cell), else none. `cellOf`
+// holds the cell index of each mean, ascending.
+void KeepNearestOnly(DepthGrid& grid, const std::vector<uint8_t>& limited,
+                     const std::vector<int64_t>& cellOf, const std::vector<double>& x,
+                     const std::vector<double>& y, const std::vector<double>& z, double fill)
+{
+    const GridGeometry& g = grid.geometry;
+    const int64_t reach = static_cast<int64_t>(std::ceil(fill / g.cell)) + 1;
+    for (int64_t row = 0; row < g.rows; ++row)
+        for (int64_t col = 0; col < g.cols; ++col) {
+            const size_t index = static_cast<size_t>(row * g.cols + col);
+            if (!limited[index] || grid.depth[index] == DepthGrid::kNoDepth)
+                continue;
+            const double e = g.CentreEasting(static_cast<int>(col));
+            const double n = g.CentreNorthing(static_cast<int>(row));
+            // A cell's own mean lies within half its diagonal.
+            double nearest = std::max(fill, 0.71 * g.cell);
+            float depth = DepthGrid::kNoDepth;
+            for (int64_t r = std::max<int64_t>(0, row - reach);
+                 r <= std::min<int64_t>(g.rows - 1, row + reach); ++r) {
+                const int64_t from = r * g.cols + std::max<int64_t>(0, col - reach);
+                const int64_t to = r * g.cols + std::min<int64_t>(g.cols - 1, col + reach);
+                for (auto it = std::lower_bound(cellOf.begin(), cellOf.end(), from);
+                     it != cellOf.end() && *it <= to; ++it) {
+                    const size_t m = static_cast<size_t>(it - cellOf.begin());
+                    const double d = std::hypot(x[m] - e, y[m] - n);
+                    if (d <= nearest) {
+                        nearest = d;
+                        depth = static_cast<float>(z[m]);
+                    }
+                }
+            }
+            grid.depth[index] = depth;
+        }
 }
 
 }  // namespace
@@ -113,6 +152,13 @@ GridGeometry GridAround(const std::vector<ProjectedSounding>& soundings, double 
 DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
                          const GridGeometry& geometry, double fill, std::string& error)
 {
+    return BuildDepthGrid(soundings, geometry, fill, NAN, error);
+}
+
+DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
+                         const GridGeometry& geometry, double fill, double maxEdge,
+                         std::string& error)
+{
     DepthGrid grid;
     grid.geometry = geometry;
     const GridGeometry& g = geometry;
@@ -131,9 +177,13 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
     grid.count.assign(cells, 0.0f);
     grid.spread.assign(cells, 0.0f);
     std::vector<double> x, y, z;
+    std::vector<int64_t> cellOf;
+    std::vector<int32_t> line;  // of the cell's first sounding
     for (size_t i = 0; i < byCell.size();) {
         CellMean mean;
         const int64_t index = byCell[i].first;
+        cellOf.push_back(index);
+        line.push_back(soundings[byCell[i].second].line);
         for (; i < byCell.size() && byCell[i].first == index; ++i) {
             const ProjectedSounding& s = soundings[byCell[i].second];
             mean.easting += s.easting;
@@ -162,7 +212,8 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
     const double east = g.west + g.cols * g.cell;
     const double south = g.north - g.rows * g.cell;
     CPLErr result = CE_Failure;
-    if (SpreadInTwoDimensions(x, y, g.cell) && GDALHasTriangulation()) {
+    const bool planar = SpreadInTwoDimensions(x, y, g.cell);
+    if (planar && GDALHasTriangulation()) {
         GDALGridLinearOptions options{};
         options.nSizeOfStructure = sizeof options;
         options.dfRadius = fill;
@@ -173,6 +224,7 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
                                 static_cast<GUInt32>(g.cols), static_cast<GUInt32>(g.rows),
                                 GDT_Float32, grid.depth.data(), nullptr, nullptr);
     }
+    const bool linear = result == CE_None;
     if (result != CE_None) {
         // Too few cell means for a triangle, or all of them on one line:
         // inverse distance within the fill distance instead.
@@ -193,6 +245,19 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
     if (result != CE_None) {
         error = QuietGdal::Explain("gridding failed");
         return grid;
+    }
+
+    // No interpolation across long triangles: the limit asked for, else
+    // twice the spacing between neighbouring lines.
+    if (linear && !(maxEdge == INFINITY)) {
+        const std::vector<Triangle> triangles = DelaunayTriangles(x, y);
+        if (std::isnan(maxEdge))
+            maxEdge = 2.0 * MedianLineSpacing(triangles, x, y, line);
+        if (maxEdge >= 0.0) {
+            grid.maxEdge = maxEdge;
+            KeepNearestOnly(grid, CellsInLongTriangles(triangles, x, y, g, maxEdge), cellOf, x,
+                            y, z, fill);
+        }
     }
 
     // Cells beyond the fill distance of every sounding lose their depth.

@@ -15,6 +15,7 @@
 #include "survey/DepthRaster.h"
 #include "survey/Projection.h"
 #include "survey/SoundingsCsv.h"
+#include "survey/SurveyLines.h"
 #include "survey/SurveyLogs.h"
 #include "survey/SurveyOrder.h"
 #include "survey/SurveyQc.h"
@@ -95,6 +96,8 @@ std::string SurveyOptionsProblem(const SurveyOptions& o)
         return "--draft wants a depth in metres (-1000 to 1000)";
     if (!std::isnan(o.fill) && (!(o.fill >= 0.0) || !std::isfinite(o.fill)))
         return "--fill wants a distance in metres, 0 or more";
+    if (!std::isnan(o.maxEdge) && (!(o.maxEdge > 0.0) || !std::isfinite(o.maxEdge)))
+        return "--max-edge wants a length in metres above 0";
     if (!std::isnan(o.soundSpeed) && !(o.soundSpeed >= 1300.0 && o.soundSpeed <= 1800.0))
         return "--sound-speed wants the water's sound speed in m/s (1300 to 1800)";
     if (!std::isfinite(o.gpsOffset) || std::fabs(o.gpsOffset) > 3600.0)
@@ -245,9 +248,14 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     const double fill = FillOf(o);
     std::vector<ProjectedSounding> accepted;
     accepted.reserve(soundings.size());
-    for (const Sounding& s : soundings)
-        if (!s.rejected && !s.outsideTide)
-            accepted.push_back(ProjectedSounding{s.easting, s.northing, s.depth});
+    {
+        const std::vector<int32_t> lines = SurveyLineNumbers(soundings);
+        for (size_t i = 0; i < soundings.size(); ++i) {
+            const Sounding& s = soundings[i];
+            if (!s.rejected && !s.outsideTide)
+                accepted.push_back(ProjectedSounding{s.easting, s.northing, s.depth, lines[i]});
+        }
+    }
     if (accepted.empty()) {
         result.error = "no sounding left for the grid: " + std::to_string(counts.spikes) +
                        " rejected as spikes, " + std::to_string(counts.outsideTide) +
@@ -257,12 +265,13 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     const GridGeometry geometry = GridAround(accepted, o.cell, fill, result.error);
     if (!result.error.empty())
         return result;
-    const DepthGrid grid = BuildDepthGrid(accepted, geometry, fill, result.error);
+    const DepthGrid grid = BuildDepthGrid(accepted, geometry, fill, o.maxEdge, result.error);
     std::vector<ProjectedSounding>().swap(accepted);
     if (!result.error.empty())
         return result;
     result.grid = geometry;
     result.filledCells = grid.filled;
+    result.maxEdge = grid.maxEdge;
 
     // Contours: the asked-for step, else a round one for the picture only.
     float shallow = 0, deep = 0;
@@ -385,6 +394,9 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
                      "grid " + std::to_string(geometry.cols) + " x " +
                      std::to_string(geometry.rows) + " cells of " + Number(geometry.cell) +
                      " m (EPSG:" + std::to_string(result.epsg) + "), " +
-                     std::to_string(grid.filled) + " cells filled";
+                     std::to_string(grid.filled) + " cells filled" +
+                     (std::isfinite(grid.maxEdge)
+                          ? " (none across triangles longer than " + Number(grid.maxEdge) + " m)"
+                          : std::string());
     return result;
 }

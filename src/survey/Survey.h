@@ -28,6 +28,11 @@ struct SurveyOptions {
     double gpsOffset = 0;      // seconds added to the GPS fixes' times
     std::string order = "1a";  // the IHO S-44 order the uncertainty is judged by
     double fill = NAN;         // metres; not a number: three cells
+    double maxEdge = NAN;      // longest triangle edge interpolated across, metres;
+                               // not a number: twice the median line spacing
+    bool xyz = false;          // also NAME.xyz and NAME.soundings.gpkg
+    bool bag = false;          // also NAME.bag
+    std::string datum;         // the vertical datum's name; empty: "chart datum" with a tide
     std::string outDir;        // empty: the current folder
     int simpleAltimeter = -1;  // -1 from each log's start, 0 never, 1 always
 };
@@ -41,6 +46,7 @@ struct SurveyResult {
     int epsg = 0;
     GridGeometry grid;
     int64_t filledCells = 0;
+    double maxEdge = INFINITY;  // the triangle limit the grid kept (infinite: none)
     std::vector<std::string> written;  // paths of the outputs, once in place
 };
 

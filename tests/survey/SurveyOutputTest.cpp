@@ -787,6 +787,36 @@ TEST_F(SurveyOutput, KnownFloorWithCrossLinesAndABiasedLog)
     ASSERT_GT(cells, 1000);
     EXPECT_LT(std::sqrt(squares / cells), 0.05);
 
+    // The triangle limit follows the 8 m spacing of the lines, and beyond the
+    // outermost lines (north 0 and 40, east 0 and 100), where the cross lines
+    // and their turn poke out, a cell is filled only within the fill distance
+    // of a sounding.
+    EXPECT_GT(result.maxEdge, 15.0);
+    EXPECT_LT(result.maxEdge, 17.5);
+    EXPECT_NE(result.summary.find("triangles longer than"), std::string::npos) << result.summary;
+    std::vector<std::pair<double, double>> sounded;
+    for (const auto& row : CsvRows(dir + "/known.soundings.csv"))
+        if (row.size() > 4 && row[0] != "time_utc")
+            sounded.emplace_back(std::stod(row[3]), std::stod(row[4]));
+    const double reach = options.fill + 0.75;  // and half a cell's diagonal
+    int outside = 0;
+    for (int row = 0; row < grid.rows; ++row)
+        for (int col = 0; col < grid.cols; ++col) {
+            if (std::isnan(grid.At(col, row)))
+                continue;
+            double east, north;
+            grid.CellToScene(col, row, frame, east, north);
+            if (east > 0 && east < 100 && north > 0 && north < 40)
+                continue;
+            ++outside;
+            double x, y, nearest = INFINITY;
+            grid.SceneToGrid(east, north, frame, x, y);
+            for (const auto& [e, n] : sounded)
+                nearest = std::min(nearest, std::hypot(e - x, n - y));
+            EXPECT_LE(nearest, reach) << "filled beyond the lines at " << east << "," << north;
+        }
+    EXPECT_GT(outside, 0);
+
     std::ifstream in(dir + "/known.qc.json", std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     QJsonParseError parsed;
