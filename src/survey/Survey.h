@@ -4,7 +4,8 @@
 // GeoTIFF in the UTM zone of the survey's centre: depth, uncertainty and
 // sounding count), NAME.depth.png (the grid as a picture), NAME.qc.json and
 // NAME.qc.txt (the quality report) and, with a contour step,
-// NAME.contours.gpkg. Shared by the
+// NAME.contours.gpkg; on request NAME.xyz with NAME.soundings.gpkg, and
+// NAME.bag. Shared by the
 // command-line exporter and the program's window. The picture is drawn with
 // Qt: a QGuiApplication must exist.
 
@@ -58,6 +59,10 @@ double AutomaticCellSize(double width, double height);
 
 // Empty when the options can make a survey, else the one-line reason.
 std::string SurveyOptionsProblem(const SurveyOptions& options);
+
+// The name of the vertical datum the depths are given in: the one asked
+// for, else chart datum when a tide reduces them, else the water surface.
+std::string VerticalDatumOf(const SurveyOptions& options);
 
 // The output paths for the options, in the order they are written.
 std::vector<std::string> SurveyOutputPaths(const SurveyOptions& options);
