@@ -126,8 +126,11 @@ int RunSurveyCommand(const ExportArguments& a)
         options.order = a.order;
     options.xyz = a.xyz;
     options.bag = a.bag;
-    if (a.datumGiven)
+    if (a.datumGiven) {
+        if (a.datum.empty())
+            return Usage("--datum wants a name of 1 to 80 characters");
         options.datum = a.datum;
+    }
     const struct {
         const std::string& text;
         double& value;
