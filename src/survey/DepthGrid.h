@@ -54,17 +54,19 @@ GridGeometry GridAround(const std::vector<ProjectedSounding>& soundings, double 
 
 // Grids the soundings (none of them rejected) on `geometry`. Soundings are
 // first averaged per cell (position and depth), then the cells are
-// interpolated linearly on a Delaunay triangulation of those means (GDAL's
-// "linear" grid), the nearest mean standing in outside it (inverse distance
-// when the means make no triangle); at last every cell that holds no
-// sounding and whose centre is farther than `fill` metres from every
-// sounding loses its depth (see FillMask.h).
+// interpolated linearly on a Delaunay triangulation of those means (as
+// GDAL's "linear" grid does), the nearest mean within the fill distance
+// standing in outside it (inverse distance when the means make no
+// triangle); at last every cell that holds no sounding and whose centre is
+// farther than `fill` metres from every sounding loses its depth (see
+// FillMask.h).
 //
 // No cell is interpolated across a triangle with an edge longer than
 // `maxEdge` metres: such a cell takes the nearest cell mean within the fill
 // distance, as a cell outside the triangulation does, else no depth. A
 // `maxEdge` that is not a number stands for twice the median spacing
-// between neighbouring lines (see TriangleLimit.h); infinity for no limit.
+// between neighbouring lines (see TriangleLimit.h), no limit when the
+// soundings show no two lines; infinity for no limit.
 DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
                          const GridGeometry& geometry, double fill, double maxEdge,
                          std::string& error);

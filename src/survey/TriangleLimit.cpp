@@ -59,25 +59,32 @@ double MedianLineSpacing(const std::vector<Triangle>& triangles, const std::vect
     return *middle;
 }
 
-std::vector<uint8_t> CellsInLongTriangles(const std::vector<Triangle>& triangles,
-                                          const std::vector<double>& x,
-                                          const std::vector<double>& y, const GridGeometry& g,
-                                          double maxEdge)
+void InterpolateInTriangles(const std::vector<Triangle>& triangles, const std::vector<double>& x,
+                            const std::vector<double>& y, const std::vector<double>& z,
+                            const GridGeometry& g, double maxEdge, std::vector<float>& depth,
+                            std::vector<uint8_t>& covered)
 {
-    std::vector<uint8_t> cells(static_cast<size_t>(g.cols) * static_cast<size_t>(g.rows), 0);
-    if (!(maxEdge < INFINITY))
-        return cells;
     for (const Triangle& t : triangles) {
-        if (Length(x, y, t[0], t[1]) <= maxEdge && Length(x, y, t[1], t[2]) <= maxEdge &&
-            Length(x, y, t[2], t[0]) <= maxEdge)
+        if (Length(x, y, t[0], t[1]) > maxEdge || Length(x, y, t[1], t[2]) > maxEdge ||
+            Length(x, y, t[2], t[0]) > maxEdge)
             continue;
-        // The rows whose centres the triangle spans, then in each the
-        // columns whose centres lie between its edges.
-        double px[3], py[3];
+        // Corners in cell units from the centre of cell (0, 0), rows down.
+        double px[3], py[3], pz[3];
         for (size_t k = 0; k < 3; ++k) {
             px[k] = (x[static_cast<size_t>(t[k])] - g.west) / g.cell - 0.5;
             py[k] = (g.north - y[static_cast<size_t>(t[k])]) / g.cell - 0.5;
+            pz[k] = z[static_cast<size_t>(t[k])];
         }
+        // The plane through the corners: z = pz[0] + a (col - px[0]) + b (row - py[0]).
+        const double ux = px[1] - px[0], uy = py[1] - py[0], uz = pz[1] - pz[0];
+        const double vx = px[2] - px[0], vy = py[2] - py[0], vz = pz[2] - pz[0];
+        const double area = ux * vy - uy * vx;
+        if (area == 0.0)
+            continue;
+        const double a = (uz * vy - uy * vz) / area;
+        const double b = (ux * vz - uz * vx) / area;
+        // The rows whose centres the triangle spans, then in each the
+        // columns whose centres lie between its edges.
         const double top = std::max(0.0, std::ceil(std::min({py[0], py[1], py[2]})));
         const double bottom =
             std::min(static_cast<double>(g.rows - 1), std::floor(std::max({py[0], py[1], py[2]})));
@@ -88,16 +95,23 @@ std::vector<uint8_t> CellsInLongTriangles(const std::vector<Triangle>& triangles
                 const double y0 = py[k], y1 = py[j];
                 if (row < std::min(y0, y1) || row > std::max(y0, y1))
                     continue;
-                const double at = y0 == y1 ? px[k] : px[k] + (row - y0) / (y1 - y0) * (px[j] - px[k]);
-                left = std::min({left, at, y0 == y1 ? px[j] : at});
-                right = std::max({right, at, y0 == y1 ? px[j] : at});
+                if (y0 == y1) {
+                    left = std::min({left, px[k], px[j]});
+                    right = std::max({right, px[k], px[j]});
+                    continue;
+                }
+                const double at = px[k] + (row - y0) / (y1 - y0) * (px[j] - px[k]);
+                left = std::min(left, at);
+                right = std::max(right, at);
             }
             const double first = std::max(0.0, std::ceil(left));
             const double last = std::min(static_cast<double>(g.cols - 1), std::floor(right));
-            uint8_t* out = cells.data() + static_cast<size_t>(row) * static_cast<size_t>(g.cols);
-            for (double col = first; col <= last; ++col)
-                out[static_cast<size_t>(col)] = 1;
+            const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(g.cols);
+            for (double col = first; col <= last; ++col) {
+                const size_t i = offset + static_cast<size_t>(col);
+                depth[i] = static_cast<float>(pz[0] + a * (col - px[0]) + b * (row - py[0]));
+                covered[i] = 1;
+            }
         }
     }
-    return cells;
 }

@@ -1,9 +1,8 @@
 #pragma once
 // How far a depth grid may interpolate: the Delaunay triangles of the cell
 // means, the spacing between neighbouring survey lines they show, and the
-// cells that lie in a triangle with an edge longer than the limit (beyond
-// the outermost lines, at the ends of cross lines), which get no
-// interpolated depth.
+// linear interpolation in the triangles no longer than the limit (the long
+// ones lie beyond the outermost lines and at the ends of cross lines).
 
 #include <array>
 #include <cstdint>
@@ -22,9 +21,11 @@ std::vector<Triangle> DelaunayTriangles(const std::vector<double>& x, const std:
 double MedianLineSpacing(const std::vector<Triangle>& triangles, const std::vector<double>& x,
                          const std::vector<double>& y, const std::vector<int32_t>& line);
 
-// One byte per cell of `g`, 1 where the cell's centre lies in a triangle
-// with an edge longer than `maxEdge`.
-std::vector<uint8_t> CellsInLongTriangles(const std::vector<Triangle>& triangles,
-                                          const std::vector<double>& x,
-                                          const std::vector<double>& y, const GridGeometry& g,
-                                          double maxEdge);
+// Linear interpolation in each triangle whose edges are all at most
+// `maxEdge` metres: a cell whose centre lies in one gets the depth of the
+// plane through its corners (`z`) and is marked in `covered`; other cells are
+// left as they are. `depth` and `covered` hold a value per cell of `g`.
+void InterpolateInTriangles(const std::vector<Triangle>& triangles, const std::vector<double>& x,
+                            const std::vector<double>& y, const std::vector<double>& z,
+                            const GridGeometry& g, double maxEdge, std::vector<float>& depth,
+                            std::vector<uint8_t>& covered);

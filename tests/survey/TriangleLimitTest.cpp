@@ -1,5 +1,5 @@
-// How far the depth grid interpolates: the cells of long triangles, the
-// line spacing the triangles show, the survey lines of a track, and a grid
+// How far the depth grid interpolates: linear in the triangles within the
+// limit, the line spacing the triangles show, the survey lines of a track, and a grid
 // that takes no depth across the long triangles at the end of a cross line.
 
 #include <gtest/gtest.h>
@@ -24,11 +24,17 @@ bool InTriangle(double px, double py, const double (&x)[3], const double (&y)[3]
     return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
 }
 
-TEST(TriangleLimit, CellsOfTheLongTrianglesOnly)
+// A small triangle beside a long thin one, corners off the cell centres, on
+// a sloping plane: the cells of the triangles within the limit get the
+// plane's depth, the others are left alone.
+TEST(TriangleLimit, InterpolatesInTheTrianglesWithinTheLimit)
 {
-    // A small triangle beside a long thin one, corners off the cell centres.
+    const auto plane = [](double e, double n) { return 2.0 + 0.3 * e - 0.1 * n; };
     const std::vector<double> x{0.3, 4.2, 0.1, 23.4};
     const std::vector<double> y{0.2, 0.4, 4.7, 17.9};
+    std::vector<double> z;
+    for (size_t i = 0; i < x.size(); ++i)
+        z.push_back(plane(x[i], y[i]));
     const std::vector<Triangle> triangles{{0, 1, 2}, {1, 3, 2}};
     GridGeometry g;
     g.west = -1.0;
@@ -38,12 +44,14 @@ TEST(TriangleLimit, CellsOfTheLongTrianglesOnly)
     g.rows = 22;
     struct Case {
         double maxEdge;
-        bool small, large;  // which triangle's cells are marked
-    } cases[] = {{INFINITY, false, false}, {10.0, false, true}, {3.0, true, true}};
+        bool small, large;  // which triangle is interpolated
+    } cases[] = {{INFINITY, true, true}, {10.0, true, false}, {3.0, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxEdge);
-        const std::vector<uint8_t> cells = CellsInLongTriangles(triangles, x, y, g, c.maxEdge);
-        ASSERT_EQ(cells.size(), static_cast<size_t>(g.cols * g.rows));
+        const size_t cells = static_cast<size_t>(g.cols * g.rows);
+        std::vector<float> depth(cells, DepthGrid::kNoDepth);
+        std::vector<uint8_t> covered(cells, 0);
+        InterpolateInTriangles(triangles, x, y, z, g, c.maxEdge, depth, covered);
         int marked = 0;
         for (int row = 0; row < g.rows; ++row)
             for (int col = 0; col < g.cols; ++col) {
@@ -51,8 +59,13 @@ TEST(TriangleLimit, CellsOfTheLongTrianglesOnly)
                 const bool inSmall = InTriangle(e, n, {x[0], x[1], x[2]}, {y[0], y[1], y[2]});
                 const bool inLarge = InTriangle(e, n, {x[1], x[3], x[2]}, {y[1], y[3], y[2]});
                 const bool expected = (c.small && inSmall) || (c.large && inLarge);
-                EXPECT_EQ(cells[static_cast<size_t>(row * g.cols + col)] != 0, expected)
-                    << col << "," << row;
+                const size_t i = static_cast<size_t>(row * g.cols + col);
+                EXPECT_EQ(covered[i] != 0, expected) << col << "," << row;
+                if (expected) {
+                    EXPECT_NEAR(depth[i], plane(e, n), 1e-4) << col << "," << row;
+                } else {
+                    EXPECT_EQ(depth[i], DepthGrid::kNoDepth) << col << "," << row;
+                }
                 marked += expected;
             }
         EXPECT_EQ(marked > 0, c.small || c.large);
