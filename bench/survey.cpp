@@ -103,6 +103,7 @@ BENCHMARK(BM_SurveyOfAMillionSoundings)->Unit(benchmark::kMillisecond)->Iteratio
 struct ChildRun {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system
     double peakMB = 0;
 };
 
@@ -114,6 +115,8 @@ ChildRun Waited(pid_t pid, std::chrono::steady_clock::time_point start)
     if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
         run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return run;
@@ -242,7 +245,7 @@ void BM_SurveyFromLogsBesideGdalGrid(benchmark::State& state)
     const std::vector<std::string> logs = HarbourLogs(dir, kSoundings, 4, plan);
     const SurveyOptions options = HarbourOptions(dir, 2.0);
     ChildRun ours, gdal;
-    double sumOurs = 0, sumGdal = 0, peakOurs = 0, peakGdal = 0;
+    double sumOurs = 0, sumGdal = 0, cpuOurs = 0, cpuGdal = 0, peakOurs = 0, peakGdal = 0;
     for (auto _ : state) {
         fs::remove(dir / "gdal_grid.tif");
         ours = SurveyInChild(options, logs);
@@ -285,6 +288,8 @@ void BM_SurveyFromLogsBesideGdalGrid(benchmark::State& state)
         state.SetIterationTime(ours.seconds);
         sumOurs += ours.seconds;
         sumGdal += gdal.seconds;
+        cpuOurs += ours.cpuSeconds;
+        cpuGdal += gdal.cpuSeconds;
         peakOurs = std::max(peakOurs, ours.peakMB);
         peakGdal = std::max(peakGdal, gdal.peakMB);
     }
@@ -294,6 +299,10 @@ void BM_SurveyFromLogsBesideGdalGrid(benchmark::State& state)
     state.counters["survey_s"] = sumOurs / n;
     state.counters["gdal_grid_s"] = sumGdal / n;
     state.counters["ratio"] = sumGdal > 0 ? sumOurs / sumGdal : 0.0;
+    // On a loaded machine the processor time is the steadier comparison.
+    state.counters["survey_cpu_s"] = cpuOurs / n;
+    state.counters["gdal_grid_cpu_s"] = cpuGdal / n;
+    state.counters["cpu_ratio"] = cpuGdal > 0 ? cpuOurs / cpuGdal : 0.0;
     state.counters["peak_MB"] = peakOurs;
     state.counters["gdal_grid_peak_MB"] = peakGdal;
 }
@@ -323,6 +332,7 @@ void BM_SurveyOfTenMillionSoundingsFromLogs(benchmark::State& state)
     fs::remove_all(dir);
     state.counters["soundings"] = static_cast<double>(pings);
     state.counters["survey_s"] = run.seconds;
+    state.counters["survey_cpu_s"] = run.cpuSeconds;
     state.counters["peak_MB"] = run.peakMB;
 }
 BENCHMARK(BM_SurveyOfTenMillionSoundingsFromLogs)->Unit(benchmark::kMillisecond)

@@ -146,9 +146,8 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
     return BuildDepthGrid(soundings, geometry, fill, NAN, error);
 }
 
-DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
-                         const GridGeometry& geometry, double fill, double maxEdge,
-                         std::string& error)
+DepthGrid BuildDepthGrid(std::vector<ProjectedSounding> soundings, const GridGeometry& geometry,
+                         double fill, double maxEdge, std::string& error)
 {
     DepthGrid grid;
     grid.geometry = geometry;
@@ -202,6 +201,7 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
     grid.depth.assign(cells, DepthGrid::kNoDepth);
     // Cells beyond the fill distance of every sounding get no depth.
     const std::vector<uint8_t> mask = FillMask(soundings, g, fill);
+    std::vector<ProjectedSounding>().swap(soundings);
     const std::vector<Triangle> triangles =
         SpreadInTwoDimensions(x, y, g.cell) ? DelaunayTriangles(x, y) : std::vector<Triangle>();
     if (!triangles.empty()) {

@@ -67,9 +67,10 @@ GridGeometry GridAround(const std::vector<ProjectedSounding>& soundings, double 
 // `maxEdge` that is not a number stands for twice the median spacing
 // between neighbouring lines (see TriangleLimit.h), no limit when the
 // soundings show no two lines; infinity for no limit.
-DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
-                         const GridGeometry& geometry, double fill, double maxEdge,
-                         std::string& error);
+// The soundings are taken by value: given with std::move, they are released
+// before the triangulation, the step that needs the most memory.
+DepthGrid BuildDepthGrid(std::vector<ProjectedSounding> soundings, const GridGeometry& geometry,
+                         double fill, double maxEdge, std::string& error);
 // The same with the limit from the line spacing.
 DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
                          const GridGeometry& geometry, double fill, std::string& error);

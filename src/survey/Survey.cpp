@@ -283,8 +283,8 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     const GridGeometry geometry = GridAround(accepted, o.cell, fill, result.error);
     if (!result.error.empty())
         return result;
-    const DepthGrid grid = BuildDepthGrid(accepted, geometry, fill, o.maxEdge, result.error);
-    std::vector<ProjectedSounding>().swap(accepted);
+    const DepthGrid grid =
+        BuildDepthGrid(std::move(accepted), geometry, fill, o.maxEdge, result.error);
     if (!result.error.empty())
         return result;
     result.grid = geometry;
