@@ -27,7 +27,7 @@ double ContourStepFor(double shallow, double deep, int levels)
 }
 
 DepthContours ContourDepths(const DepthGrid& grid, int epsg, double step, bool geopackage,
-                            std::string& error)
+                            std::string& error, const std::vector<std::string>& metadata)
 {
     DepthContours result;
     GdalDataset raster = DepthDataset(grid, epsg, error);
@@ -47,6 +47,8 @@ DepthContours ContourDepths(const DepthGrid& grid, int epsg, double step, bool g
             TakeMemoryFile(name);
         return result;
     }
+    if (geopackage)
+        SetMetadataItems(vector.get(), metadata);
     GdalSrs srs = UtmSrs(epsg);
     OGRLayerH layer =
         GDALDatasetCreateLayer(vector.get(), "contours", srs.get(), wkbLineString, nullptr);

@@ -18,9 +18,10 @@ struct DepthContours {
 };
 
 // Contours every `step` metres. With `geopackage` the lines are also written
-// as a GeoPackage layer "contours" with a numeric "depth" field.
+// as a GeoPackage layer "contours" with a numeric "depth" field, and
+// `metadata` ("KEY=VALUE" items) into the GeoPackage's metadata.
 DepthContours ContourDepths(const DepthGrid& grid, int epsg, double step, bool geopackage,
-                            std::string& error);
+                            std::string& error, const std::vector<std::string>& metadata = {});
 
 // A step that gives about `levels` contours over depths [shallow, deep]:
 // 1, 2 or 5 times a power of ten, at least 0.1 m.

@@ -10,6 +10,7 @@
 
 #include "survey/FillMask.h"
 #include "survey/GdalSession.h"
+#include "survey/TriangleLimit.h"
 
 namespace {
 
@@ -54,6 +55,35 @@ bool SpreadInTwoDimensions(const std::vector<double>& x, const std::vector<doubl
     const double minor = half - std::sqrt(std::max(0.0, half * half - (sxx * syy - sxy * sxy)));
     const double least = 0.01 * cell;
     return minor > least * least;
+}
+
+// The depth of the nearest cell mean within `radius` of the centre of cell
+// (col, row), else kNoDepth. `cellOf` holds the cell index of each mean,
+// ascending.
+float NearestMean(const GridGeometry& g, int64_t col, int64_t row,
+                  const std::vector<int64_t>& cellOf, const std::vector<double>& x,
+                  const std::vector<double>& y, const std::vector<double>& z, double radius)
+{
+    const int64_t reach = static_cast<int64_t>(std::ceil(radius / g.cell)) + 1;
+    const double e = g.CentreEasting(static_cast<int>(col));
+    const double n = g.CentreNorthing(static_cast<int>(row));
+    double nearest = radius;
+    float depth = DepthGrid::kNoDepth;
+    for (int64_t r = std::max<int64_t>(0, row - reach);
+         r <= std::min<int64_t>(g.rows - 1, row + reach); ++r) {
+        const int64_t from = r * g.cols + std::max<int64_t>(0, col - reach);
+        const int64_t to = r * g.cols + std::min<int64_t>(g.cols - 1, col + reach);
+        for (auto it = std::lower_bound(cellOf.begin(), cellOf.end(), from);
+             it != cellOf.end() && *it <= to; ++it) {
+            const size_t m = static_cast<size_t>(it - cellOf.begin());
+            const double d = std::hypot(x[m] - e, y[m] - n);
+            if (d <= nearest) {
+                nearest = d;
+                depth = static_cast<float>(z[m]);
+            }
+        }
+    }
+    return depth;
 }
 
 }  // namespace
@@ -113,6 +143,12 @@ GridGeometry GridAround(const std::vector<ProjectedSounding>& soundings, double 
 DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
                          const GridGeometry& geometry, double fill, std::string& error)
 {
+    return BuildDepthGrid(soundings, geometry, fill, NAN, error);
+}
+
+DepthGrid BuildDepthGrid(std::vector<ProjectedSounding> soundings, const GridGeometry& geometry,
+                         double fill, double maxEdge, std::string& error)
+{
     DepthGrid grid;
     grid.geometry = geometry;
     const GridGeometry& g = geometry;
@@ -131,9 +167,13 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
     grid.count.assign(cells, 0.0f);
     grid.spread.assign(cells, 0.0f);
     std::vector<double> x, y, z;
+    std::vector<int64_t> cellOf;
+    std::vector<int32_t> line;  // of the cell's first sounding
     for (size_t i = 0; i < byCell.size();) {
         CellMean mean;
         const int64_t index = byCell[i].first;
+        cellOf.push_back(index);
+        line.push_back(soundings[byCell[i].second].line);
         for (; i < byCell.size() && byCell[i].first == index; ++i) {
             const ProjectedSounding& s = soundings[byCell[i].second];
             mean.easting += s.easting;
@@ -159,23 +199,38 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
 
     QuietGdal quiet;
     grid.depth.assign(cells, DepthGrid::kNoDepth);
-    const double east = g.west + g.cols * g.cell;
-    const double south = g.north - g.rows * g.cell;
-    CPLErr result = CE_Failure;
-    if (SpreadInTwoDimensions(x, y, g.cell) && GDALHasTriangulation()) {
-        GDALGridLinearOptions options{};
-        options.nSizeOfStructure = sizeof options;
-        options.dfRadius = fill;
-        options.dfNoDataValue = DepthGrid::kNoDepth;
-        // The northern edge as GDAL's "minimum" y: row 0 is the north.
-        result = GDALGridCreate(GGA_Linear, &options, static_cast<GUInt32>(x.size()), x.data(),
-                                y.data(), z.data(), g.west, east, g.north, south,
-                                static_cast<GUInt32>(g.cols), static_cast<GUInt32>(g.rows),
-                                GDT_Float32, grid.depth.data(), nullptr, nullptr);
-    }
-    if (result != CE_None) {
+    // Cells beyond the fill distance of every sounding get no depth.
+    const std::vector<uint8_t> mask = FillMask(soundings, g, fill);
+    std::vector<ProjectedSounding>().swap(soundings);
+    const std::vector<Triangle> triangles =
+        SpreadInTwoDimensions(x, y, g.cell) ? DelaunayTriangles(x, y) : std::vector<Triangle>();
+    if (!triangles.empty()) {
+        // Linear between the cell means in the triangles up to the limit:
+        // the one asked for, else twice the spacing between neighbouring
+        // lines (none when the soundings show no two lines).
+        if (std::isnan(maxEdge)) {
+            maxEdge = 2.0 * MedianLineSpacing(triangles, x, y, line);
+            if (std::isnan(maxEdge))
+                maxEdge = INFINITY;
+        }
+        grid.maxEdge = maxEdge;
+        std::vector<uint8_t> covered(cells, 0);
+        InterpolateInTriangles(triangles, x, y, z, g, maxEdge, grid.depth, covered);
+        // Elsewhere (outside the triangulation, in a long triangle) the
+        // nearest cell mean within the fill distance; a cell's own mean
+        // lies within half its diagonal.
+        const double radius = std::max(fill, 0.71 * g.cell);
+        for (int64_t row = 0; row < g.rows; ++row)
+            for (int64_t col = 0; col < g.cols; ++col) {
+                const size_t i = static_cast<size_t>(row * g.cols + col);
+                if (mask[i] && !covered[i])
+                    grid.depth[i] = NearestMean(g, col, row, cellOf, x, y, z, radius);
+            }
+    } else {
         // Too few cell means for a triangle, or all of them on one line:
         // inverse distance within the fill distance instead.
+        const double east = g.west + g.cols * g.cell;
+        const double south = g.north - g.rows * g.cell;
         GDALGridInverseDistanceToAPowerNearestNeighborOptions options{};
         options.nSizeOfStructure = sizeof options;
         options.dfPower = 2.0;
@@ -184,19 +239,17 @@ DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
         options.nMinPoints = 1;
         options.dfNoDataValue = DepthGrid::kNoDepth;
         CPLErrorReset();
-        result = GDALGridCreate(GGA_InverseDistanceToAPowerNearestNeighbor, &options,
-                                static_cast<GUInt32>(x.size()), x.data(), y.data(), z.data(),
-                                g.west, east, g.north, south, static_cast<GUInt32>(g.cols),
-                                static_cast<GUInt32>(g.rows), GDT_Float32, grid.depth.data(),
-                                nullptr, nullptr);
-    }
-    if (result != CE_None) {
-        error = QuietGdal::Explain("gridding failed");
-        return grid;
+        // The northern edge as GDAL's "minimum" y: row 0 is the north.
+        if (GDALGridCreate(GGA_InverseDistanceToAPowerNearestNeighbor, &options,
+                           static_cast<GUInt32>(x.size()), x.data(), y.data(), z.data(), g.west,
+                           east, g.north, south, static_cast<GUInt32>(g.cols),
+                           static_cast<GUInt32>(g.rows), GDT_Float32, grid.depth.data(), nullptr,
+                           nullptr) != CE_None) {
+            error = QuietGdal::Explain("gridding failed");
+            return grid;
+        }
     }
 
-    // Cells beyond the fill distance of every sounding lose their depth.
-    const std::vector<uint8_t> mask = FillMask(soundings, g, fill);
     for (size_t i = 0; i < cells; ++i) {
         float& depth = grid.depth[i];
         if (!mask[i] || !std::isfinite(depth))

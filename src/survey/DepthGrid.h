@@ -5,6 +5,7 @@
 // distance from every sounding has no depth, so the grid never invents
 // depth far from where the boat went.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct ProjectedSounding {
     double easting;
     double northing;
     double depth;  // metres, positive down
+    int32_t line = 0;  // the survey line it was sounded on
 };
 
 struct GridGeometry {
@@ -36,6 +38,8 @@ struct DepthGrid {
     // (the half-width of their 95 % spread; 0 for fewer than two soundings).
     std::vector<float> count;
     std::vector<float> spread;
+    // The longest triangle edge interpolated across, metres (infinite: no limit).
+    double maxEdge = INFINITY;
 
     float At(int col, int row) const { return depth[static_cast<size_t>(row) * geometry.cols + col]; }
 };
@@ -50,10 +54,23 @@ GridGeometry GridAround(const std::vector<ProjectedSounding>& soundings, double 
 
 // Grids the soundings (none of them rejected) on `geometry`. Soundings are
 // first averaged per cell (position and depth), then the cells are
-// interpolated linearly on a Delaunay triangulation of those means (GDAL's
-// "linear" grid), the nearest mean standing in outside it (inverse distance
-// when the means make no triangle); at last every cell that holds no
-// sounding and whose centre is farther than `fill` metres from every
-// sounding loses its depth (see FillMask.h).
+// interpolated linearly on a Delaunay triangulation of those means (as
+// GDAL's "linear" grid does), the nearest mean within the fill distance
+// standing in outside it (inverse distance when the means make no
+// triangle); at last every cell that holds no sounding and whose centre is
+// farther than `fill` metres from every sounding loses its depth (see
+// FillMask.h).
+//
+// No cell is interpolated across a triangle with an edge longer than
+// `maxEdge` metres: such a cell takes the nearest cell mean within the fill
+// distance, as a cell outside the triangulation does, else no depth. A
+// `maxEdge` that is not a number stands for twice the median spacing
+// between neighbouring lines (see TriangleLimit.h), no limit when the
+// soundings show no two lines; infinity for no limit.
+// The soundings are taken by value: given with std::move, they are released
+// before the triangulation, the step that needs the most memory.
+DepthGrid BuildDepthGrid(std::vector<ProjectedSounding> soundings, const GridGeometry& geometry,
+                         double fill, double maxEdge, std::string& error);
+// The same with the limit from the line spacing.
 DepthGrid BuildDepthGrid(const std::vector<ProjectedSounding>& soundings,
                          const GridGeometry& geometry, double fill, std::string& error);

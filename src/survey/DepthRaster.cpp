@@ -93,11 +93,7 @@ std::string DepthGeoTiff(const DepthGrid& grid, const std::vector<float>& uncert
             return {};
         }
     }
-    for (const std::string& item : metadata) {
-        const size_t eq = item.find('=');
-        GDALSetMetadataItem(source.get(), item.substr(0, eq).c_str(),
-                            eq == std::string::npos ? "" : item.substr(eq + 1).c_str(), nullptr);
-    }
+    SetMetadataItems(source.get(), metadata);
     GDALDriverH gtiff = GDALGetDriverByName("GTiff");
     if (!gtiff) {
         error = "GDAL has no GeoTIFF driver";

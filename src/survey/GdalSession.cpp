@@ -58,3 +58,12 @@ std::string TakeMemoryFile(const std::string& name)
     VSIUnlink(name.c_str());
     return bytes;
 }
+
+void SetMetadataItems(GDALDatasetH dataset, const std::vector<std::string>& items)
+{
+    for (const std::string& item : items) {
+        const size_t eq = item.find('=');
+        GDALSetMetadataItem(dataset, item.substr(0, eq).c_str(),
+                            eq == std::string::npos ? "" : item.substr(eq + 1).c_str(), nullptr);
+    }
+}

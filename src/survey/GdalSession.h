@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <cpl_error.h>
 #include <gdal.h>
@@ -43,3 +44,7 @@ std::string MemoryFileName(const std::string& ending);
 
 // The bytes of a /vsimem/ file, and the file removed.
 std::string TakeMemoryFile(const std::string& name);
+
+// Sets "KEY=VALUE" items as the dataset's metadata (a GeoTIFF's tags, a
+// GeoPackage's metadata table).
+void SetMetadataItems(GDALDatasetH dataset, const std::vector<std::string>& items);

@@ -15,13 +15,15 @@ struct Sounding {
     double easting = 0;
     double northing = 0;
     double depth;     // metres, positive down: reduced to chart datum when a tide is known
-    int32_t log;      // index of the log in the survey's list
     int64_t ping;     // the ping's number, as in the pings table
-    bool rejected = false;  // by the spike filter
     double altitude = NAN;     // the ping's altitude as recorded, metres
     double speedFactor = 1.0;  // survey sound speed over the instrument's
     double waterLevel = NAN;   // above chart datum at t; NaN: not reduced
     double fixAge = NAN;       // seconds from the nearer fix used
+    // The small fields together, so a survey's millions of soundings pack
+    // into 96 bytes each.
+    int32_t log;      // index of the log in the survey's list
+    bool rejected = false;     // by the spike filter
     bool outsideTide = false;  // beyond the tide table's span: not reduced, not gridded
 };
 

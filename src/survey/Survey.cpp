@@ -15,6 +15,8 @@
 #include "survey/DepthRaster.h"
 #include "survey/Projection.h"
 #include "survey/SoundingsCsv.h"
+#include "survey/SurveyDeliverables.h"
+#include "survey/SurveyLines.h"
 #include "survey/SurveyLogs.h"
 #include "survey/SurveyOrder.h"
 #include "survey/SurveyQc.h"
@@ -95,13 +97,26 @@ std::string SurveyOptionsProblem(const SurveyOptions& o)
         return "--draft wants a depth in metres (-1000 to 1000)";
     if (!std::isnan(o.fill) && (!(o.fill >= 0.0) || !std::isfinite(o.fill)))
         return "--fill wants a distance in metres, 0 or more";
+    if (!std::isnan(o.maxEdge) && (!(o.maxEdge > 0.0) || !std::isfinite(o.maxEdge)))
+        return "--max-edge wants a length in metres above 0";
     if (!std::isnan(o.soundSpeed) && !(o.soundSpeed >= 1300.0 && o.soundSpeed <= 1800.0))
         return "--sound-speed wants the water's sound speed in m/s (1300 to 1800)";
     if (!std::isfinite(o.gpsOffset) || std::fabs(o.gpsOffset) > 3600.0)
         return "--gps-offset wants seconds (-3600 to 3600)";
+    if (!o.datum.empty()) {
+        if (const std::string problem = VerticalDatumProblem(o.datum); !problem.empty())
+            return problem;
+    }
     if (!SurveyOrderNamed(o.order))
         return "--order wants exclusive, special, 1a, 1b or 2, not \"" + o.order + "\"";
     return {};
+}
+
+std::string VerticalDatumOf(const SurveyOptions& o)
+{
+    if (!o.datum.empty())
+        return o.datum;
+    return o.tideFile.empty() ? "water surface (no tide applied)" : "chart datum";
 }
 
 std::vector<std::string> SurveyOutputPaths(const SurveyOptions& o)
@@ -111,6 +126,12 @@ std::vector<std::string> SurveyOutputPaths(const SurveyOptions& o)
                                    base + ".depth.png", base + ".qc.json", base + ".qc.txt"};
     if (o.contourStep > 0.0)
         paths.push_back(base + ".contours.gpkg");
+    if (o.xyz) {
+        paths.push_back(base + ".xyz");
+        paths.push_back(base + ".soundings.gpkg");
+    }
+    if (o.bag)
+        paths.push_back(base + ".bag");
     return paths;
 }
 
@@ -245,9 +266,14 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     const double fill = FillOf(o);
     std::vector<ProjectedSounding> accepted;
     accepted.reserve(soundings.size());
-    for (const Sounding& s : soundings)
-        if (!s.rejected && !s.outsideTide)
-            accepted.push_back(ProjectedSounding{s.easting, s.northing, s.depth});
+    {
+        const std::vector<int32_t> lines = SurveyLineNumbers(soundings);
+        for (size_t i = 0; i < soundings.size(); ++i) {
+            const Sounding& s = soundings[i];
+            if (!s.rejected && !s.outsideTide)
+                accepted.push_back(ProjectedSounding{s.easting, s.northing, s.depth, lines[i]});
+        }
+    }
     if (accepted.empty()) {
         result.error = "no sounding left for the grid: " + std::to_string(counts.spikes) +
                        " rejected as spikes, " + std::to_string(counts.outsideTide) +
@@ -257,12 +283,13 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     const GridGeometry geometry = GridAround(accepted, o.cell, fill, result.error);
     if (!result.error.empty())
         return result;
-    const DepthGrid grid = BuildDepthGrid(accepted, geometry, fill, result.error);
-    std::vector<ProjectedSounding>().swap(accepted);
+    const DepthGrid grid =
+        BuildDepthGrid(std::move(accepted), geometry, fill, o.maxEdge, result.error);
     if (!result.error.empty())
         return result;
     result.grid = geometry;
     result.filledCells = grid.filled;
+    result.maxEdge = grid.maxEdge;
 
     // Contours: the asked-for step, else a round one for the picture only.
     float shallow = 0, deep = 0;
@@ -281,8 +308,24 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
                        " to " + Number(deep) + " m; choose a larger step";
         return result;
     }
+    double first = INFINITY, last = -INFINITY;
+    for (const Sounding& s : soundings) {
+        first = std::min(first, s.t);
+        last = std::max(last, s.t);
+    }
+    const std::vector<std::string> metadata{
+        "VERTICAL_DATUM=" + VerticalDatumOf(options),
+        "SURVEY_START_UTC=" + IsoText(RecordTimeAt(first), true),
+        "SURVEY_END_UTC=" + IsoText(RecordTimeAt(last), true),
+        std::string("PROGRAM=pelagrix-export ") + kPelagrixVersion,
+        "DRAFT_M=" + Number(options.draft),
+        "SOUND_SPEED_M_S=" +
+            (std::isnan(options.soundSpeed) ? std::string("instrument's") : Number(options.soundSpeed)),
+        "TIDE_FILE=" + options.tideFile,
+        "IHO_S44_ORDER=" + std::string(SurveyOrderNamed(options.order).value_or(DefaultSurveyOrder()).name),
+    };
     const DepthContours contours =
-        ContourDepths(grid, result.epsg, step, contourFile, result.error);
+        ContourDepths(grid, result.epsg, step, contourFile, result.error, metadata);
     if (!result.error.empty())
         return result;
 
@@ -293,24 +336,15 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     for (size_t i = 0; i < uncertainty.size(); ++i)
         if (grid.depth[i] != DepthGrid::kNoDepth)
             uncertainty[i] = std::max(static_cast<float>(order.Tvu(grid.depth[i])), grid.spread[i]);
-    double first = INFINITY, last = -INFINITY;
-    for (const Sounding& s : soundings) {
-        first = std::min(first, s.t);
-        last = std::max(last, s.t);
-    }
-    const std::vector<std::string> metadata{
-        "VERTICAL_DATUM=" + std::string(options.tideFile.empty() ? "water surface (no tide applied)"
-                                                                 : "chart datum"),
-        "SURVEY_START_UTC=" + IsoText(RecordTimeAt(first), true),
-        "SURVEY_END_UTC=" + IsoText(RecordTimeAt(last), true),
-        std::string("PROGRAM=pelagrix-export ") + kPelagrixVersion,
-        "DRAFT_M=" + Number(options.draft),
-        "SOUND_SPEED_M_S=" +
-            (std::isnan(options.soundSpeed) ? std::string("instrument's") : Number(options.soundSpeed)),
-        "TIDE_FILE=" + options.tideFile,
-        "IHO_S44_ORDER=" + std::string(order.name),
-    };
     const std::string tiff = DepthGeoTiff(grid, uncertainty, result.epsg, metadata, result.error);
+    std::string bag;
+    if (options.bag && result.error.empty()) {
+        std::string description = "Depth survey " + options.name + ":";
+        for (const std::string& item : metadata)
+            description += " " + item + ";";
+        bag = DepthBag(grid, uncertainty, result.epsg, VerticalDatumOf(options), description,
+                       result.error);
+    }
     // The quality report: crossings closer than half a cell.
     QcReport qc = SurveyQuality(soundings, logs, o.cell / 2.0, order);
     qc.coverageFraction = 0;
@@ -338,6 +372,12 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     if (!result.error.empty())
         return result;
     picture.tracks.clear();
+    const std::string soundingsGpkg =
+        options.xyz ? SoundingsGeoPackage(soundings, logs, result.epsg, options.draft, metadata,
+                                          result.error)
+                    : std::string();
+    if (!result.error.empty())
+        return result;
 
     // The files.
     OutputSet out;
@@ -346,7 +386,11 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     OutputFile& pngFile = out.Add(paths[2]);
     OutputFile& qcJson = out.Add(paths[3]);
     OutputFile& qcText = out.Add(paths[4]);
-    OutputFile* gpkg = contourFile ? &out.Add(paths[5]) : nullptr;
+    size_t next = 5;
+    OutputFile* gpkg = contourFile ? &out.Add(paths[next++]) : nullptr;
+    OutputFile* xyz = options.xyz ? &out.Add(paths[next++]) : nullptr;
+    OutputFile* pointsFile = options.xyz ? &out.Add(paths[next++]) : nullptr;
+    OutputFile* bagFile = options.bag ? &out.Add(paths[next++]) : nullptr;
     result.error = out.Failure();
     if (!result.error.empty())
         return result;
@@ -361,6 +405,12 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     pngFile.Buffer() = png;
     if (gpkg)
         gpkg->Buffer() = contours.geopackage;
+    if (xyz)
+        AppendXyzRows(grid, *xyz);
+    if (pointsFile)
+        pointsFile->Buffer() = soundingsGpkg;
+    if (bagFile)
+        bagFile->Buffer() = bag;
     result.error = out.FinishAll();
     if (!result.error.empty())
         return result;
@@ -385,6 +435,9 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
                      "grid " + std::to_string(geometry.cols) + " x " +
                      std::to_string(geometry.rows) + " cells of " + Number(geometry.cell) +
                      " m (EPSG:" + std::to_string(result.epsg) + "), " +
-                     std::to_string(grid.filled) + " cells filled";
+                     std::to_string(grid.filled) + " cells filled" +
+                     (std::isfinite(grid.maxEdge)
+                          ? " (none across triangles longer than " + Number(grid.maxEdge) + " m)"
+                          : std::string());
     return result;
 }

@@ -4,7 +4,8 @@
 // GeoTIFF in the UTM zone of the survey's centre: depth, uncertainty and
 // sounding count), NAME.depth.png (the grid as a picture), NAME.qc.json and
 // NAME.qc.txt (the quality report) and, with a contour step,
-// NAME.contours.gpkg. Shared by the
+// NAME.contours.gpkg; on request NAME.xyz with NAME.soundings.gpkg, and
+// NAME.bag. Shared by the
 // command-line exporter and the program's window. The picture is drawn with
 // Qt: a QGuiApplication must exist.
 
@@ -28,6 +29,11 @@ struct SurveyOptions {
     double gpsOffset = 0;      // seconds added to the GPS fixes' times
     std::string order = "1a";  // the IHO S-44 order the uncertainty is judged by
     double fill = NAN;         // metres; not a number: three cells
+    double maxEdge = NAN;      // longest triangle edge interpolated across, metres;
+                               // not a number: twice the median line spacing
+    bool xyz = false;          // also NAME.xyz and NAME.soundings.gpkg
+    bool bag = false;          // also NAME.bag
+    std::string datum;         // the vertical datum's name; empty: "chart datum" with a tide
     std::string outDir;        // empty: the current folder
     int simpleAltimeter = -1;  // -1 from each log's start, 0 never, 1 always
 };
@@ -41,6 +47,7 @@ struct SurveyResult {
     int epsg = 0;
     GridGeometry grid;
     int64_t filledCells = 0;
+    double maxEdge = INFINITY;  // the triangle limit the grid kept (infinite: none)
     std::vector<std::string> written;  // paths of the outputs, once in place
 };
 
@@ -52,6 +59,10 @@ double AutomaticCellSize(double width, double height);
 
 // Empty when the options can make a survey, else the one-line reason.
 std::string SurveyOptionsProblem(const SurveyOptions& options);
+
+// The name of the vertical datum the depths are given in: the one asked
+// for, else chart datum when a tide reduces them, else the water surface.
+std::string VerticalDatumOf(const SurveyOptions& options);
 
 // The output paths for the options, in the order they are written.
 std::vector<std::string> SurveyOutputPaths(const SurveyOptions& options);

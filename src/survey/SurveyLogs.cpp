@@ -26,6 +26,10 @@ SurveyReading ReadSurveyLogs(const std::vector<std::string>& logs,
                              ExportObserver& observer)
 {
     SurveyReading reading;
+    // Each log's soundings on their own, joined at the end into one vector of
+    // the right size: growing one vector over all logs would copy it at
+    // every doubling and hold both copies at once.
+    std::vector<std::vector<Sounding>> ofLog(logs.size());
     for (size_t index = 0; index < logs.size(); ++index) {
         const std::string& input = logs[index];
         std::vector<struct PingDepth> pings;
@@ -97,12 +101,11 @@ SurveyReading ReadSurveyLogs(const std::vector<std::string>& logs,
         SpreadSharedStamps(times);
         for (size_t i = 0; i < pings.size(); ++i)
             pings[i].t = times[i].t;
-        const size_t first = reading.soundings.size();
-        AppendLogSoundings(pings, std::move(fixes), static_cast<int32_t>(index),
-                           reading.soundings, reading.counts);
+        std::vector<Sounding>& soundings = ofLog[index];
+        AppendLogSoundings(pings, std::move(fixes), static_cast<int32_t>(index), soundings,
+                           reading.counts);
         if (corrections.tide) {
-            for (size_t i = first; i < reading.soundings.size(); ++i) {
-                Sounding& s = reading.soundings[i];
+            for (Sounding& s : soundings) {
                 if (const std::optional<double> level = corrections.tide->LevelAt(s.t)) {
                     s.waterLevel = *level;
                     s.depth -= *level;
@@ -113,6 +116,14 @@ SurveyReading ReadSurveyLogs(const std::vector<std::string>& logs,
                 }
             }
         }
+    }
+    size_t total = 0;
+    for (const std::vector<Sounding>& soundings : ofLog)
+        total += soundings.size();
+    reading.soundings.reserve(total);
+    for (std::vector<Sounding>& soundings : ofLog) {
+        reading.soundings.insert(reading.soundings.end(), soundings.begin(), soundings.end());
+        std::vector<Sounding>().swap(soundings);
     }
     return reading;
 }

@@ -111,6 +111,17 @@ TEST_F(SurveyCommand, UsageErrors)
          "--palette is not an option of --survey"},
         {{"--survey", "s", "--grid", "1"}, "no data log given"},
         {{"--survey", "s", "--grid", "1", "--out", "missing", "a.log"}, "--out missing"},
+        {{"--max-edge", "20", "a.log"}, "--max-edge is an option of --survey"},
+        {{"--bag", "a.log"}, "--bag is an option of --survey"},
+        {{"--xyz", "a.log"}, "--xyz is an option of --survey"},
+        {{"--datum", "LAT", "a.log"}, "--datum is an option of --survey"},
+        {{"--survey", "s", "--grid", "1", "--max-edge", "0", "a.log"},
+         "--max-edge wants a length in metres above 0"},
+        {{"--survey", "s", "--grid", "1", "--max-edge", "far", "a.log"},
+         "--max-edge wants a number of metres, not \"far\""},
+        {{"--survey", "s", "--grid", "1", "--datum", "", "a.log"}, "--datum wants a name of 1 to 80"},
+        {{"--survey", "s", "--grid", "1", "--datum", "LAT\"]", "a.log"},
+         "--datum wants a name without control characters"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

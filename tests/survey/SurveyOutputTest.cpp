@@ -14,7 +14,9 @@
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +187,30 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& path)
         rows.push_back(fields);
     }
     return rows;
+}
+
+// One band of a raster, and its nodata value; empty when it cannot be read.
+std::vector<float> BandOf(GDALDatasetH ds, int b, double& noData)
+{
+    std::vector<float> values;
+    GDALRasterBandH band = ds ? GDALGetRasterBand(ds, b) : nullptr;
+    if (!band)
+        return values;
+    noData = GDALGetRasterNoDataValue(band, nullptr);
+    const int cols = GDALGetRasterXSize(ds), rows = GDALGetRasterYSize(ds);
+    values.resize(static_cast<size_t>(cols) * rows);
+    if (GDALRasterIO(band, GF_Read, 0, 0, cols, rows, values.data(), cols, rows, GDT_Float32, 0,
+                     0) != CE_None)
+        values.clear();
+    return values;
+}
+
+// The vertical datum named in a dataset's coordinate system.
+std::string VerticalDatumName(GDALDatasetH ds)
+{
+    OGRSpatialReferenceH srs = ds ? GDALGetSpatialRef(ds) : nullptr;
+    const char* name = srs ? OSRGetAttrValue(srs, "VERT_DATUM", 0) : nullptr;
+    return name ? name : "";
 }
 
 class SurveyOutput : public ::testing::Test {
@@ -764,6 +790,7 @@ TEST_F(SurveyOutput, KnownFloorWithCrossLinesAndABiasedLog)
     options.draft = 0.6;
     options.soundSpeed = 1480.0;
     options.tideFile = dir + "/tide.csv";
+    options.bag = true;
     options.outDir = dir;
     CountingObserver observer;
     const SurveyResult result = RunSurvey(options, logs, observer);
@@ -786,6 +813,36 @@ TEST_F(SurveyOutput, KnownFloorWithCrossLinesAndABiasedLog)
             }
     ASSERT_GT(cells, 1000);
     EXPECT_LT(std::sqrt(squares / cells), 0.05);
+
+    // The triangle limit follows the 8 m spacing of the lines, and beyond the
+    // outermost lines (north 0 and 40, east 0 and 100), where the cross lines
+    // and their turn poke out, a cell is filled only within the fill distance
+    // of a sounding.
+    EXPECT_GT(result.maxEdge, 15.0);
+    EXPECT_LT(result.maxEdge, 17.5);
+    EXPECT_NE(result.summary.find("triangles longer than"), std::string::npos) << result.summary;
+    std::vector<std::pair<double, double>> sounded;
+    for (const auto& row : CsvRows(dir + "/known.soundings.csv"))
+        if (row.size() > 4 && row[0] != "time_utc")
+            sounded.emplace_back(std::stod(row[3]), std::stod(row[4]));
+    const double reach = options.fill + 0.75;  // and half a cell's diagonal
+    int outside = 0;
+    for (int row = 0; row < grid.rows; ++row)
+        for (int col = 0; col < grid.cols; ++col) {
+            if (std::isnan(grid.At(col, row)))
+                continue;
+            double east, north;
+            grid.CellToScene(col, row, frame, east, north);
+            if (east > 0 && east < 100 && north > 0 && north < 40)
+                continue;
+            ++outside;
+            double x, y, nearest = INFINITY;
+            grid.SceneToGrid(east, north, frame, x, y);
+            for (const auto& [e, n] : sounded)
+                nearest = std::min(nearest, std::hypot(e - x, n - y));
+            EXPECT_LE(nearest, reach) << "filled beyond the lines at " << east << "," << north;
+        }
+    EXPECT_GT(outside, 0);
 
     std::ifstream in(dir + "/known.qc.json", std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -813,12 +870,179 @@ TEST_F(SurveyOutput, KnownFloorWithCrossLinesAndABiasedLog)
         EXPECT_EQ(line["flagged"].toBool(), i == 3);
         EXPECT_NEAR(line["median_offset_m"].toDouble(), i == 3 ? 0.3 * 1480.0 / 1500.0 : 0.0, 0.06);
     }
+
+    // The BAG: elevation up (the negated depth) and a filled uncertainty
+    // band on the same cells, over chart datum.
+    GDALDatasetH tif = GDALOpen((dir + "/known.depth.tif").c_str(), GA_ReadOnly);
+    GDALDatasetH bag = GDALOpen((dir + "/known.bag").c_str(), GA_ReadOnly);
+    ASSERT_NE(bag, nullptr);
+    EXPECT_STREQ(GDALGetDriverShortName(GDALGetDatasetDriver(bag)), "BAG");
+    EXPECT_EQ(VerticalDatumName(bag), "chart datum");
+    ASSERT_EQ(GDALGetRasterCount(bag), 2);
+    EXPECT_EQ(GDALGetRasterXSize(bag), grid.cols);
+    EXPECT_EQ(GDALGetRasterYSize(bag), grid.rows);
+    double tifNoData = 0, elevationNoData = 0, uncertaintyNoData = 0;
+    const std::vector<float> depth = BandOf(tif, 1, tifNoData);
+    const std::vector<float> tifUncertainty = BandOf(tif, 2, tifNoData);
+    const std::vector<float> elevation = BandOf(bag, 1, elevationNoData);
+    const std::vector<float> uncertainty = BandOf(bag, 2, uncertaintyNoData);
+    GDALClose(tif);
+    GDALClose(bag);
+    ASSERT_EQ(elevation.size(), depth.size());
+    ASSERT_EQ(uncertainty.size(), depth.size());
+    int64_t bagFilled = 0;
+    for (size_t i = 0; i < depth.size(); ++i) {
+        if (depth[i] == static_cast<float>(tifNoData)) {
+            EXPECT_EQ(elevation[i], static_cast<float>(elevationNoData)) << i;
+            EXPECT_EQ(uncertainty[i], static_cast<float>(uncertaintyNoData)) << i;
+            continue;
+        }
+        ++bagFilled;
+        EXPECT_EQ(elevation[i], -depth[i]) << i;
+        EXPECT_EQ(uncertainty[i], tifUncertainty[i]) << i;
+        EXPECT_GE(uncertainty[i], 0.5f) << i;  // order 1a: at least a = 0.5 m
+    }
+    EXPECT_EQ(bagFilled, result.filledCells);
+
     std::ifstream readable(dir + "/known.qc.txt", std::ios::binary);
     const std::string summary{std::istreambuf_iterator<char>(readable),
                               std::istreambuf_iterator<char>()};
     EXPECT_NE(summary.find("biased.log: "), std::string::npos) << summary;
     EXPECT_NE(summary.find("FLAGGED"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("FLAGGED"), summary.rfind("FLAGGED")) << summary;
+}
+
+// The deliverables on request: NAME.xyz with a row per filled cell, the
+// soundings as GeoPackage points with typed fields, the BAG over the datum
+// asked for, and the survey's settings in the GeoPackages' metadata.
+TEST_F(SurveyOutput, XyzSoundingPointsAndBagOnRequest)
+{
+    sim::SurveyLogSetup setup;
+    setup.floor = Plane;
+    setup.plan.length = 40;
+    setup.plan.spacing = 5;
+    setup.plan.lines = 3;
+    setup.gpsGaps = {{3.0, 8.0}};  // some pings without a position
+    setup.spikes = {{60, -4.0}};
+    const std::string log = dir + "/deliver.log";
+    std::ofstream(log, std::ios::binary) << sim::SurveyLogText(setup);
+    SurveyOptions options;
+    options.name = "d";
+    options.cell = 1.0;
+    options.contourStep = 1.0;
+    options.draft = 0.4;
+    options.xyz = true;
+    options.bag = true;
+    options.datum = "LAT Bergen";
+    options.outDir = dir;
+    CountingObserver observer;
+    const SurveyResult result = RunSurvey(options, {log}, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+    for (const char* ending : {".xyz", ".soundings.gpkg", ".bag"})
+        EXPECT_NE(std::find(result.written.begin(), result.written.end(), dir + "/d" + ending),
+                  result.written.end())
+            << ending;
+
+    // NAME.xyz: the filled cells' centres and depths, as the GeoTIFF has them.
+    GDALDatasetH tif = GDALOpen((dir + "/d.depth.tif").c_str(), GA_ReadOnly);
+    ASSERT_NE(tif, nullptr);
+    double transform[6];
+    GDALGetGeoTransform(tif, transform);
+    const int cols = GDALGetRasterXSize(tif);
+    double noData = 0;
+    const std::vector<float> depth = BandOf(tif, 1, noData);
+    EXPECT_STREQ(GDALGetMetadataItem(tif, "VERTICAL_DATUM", nullptr), "LAT Bergen");
+    GDALClose(tif);
+    std::ifstream xyz(dir + "/d.xyz", std::ios::binary);
+    int64_t rows = 0;
+    for (std::string line; std::getline(xyz, line); ++rows) {
+        double e = 0, n = 0, d = 0;
+        char rest = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf%c", &e, &n, &d, &rest), 3) << line;
+        const double col = (e - transform[0]) / transform[1] - 0.5;
+        const double row = (n - transform[3]) / transform[5] - 0.5;
+        ASSERT_NEAR(col, std::round(col), 1e-3) << line;
+        ASSERT_NEAR(row, std::round(row), 1e-3) << line;
+        const float cell = depth[static_cast<size_t>(std::lround(row) * cols + std::lround(col))];
+        ASSERT_NE(cell, static_cast<float>(noData)) << line;
+        EXPECT_NEAR(d, cell, 0.0006) << line;
+    }
+    EXPECT_EQ(rows, result.filledCells);
+
+    // The soundings' points: one per row of the CSV, at its easting and
+    // northing, with typed fields.
+    const auto csv = CsvRows(dir + "/d.soundings.csv");
+    GDALDatasetH gpkg = GDALOpenEx((dir + "/d.soundings.gpkg").c_str(), GDAL_OF_VECTOR, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_NE(gpkg, nullptr);
+    EXPECT_STREQ(GDALGetMetadataItem(gpkg, "VERTICAL_DATUM", nullptr), "LAT Bergen");
+    EXPECT_STREQ(GDALGetMetadataItem(gpkg, "DRAFT_M", nullptr), "0.4");
+    OGRLayerH layer = GDALDatasetGetLayerByName(gpkg, "soundings");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(wkbFlatten(OGR_L_GetGeomType(layer)), wkbPoint);
+    EXPECT_EQ(std::atoi(OSRGetAuthorityCode(OGR_L_GetSpatialRef(layer), nullptr)), result.epsg);
+    OGRFeatureDefnH definition = OGR_L_GetLayerDefn(layer);
+    const struct {
+        const char* name;
+        OGRFieldType type;
+    } fields[] = {{"time_utc", OFTDateTime}, {"log", OFTString},     {"ping", OFTInteger64},
+                  {"depth_m", OFTReal},      {"rejected", OFTInteger}, {"altitude_m", OFTReal},
+                  {"water_level_m", OFTReal}, {"fix_age_s", OFTReal}};
+    for (const auto& f : fields) {
+        const int at = OGR_FD_GetFieldIndex(definition, f.name);
+        ASSERT_GE(at, 0) << f.name;
+        EXPECT_EQ(OGR_Fld_GetType(OGR_FD_GetFieldDefn(definition, at)), f.type) << f.name;
+    }
+    EXPECT_EQ(OGR_Fld_GetSubType(OGR_FD_GetFieldDefn(definition,
+                                                     OGR_FD_GetFieldIndex(definition, "rejected"))),
+              OFSTBoolean);
+    ASSERT_EQ(OGR_L_GetFeatureCount(layer, TRUE), static_cast<GIntBig>(csv.size() - 1));
+    ASSERT_GT(csv.size(), 100u);
+    OGR_L_ResetReading(layer);
+    size_t at = 1;
+    int rejected = 0;
+    for (OGRFeatureH f; (f = OGR_L_GetNextFeature(layer)) != nullptr; OGR_F_Destroy(f), ++at) {
+        ASSERT_LT(at, csv.size());
+        const std::vector<std::string>& row = csv[at];
+        OGRGeometryH g = OGR_F_GetGeometryRef(f);
+        ASSERT_NE(g, nullptr);
+        EXPECT_NEAR(OGR_G_GetX(g, 0), std::stod(row[3]), 0.01) << at;
+        EXPECT_NEAR(OGR_G_GetY(g, 0), std::stod(row[4]), 0.01) << at;
+        EXPECT_NEAR(OGR_F_GetFieldAsDouble(f, OGR_FD_GetFieldIndex(definition, "depth_m")),
+                    std::stod(row[5]), 0.001) << at;
+        EXPECT_EQ(OGR_F_GetFieldAsString(f, OGR_FD_GetFieldIndex(definition, "log")), row[6]);
+        EXPECT_EQ(OGR_F_GetFieldAsInteger64(f, OGR_FD_GetFieldIndex(definition, "ping")),
+                  std::stoll(row[7]));
+        rejected += OGR_F_GetFieldAsInteger(f, OGR_FD_GetFieldIndex(definition, "rejected"));
+        // No tide: the water level is null, not 0.
+        EXPECT_FALSE(OGR_F_IsFieldSetAndNotNull(f, OGR_FD_GetFieldIndex(definition, "water_level_m")));
+        // The time, to the hundredth, as the CSV's ISO text has it.
+        int y, mo, d, h, mi, tz;
+        float sec;
+        ASSERT_TRUE(OGR_F_GetFieldAsDateTimeEx(f, OGR_FD_GetFieldIndex(definition, "time_utc"), &y,
+                                               &mo, &d, &h, &mi, &sec, &tz));
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%05.2fZ", y, mo, d, h, mi, sec);
+        EXPECT_EQ(text, row[0]) << at;
+        EXPECT_EQ(tz, 100);  // UTC
+    }
+    GDALClose(gpkg);
+    EXPECT_EQ(rejected, result.counts.spikes);
+    EXPECT_GT(rejected, 0);
+
+    GDALDatasetH contours = GDALOpenEx((dir + "/d.contours.gpkg").c_str(), GDAL_OF_VECTOR,
+                                       nullptr, nullptr, nullptr);
+    ASSERT_NE(contours, nullptr);
+    EXPECT_STREQ(GDALGetMetadataItem(contours, "VERTICAL_DATUM", nullptr), "LAT Bergen");
+    EXPECT_STREQ(GDALGetMetadataItem(contours, "IHO_S44_ORDER", nullptr), "1a");
+    EXPECT_STREQ(GDALGetMetadataItem(contours, "SURVEY_START_UTC", nullptr),
+                 "2026-12-13T12:00:00.00Z");
+    GDALClose(contours);
+
+    GDALDatasetH bag = GDALOpen((dir + "/d.bag").c_str(), GA_ReadOnly);
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(VerticalDatumName(bag), "LAT Bergen");
+    GDALClose(bag);
 }
 
 TEST_F(SurveyOutput, NothingWrittenWithoutASounding)

@@ -12,7 +12,7 @@ struct Option {
     const char* help;
 };
 
-constexpr std::array<Option, 22> kOptions{{
+constexpr std::array<Option, 26> kOptions{{
     {"samples", 0, nullptr,
      "Also write NAME.samples.csv: one row per sample, columns ping,sample,value (sample from 0)."},
     {"gpx", 0, nullptr,
@@ -42,6 +42,17 @@ constexpr std::array<Option, 22> kOptions{{
     {"order", 0, "order",
      "IHO S-44 order of the survey's uncertainty: exclusive, special, 1a (default), 1b or 2."},
     {"fill", 0, "metres", "Grid cells farther than this from any sounding stay empty (default 3 cells)."},
+    {"max-edge", 0, "metres",
+     "No grid cell is interpolated across a triangle with an edge longer than this "
+     "(default: twice the median spacing between neighbouring lines)."},
+    {"xyz", 0, nullptr,
+     "Also write NAME.xyz (easting northing depth of each filled cell) and the soundings as "
+     "points in NAME.soundings.gpkg."},
+    {"bag", 0, nullptr,
+     "Also write NAME.bag (Bathymetry Attributed Grid: elevation up, the negated depth, and "
+     "uncertainty)."},
+    {"datum", 0, "name",
+     "Name of the vertical datum the depths are reduced to (default \"chart datum\" with --tide)."},
     {"quiet", 0, nullptr, "No progress line and no summary."},
     {"help", 'h', nullptr, "Displays help on commandline options."},
     {"version", 'v', nullptr, "Displays version information."},
@@ -68,6 +79,10 @@ void Set(ExportArguments& a, const std::string& name, const std::string& value)
     else if (name == "tide") a.tide = value;
     else if (name == "gps-offset") a.gpsOffset = value;
     else if (name == "order") a.order = value;
+    else if (name == "max-edge") a.maxEdge = value;
+    else if (name == "xyz") a.xyz = true;
+    else if (name == "bag") a.bag = true;
+    else if (name == "datum") { a.datum = value; a.datumGiven = true; }
     else if (name == "quiet") a.quiet = true;
     else if (name == "help") a.help = true;
     else if (name == "version") a.version = true;
@@ -132,7 +147,7 @@ std::string ExportHelpText()
         "Usage: pelagrix-export [options] LOG...\n"
         "       pelagrix-export --survey NAME --grid CELL [--contours STEP] [--draft METRES] "
         "[--sound-speed M/S] [--tide FILE] [--gps-offset SECONDS] [--order ORDER] [--fill METRES] "
-        "[--out DIR] "
+        "[--max-edge METRES] [--xyz] [--bag] [--datum NAME] [--out DIR] "
         "LOG...\n"
         "Converts Pelagrix data logs into NAME.pings.csv (one row per ping), "
         "NAME.track.geojson (GPS track, a LineString), NAME.pings.geojson (a Point per "

@@ -32,6 +32,11 @@ struct ExportArguments {
     std::string tide;
     std::string gpsOffset;
     std::string order;
+    std::string maxEdge;
+    bool xyz = false;
+    bool bag = false;
+    bool datumGiven = false;
+    std::string datum;
     std::vector<std::string> logs;
     std::string error;  // a usage error, when there is one
 };

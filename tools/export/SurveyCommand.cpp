@@ -88,6 +88,14 @@ std::string SurveyArgumentsProblem(const ExportArguments& a)
             return "--gps-offset is an option of --survey";
         if (!a.order.empty())
             return "--order is an option of --survey";
+        if (!a.maxEdge.empty())
+            return "--max-edge is an option of --survey";
+        if (a.xyz)
+            return "--xyz is an option of --survey";
+        if (a.bag)
+            return "--bag is an option of --survey";
+        if (a.datumGiven)
+            return "--datum is an option of --survey";
         return {};
     }
     const ExportArguments plain;
@@ -116,6 +124,13 @@ int RunSurveyCommand(const ExportArguments& a)
     options.tideFile = a.tide;
     if (!a.order.empty())
         options.order = a.order;
+    options.xyz = a.xyz;
+    options.bag = a.bag;
+    if (a.datumGiven) {
+        if (a.datum.empty())
+            return Usage("--datum wants a name of 1 to 80 characters");
+        options.datum = a.datum;
+    }
     const struct {
         const std::string& text;
         double& value;
@@ -128,6 +143,7 @@ int RunSurveyCommand(const ExportArguments& a)
         {a.fill, options.fill, "--fill", "metres"},
         {a.soundSpeed, options.soundSpeed, "--sound-speed", "metres a second"},
         {a.gpsOffset, options.gpsOffset, "--gps-offset", "seconds"},
+        {a.maxEdge, options.maxEdge, "--max-edge", "metres"},
     };
     for (const auto& n : numbers) {
         if (n.text.empty())
