@@ -179,7 +179,9 @@ TEST(SimProgram, AttentionStopsThePings)
     EXPECT_EQ(Count(text, "#DeviceID"), 0u);
     line.Write("  \r#go\r");
     line.ReadUntil(text, [](const std::string& t) { return t.find("##DataEnd") != std::string::npos; }, 3000);
-    EXPECT_EQ(Count(text, "##DataEnd"), 1u);
+    // The pings come back; at 20 ms apart one read may already hold more
+    // than one of them when the reader is late.
+    EXPECT_GE(Count(text, "##DataEnd"), 1u);
 }
 
 TEST(SimProgram, GpsLineSendsValidSentencesEverySecond)
