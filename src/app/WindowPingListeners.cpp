@@ -5,13 +5,14 @@
 
 void ParameterPingView::LinesArriving()
 {
-    m_Holds.push_back(std::make_unique<KeptProgressBar::Hold>(m_Dlg.ProgressBar()));
+    if (m_Arrivals++ == 0)
+        m_Hold.emplace(m_Dlg.ProgressBar());
 }
 
 void ParameterPingView::LinesTaken()
 {
-    if (!m_Holds.empty())
-        m_Holds.pop_back();
+    if (m_Arrivals > 0 && --m_Arrivals == 0)
+        m_Hold.reset();
 }
 
 void ParameterPingView::InstrumentReply(std::string_view line)

@@ -5,8 +5,7 @@
 // log's event marks, the NMEA output, the depth alarm and silence watch, and
 // the echogram with its depth figure and pointer readout.
 
-#include <memory>
-#include <vector>
+#include <optional>
 
 #include "intake/PingListener.h"
 #include "ui/KeptProgressBar.h"
@@ -32,7 +31,10 @@ public:
 
 private:
     CVessaDlg& m_Dlg;
-    std::vector<std::unique_ptr<KeptProgressBar::Hold>> m_Holds;
+    // Arrivals nest (one comes during a wait inside another): the hold
+    // lives from the outermost one's start to its end.
+    int m_Arrivals = 0;
+    std::optional<KeptProgressBar::Hold> m_Hold;
 };
 
 // Each GPS sentence: the NMEA forwarding, the next mark's position and the

@@ -17,6 +17,7 @@
 #include "intake/PingRows.h"
 #include "intake/PingStream.h"
 #include "intake/LineBytes.h"
+#include "platform/FileHandle.h"
 #include "platform/TextSearch.h"
 
 namespace {
@@ -25,16 +26,6 @@ constexpr int32_t kLineCapacity = kLineLimit;
 constexpr size_t kChunkBytes = 1 << 20;
 constexpr int64_t kHeaderBlockLines = 6;
 
-
-// An open file descriptor, closed on every way out.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 std::string Describe(int error)
 {
@@ -365,8 +356,7 @@ void Reader::Route(std::string_view line, int64_t offset, bool hash, LineRoute r
 
 ReadSummary Reader::Run(const std::string& path)
 {
-    Descriptor in;
-    in.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const Descriptor in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (in.fd < 0) {
         m_Summary.error = Describe(errno);
         return m_Summary;
@@ -475,8 +465,7 @@ ReadSummary ReadDataLog(const std::string& path, const ReaderOptions& options,
 
 bool LooksLikeSimpleAltimeter(const std::string& path)
 {
-    Descriptor in;
-    in.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const Descriptor in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     struct stat st {};
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;

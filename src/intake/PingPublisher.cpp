@@ -8,21 +8,30 @@ void PingPublisher::Add(PingListener& listener)
         m_Listeners.push_back(&listener);
 }
 
+// While listeners are being told (events run nested inside the processor's
+// waits) a removed one only leaves an empty place, taken out when the
+// outermost event has been told.
 void PingPublisher::Remove(PingListener& listener)
 {
-    std::erase(m_Listeners, &listener);
+    const auto at = std::find(m_Listeners.begin(), m_Listeners.end(), &listener);
+    if (at == m_Listeners.end())
+        return;
+    if (m_Telling > 0)
+        *at = nullptr;
+    else
+        m_Listeners.erase(at);
 }
 
-// By index over a copy of the list: a listener may add or remove one while it
-// is being told (a playback started from a handler), and the events run
-// nested inside the processor's waits.
+// By index: a listener may add or remove one while it is being told.
 template <typename Call>
 void PingPublisher::Each(Call call)
 {
-    const std::vector<PingListener*> listeners = m_Listeners;
-    for (PingListener* listener : listeners)
-        if (std::find(m_Listeners.begin(), m_Listeners.end(), listener) != m_Listeners.end())
+    ++m_Telling;
+    for (size_t i = 0; i < m_Listeners.size(); ++i)
+        if (PingListener* listener = m_Listeners[i])
             call(*listener);
+    if (--m_Telling == 0)
+        std::erase(m_Listeners, nullptr);
 }
 
 void PingPublisher::LinesArriving()

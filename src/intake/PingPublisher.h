@@ -34,4 +34,5 @@ private:
     void Each(Call call);
 
     std::vector<PingListener*> m_Listeners;
+    int m_Telling = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/SettingsFileCheck.h"
 
+#include "platform/FileHandle.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 std::string LinkTarget(const std::string& path)
 {

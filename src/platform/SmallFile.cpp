@@ -1,5 +1,7 @@
 #include "platform/SmallFile.h"
 
+#include "platform/FileHandle.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,16 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-// An open file descriptor, closed on every way out.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 std::string TooLarge()
 {

@@ -28,6 +28,7 @@
 #include "app/LiveViewControl.h"
 #include "platform/UserSettings.h"
 #include "support/MainWindowFixture.h"
+#include "support/PanelText.h"
 #include "support/Pty.h"
 #include "support/WhenShown.h"
 #include "ui/ControlTable.h"
@@ -125,26 +126,6 @@ std::string Get(const std::string& target)
     answer += socket.readAll().toStdString();
     const size_t body = answer.find("\r\n\r\n");
     return body == std::string::npos ? answer : answer.substr(body + 4);
-}
-
-// The value after `label` and its tabs on the Sensors panel.
-std::string PanelValue(const std::string& panel, const std::string& label)
-{
-    const size_t at = panel.find(label);
-    if (at == std::string::npos)
-        return "";
-    const size_t start = panel.find_first_not_of('\t', at + label.size());
-    const size_t end = panel.find_first_of(" \n", start);
-    return panel.substr(start, end - start);
-}
-
-std::string JsonValue(const std::string& json, const std::string& key)
-{
-    const size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos)
-        return "";
-    const size_t start = at + key.size() + 3;
-    return json.substr(start, json.find_first_of(",}", start) - start);
 }
 
 struct Viewer {

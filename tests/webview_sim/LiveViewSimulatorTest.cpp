@@ -41,6 +41,7 @@
 #include "platform/UserSettings.h"
 #include "support/DevToolsBrowser.h"
 #include "support/MainWindowFixture.h"
+#include "support/PanelText.h"
 #include "support/Pty.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/ControlTable.h"
@@ -112,26 +113,6 @@ CVessaDlg* Connected()
     connected = WaitUntil([&] { return dlg.Intake().LastPing() >= first + 3; }, 15s);
     EXPECT_TRUE(connected) << "no pings from the simulator";
     return connected ? &dlg : nullptr;
-}
-
-// The value after `label` and its tabs on the Sensors panel.
-std::string PanelValue(const std::string& panel, const std::string& label)
-{
-    const size_t at = panel.find(label);
-    if (at == std::string::npos)
-        return "";
-    const size_t start = panel.find_first_not_of('\t', at + label.size());
-    const size_t end = panel.find_first_of(" \r\n", start);
-    return panel.substr(start, end - start);
-}
-
-std::string JsonValue(const std::string& json, const std::string& key)
-{
-    const size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos)
-        return "";
-    const size_t start = at + key.size() + 3;
-    return json.substr(start, json.find_first_of(",}", start) - start);
 }
 
 // The instrument's ping number in a ping message, -1 when it is not one.
