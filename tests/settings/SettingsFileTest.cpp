@@ -31,6 +31,7 @@
 #include "app/SettingsRules.h"
 #include "platform/SettingsFileCheck.h"
 #include "platform/UserSettings.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/ControlTable.h"
 
@@ -111,6 +112,10 @@ class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The shared window of other cases polls the ports, and each poll
+        // reads the store: with a FIFO at the store's name that read would
+        // wait. Only the window of the case itself may live.
+        ReleaseStartedMainWindow();
         path = UserSettingsPath();
         ASSERT_EQ(path, UserSettings().fileName().toStdString());
         folder = fs::path(path).parent_path().string();
