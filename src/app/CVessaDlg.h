@@ -217,9 +217,6 @@ public:
     // The data log of the connection, in the folder the Output Data Folder
     // list shows ("Do not write data!" and anything too short: none).
     void OpenLogAtConnect();
-    // One console line when the open log's file system is nearly full;
-    // logging goes on.
-    void WarnIfDataFolderLow();
     DataLog& Log() { return m_Session.Log(); }
     // The live view in a browser, made when first asked for.
     LiveViewControl& LiveView();
@@ -272,11 +269,6 @@ public:
     int SelectInputFile();
     // False when the file could not be opened (nothing played).
     bool RunPlayback();
-    // Moves the played file to `target` for a seek (0: its start), leaving
-    // the ping under way unfinished; `skipLineRest` tells whether the bytes
-    // up to the next line end are to be passed over. The console and the
-    // report log note the jump. Returns the byte the file is now at.
-    int64_t SeekPlayFile(std::FILE* file, int64_t target, int64_t length, bool& skipLineRest);
     void OnPlay();
     void OnPause();
     void OnStop();

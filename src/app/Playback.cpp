@@ -1,24 +1,16 @@
-// Playing a recorded data log back through the ping stream processor: the
-// file button, the file choice with the optional report log, and the loop
-// that feeds the file into the shared line buffer. The loop runs on the
-// user-interface thread inside the file button's handler; the other playback
-// buttons only set flags that it reads at its checks.
+// Playing a recorded data log back: the file button, the file choice with
+// the optional report log, and the window's side of the session's playback
+// loop. The loop runs on the user-interface thread inside the file button's
+// handler; the other playback buttons only set flags that it reads at its
+// checks.
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <ctime>
-#include <limits>
-#include <vector>
-
-#include <sys/stat.h>
 
 #include "app/CVessaDlg.h"
 #include "intake/PingStore.h"
 #include "playback/FileFilter.h"
-#include "playback/InputFile.h"
-#include "intake/LineBytes.h"
 #include "logging/ReportLine.h"
 #include "app/PlaybackButtons.h"
 #include "app/PlaybackSeekBar.h"
@@ -31,49 +23,11 @@
 
 namespace {
 
-constexpr size_t kChunkBytes = 100000;
-constexpr int64_t kPausePointBytes = 10000;
-
 constexpr const char* kMessageTitle = kMessageBoxTitle;
 constexpr const char* kConnectedRefusal =
     "The instrument is connected.\nDisconnect it before playing a data log file.";
 
-int32_t Clamped32(int64_t value)
-{
-    return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
-}
-
-int64_t CurrentLength(std::FILE* file)
-{
-    struct stat st {};
-    if (::fstat(fileno(file), &st) != 0)
-        return 0;
-    return static_cast<int64_t>(st.st_size);
-}
-
 }  // namespace
-
-int64_t CVessaDlg::SeekPlayFile(std::FILE* file, int64_t target, int64_t length,
-                                bool& skipLineRest)
-{
-    // The ping under way is left unfinished, as after a gap in the stream,
-    // and the pings start again at the next ping start. The file's start is
-    // a clean start, as when the playback began.
-    m_Session.AbandonPing();
-    m_Session.Intake().RestartLine();
-    // From the byte before the target: when that is the end of a line the
-    // target starts one, otherwise the line's rest is passed over.
-    skipLineRest = target > 0 && ::fseeko(file, static_cast<off_t>(target - 1), SEEK_SET) == 0;
-    if (!skipLineRest) {
-        target = 0;
-        m_Session.Intake().Gap().Resume() = {};
-        std::rewind(file);
-    }
-    const std::string where = "byte " + std::to_string(target) + " of " + std::to_string(length);
-    ConsoleAppend(">> Playback jump to " + where + "\r\n");
-    AppendReportLine(FormatReportJumpLine(target, length));
-    return skipLineRest ? target - 1 : 0;
-}
 
 void CVessaDlg::OnSelectInputFile()
 {
@@ -170,112 +124,25 @@ int CVessaDlg::SelectInputFile()
 
 bool CVessaDlg::RunPlayback()
 {
-    // Playback never records: an open data log is closed, the one way a data
-    // log is closed.
-    m_Session.Log().Close();
-    m_Session.Intake().Params().Pitch_deg = 0.0f;
-    m_Session.Intake().Params().Roll_deg = 0.0f;
-    m_Session.Intake().Params().VertRotationPos_deg = 0.0f;
-
-    FileHandle& playFile = m_Session.Playback().PlayFile();
-    playFile.reset();
-    const PlaybackInput input = OpenPlaybackInput(m_Session.Playback().InputPath());
-    if (!input.file) {
-        m_Dialogs->Message(kMessageTitle,
-                           "Open input data log file Error #3\n" + m_Session.Playback().InputPath());
-        m_Report.Close();
-        return false;
-    }
-    playFile.reset(input.file);
-    ConsoleAppend(">> Playback started: " + m_Session.Playback().InputPath() + "\r\n");
-    LoadPlayedEventMarks(m_Session.Playback().InputPath());
-    {
-        // The played file is closed whichever way the loop is left.
-        const struct PlayFileCloser {
-            FileHandle& file;
-            ~PlayFileCloser() { file.reset(); }
-        } closer{playFile};
-
-        int64_t length = input.length;
-        int64_t taken = 0;  // bytes handled since the start (or restart) of the file
-        // After a seek into the middle of a line, its rest is passed over.
-        bool skipLineRest = false;
-        m_Session.Playback().SetPlayFileLength(length);
-        m_Session.Playback().SetPlayedBytes(0);
-        m_Session.Intake().SetBytesIn(0);
-        m_Session.Intake().RestartLine();
-        m_Session.Intake().Gap().Resume() = {};
-        m_SeekBar->Show(true);
-        std::vector<char> chunk(kChunkBytes);
-
-        for (;;) {
-            if (m_Session.Connection().Leaving())
-                break;
-            if (m_Session.Playback().TakeStop())
-                break;
-            // REPLAY restarts the file after the chunk in progress, also when
-            // that chunk was the file's last.
-            if (m_Session.Playback().TakeReplay()) {
-                std::rewind(playFile.get());
-                length = CurrentLength(playFile.get());
-                taken = 0;
-                skipLineRest = false;
-                m_Session.Playback().SetPlayFileLength(length);
-                m_Session.Intake().SetBytesIn(0);
-                m_Session.Intake().RestartLine();
-                continue;
-            }
-            if (const std::optional<int64_t> at = m_Session.Playback().TakeSeek()) {
-                length = CurrentLength(playFile.get());
-                m_Session.Playback().SetPlayFileLength(length);
-                const int64_t target = std::min(*at, length);
-                taken = SeekPlayFile(playFile.get(), target, length, skipLineRest);
-                m_Session.Intake().SetBytesIn(Clamped32(taken));
-                m_Session.Playback().SetPlayedBytes(taken);
-                continue;
-            }
-            if (taken >= length)
-                break;
-
-            const size_t wanted =
-                static_cast<size_t>(std::min<int64_t>(length - taken, kChunkBytes));
-            const size_t got = std::fread(chunk.data(), 1, wanted, playFile.get());
-            // A file cut short while it plays (or a read error) ends the
-            // playback where the data ends.
-            if (got == 0)
-                break;
-
-            for (size_t i = 0; i < got; ++i) {
-                const char ch = chunk[i];
-                if (!skipLineRest)
-                    m_Session.Intake().StoreByte(ch);
-                ++taken;
-                m_Session.Intake().SetBytesIn(Clamped32(taken));
-                if (m_Session.Playback().StopPending() || m_Session.Playback().SeekPending() || m_Session.Connection().Leaving())
-                    break;
-                // Pause point: let the window work, and hold here while paused.
-                if (taken % kPausePointBytes == 0) {
-                    m_Session.Playback().SetPlayedBytes(taken);
-                    do {
-                        PumpingDelay(10);
-                    } while (m_Session.Playback().Paused() && !m_Session.Connection().Leaving() &&
-                             !m_Session.Playback().StopPending() && !m_Session.Playback().SeekPending());
-                }
-                if (skipLineRest) {
-                    skipLineRest = ch != '\n';
-                } else if (m_Session.Intake().FinishByte(ch)) {
-                    ProcessLine();
-                    m_Session.Intake().RestartLine();
-                }
-                if (taken >= length)
-                    break;
-            }
-            m_Session.Playback().SetPlayedBytes(taken);
+    // The window's side of the session's playback loop.
+    class WindowPlayback final : public PlayedFileView {
+    public:
+        WindowPlayback(CVessaDlg& dlg, PlaybackSeekBar& bar) : m_Dlg(dlg), m_Bar(bar) {}
+        void LoadMarks(const std::string& logPath) override { m_Dlg.LoadPlayedEventMarks(logPath); }
+        void ShowSeekBar(bool shown) override { m_Bar.Show(shown); }
+        void Jumped(int64_t target, int64_t length) override
+        {
+            m_Dlg.AppendReportLine(FormatReportJumpLine(target, length));
         }
-        m_SeekBar->Show(false);
-        EnablePlaybackButtons(*this, false);
-    }
+        void LoopEnded() override { EnablePlaybackButtons(m_Dlg, false); }
+
+    private:
+        CVessaDlg& m_Dlg;
+        PlaybackSeekBar& m_Bar;
+    } view(*this, *m_SeekBar);
+    const bool played = m_Session.Play(view);
     m_Report.Close();
-    RequestMainWindowRepaint(*this);
-    return true;
+    if (played)
+        RequestMainWindowRepaint(*this);
+    return played;
 }

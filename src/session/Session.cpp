@@ -15,7 +15,9 @@ Session::Session(OperatorReport& report, Pacer& pacer)
     : m_Report(report),
       m_Processor(m_Intake, m_Pings, m_Generator,
                   PingProcessor::Links{*this, *this, *this, m_Publisher, report, pacer}),
-      m_Log(report)
+      m_Log(report),
+      m_Sequence({m_Link, m_Connection, m_Commands, m_Intake, m_Gps, m_Log, m_Playback, report}),
+      m_Loop({m_Log, m_Intake, m_Processor, m_Playback, m_Connection, report, pacer})
 {
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "device/DeviceCommands.h"
@@ -24,6 +25,8 @@
 #include "playback/PlaybackState.h"
 #include "serial/ConnectionState.h"
 #include "serial/SerialLink.h"
+#include "session/ConnectSequence.h"
+#include "session/PlaybackLoop.h"
 
 class OperatorReport;
 class Pacer;
@@ -52,6 +55,21 @@ public:
     GpsIntake& Gps() { return m_Gps; }
     PlaybackState& Playback() { return m_Playback; }
     const PlaybackState& Playback() const { return m_Playback; }
+
+    // One press of the Connect/Disconnect button; its phase between presses.
+    PressOutcome Press(ConnectView& view, const ConnectChoices& choices)
+    {
+        return m_Sequence.Press(view, choices);
+    }
+    ConnectPhase Phase() const { return m_Sequence.Phase(); }
+    // The data log a connect opens, into the folder the text names.
+    void OpenLogAtConnect(ConnectView& view, const std::string& folderText)
+    {
+        m_Sequence.OpenLog(view, folderText);
+    }
+
+    // Plays the log the playback state names through the processor.
+    bool Play(PlayedFileView& view) { return m_Loop.Play(view); }
 
     // True while lines come from the instrument (connected, or the connect
     // sequence under way) rather than from a played file.
@@ -114,4 +132,6 @@ private:
     GpsIntake m_Gps;
     PlaybackState m_Playback;
     std::function<bool()> m_DebugText;
+    ConnectSequence m_Sequence;
+    PlaybackLoop m_Loop;
 };
