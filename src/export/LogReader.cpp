@@ -189,7 +189,8 @@ void Reader::DataGap(int64_t bytes, int64_t offset)
     // without them, from its "#Range" line) to its "##DataEnd". As in
     // playback the stream starts over; what is left of the record after the
     // gap is dropped with it, as its header may have lost lines.
-    const bool underWay = m_RecordOpen || m_Echo.pingState == 1 || m_Echo.pingState == 2;
+    const bool underWay = m_RecordOpen || m_Echo.pingState == PingPhase::Header ||
+                          m_Echo.pingState == PingPhase::Samples;
     // While an earlier gap's wait lasts, the record under way was counted.
     if (underWay && !m_Resume.Awaiting()) {
         const std::string which = m_PingNumberRead
@@ -199,15 +200,15 @@ void Reader::DataGap(int64_t bytes, int64_t offset)
                 which + " cut by a data gap (" + std::to_string(bytes) +
                     " bytes discarded while recording); not exported");
     }
-    m_Echo.pingState = 0;
-    m_Echo.headerState = 0;
+    m_Echo.pingState = PingPhase::Idle;
+    m_Echo.headerState = HeaderPhase::None;
     m_Echo.samplesInRow = 0;
     m_Resume.Start();
 }
 
 void Reader::EndEchoPing(int64_t offset)
 {
-    m_Echo.pingState = 0;
+    m_Echo.pingState = PingPhase::Idle;
     m_RecordOpen = false;
     const bool atLogStart = m_AtLogStart;
     m_AtLogStart = false;
@@ -345,7 +346,7 @@ void Reader::Route(std::string_view line, int64_t offset, bool hash, LineRoute r
             if (m_Options.keepSamples && !marks.rowStarted && m_Samples.size() < static_cast<size_t>(kPingHistorySlots))
                 m_Samples.push_back(v);
         }
-        if (m_Echo.pingState == 3)
+        if (m_Echo.pingState == PingPhase::Complete)
             EndEchoPing(offset);
         break;
     }
@@ -441,7 +442,7 @@ ReadSummary Reader::Run(const std::string& path)
     EmitPending({});
     if (len > 0)
         Problem(lineStart, "last line has no line feed; ignored");
-    if (m_Echo.pingState == 2) {
+    if (m_Echo.pingState == PingPhase::Samples) {
         m_Summary.truncatedPing = true;
         Problem(m_RowStart, "last ping is incomplete (no ##DataEnd); not exported");
     }

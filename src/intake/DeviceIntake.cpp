@@ -40,8 +40,8 @@ EchoMarkers DeviceIntake::StepMarkerLine(std::string_view line)
 
 void DeviceIntake::AbandonPing()
 {
-    m_PingState = 0;
-    m_HeaderState = 0;
+    m_PingState = PingPhase::Idle;
+    m_HeaderState = HeaderPhase::None;
     NSInBuff = 0;
     m_Gap.Resume().Start();
 }
@@ -51,7 +51,7 @@ void DeviceIntake::ResetStream()
     m_HasCompleted = false;
     NSInBuff = 0;
     m_LastPingSamples = 0;
-    m_PingState = 0;
-    m_HeaderState = 0;
+    m_PingState = PingPhase::Idle;
+    m_HeaderState = HeaderPhase::None;
     m_Gap = {};
 }

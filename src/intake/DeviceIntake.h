@@ -109,8 +109,8 @@ public:
     }
 
     // ---- the echosounder stream -----------------------------------------------
-    int32_t PingState() const { return m_PingState; }
-    int32_t HeaderState() const { return m_HeaderState; }
+    PingPhase PingState() const { return m_PingState; }
+    HeaderPhase HeaderState() const { return m_HeaderState; }
     // Slots filled in the current row.
     int32_t SamplesInRow() const { return NSInBuff; }
     void SetSamplesInRow(int32_t count) { NSInBuff = count; }
@@ -129,9 +129,9 @@ public:
         return StepMarkerLine(line);
     }
     // The ping is taken: the stream waits for the next one.
-    void PingTaken() { m_PingState = 0; }
+    void PingTaken() { m_PingState = PingPhase::Idle; }
     // The header shown: the next re-read waits for a fresh header.
-    void HeaderShown() { m_HeaderState = 0; }
+    void HeaderShown() { m_HeaderState = HeaderPhase::None; }
     // No ping or header under way and no slot filled.
     void AbandonPing();
     // The stream as at a fresh connection: no ping, no header, no counts.
@@ -182,8 +182,8 @@ private:
     // 1 while Assemble runs; 2 when a nested call was turned away.
     int32_t m_AssemblingLines = 0;
 
-    int32_t m_PingState = 0;
-    int32_t m_HeaderState = 0;
+    PingPhase m_PingState = PingPhase::Idle;
+    HeaderPhase m_HeaderState = HeaderPhase::None;
     int32_t NSInBuff = 0;
     int32_t m_LastPingSamples = 0;
     int32_t m_DbtSeen = 0;

@@ -243,12 +243,12 @@ inline void PingProcessor::EchosounderLine(std::string_view line, bool hasHash)
 
     // The parameter controls show the header of the first complete ping
     // after a re-read request.
-    if (m_Intake.HeaderState() == 2 && m_Requests.RereadPending()) {
+    if (m_Intake.HeaderState() == HeaderPhase::DataStart && m_Requests.RereadPending()) {
         m_Listener.HeaderReread();
         m_Intake.HeaderShown();
     }
 
-    if (m_Intake.PingState() == 2) {
+    if (m_Intake.PingState() == PingPhase::Samples) {
         if (m_Intake.SamplesInRow() % 500 == 0)
             m_Listener.PingProgressStep();
         const int32_t row = PingRow(m_Intake.LastPing());
@@ -256,13 +256,13 @@ inline void PingProcessor::EchosounderLine(std::string_view line, bool hasHash)
                                              SampleValue(line), m_Intake.Params().Range_mm));
         m_Pings.MarkRowWritten(row, m_Intake.SamplesInRow());
     }
-    if (m_Intake.PingState() == 3)
+    if (m_Intake.PingState() == PingPhase::Complete)
         EndOfEchosounderPing();
 }
 
 void PingProcessor::AbandonPing()
 {
-    if (m_Intake.PingState() == 2 || m_Intake.PingState() == 3)
+    if (m_Intake.PingState() == PingPhase::Samples || m_Intake.PingState() == PingPhase::Complete)
         m_Pings.ClearRow(PingRow(m_Intake.LastPing()));
     m_Intake.AbandonPing();
 }
@@ -285,7 +285,7 @@ void PingProcessor::ProcessLine()
                       {m_Intake.Params(), m_Intake.DbtSeen(), m_Intake.Gap().Resume()});
     // A gap recorded in a played log ends the ping under way unfinished.
     if (steps.gapRecord) {
-        if (m_Intake.PingState() == 2)
+        if (m_Intake.PingState() == PingPhase::Samples)
             m_Report.ReportLine(">> " + std::string(text.substr(0, text.find('\r'))) +
                                  ": the ping under way is dropped.\r\n");
         AbandonPing();

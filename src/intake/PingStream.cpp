@@ -26,20 +26,20 @@ EchoMarkers StepEchoStream(std::string_view line, EchoStreamState& state)
         return marks;
     marks.device = Contains(line, "#Device");
     if (marks.device)
-        state.headerState = 1;
+        state.headerState = HeaderPhase::Device;
     marks.dataStart = Contains(line, "##DataStart");
-    if (marks.dataStart && state.headerState == 1)
-        state.headerState = 2;
+    if (marks.dataStart && state.headerState == HeaderPhase::Device)
+        state.headerState = HeaderPhase::DataStart;
     marks.dataStartText = marks.dataStart || Contains(line, "#DataStart");
     if (Contains(line, "#Range"))
-        state.pingState = 1;
-    if (marks.dataStart && state.pingState == 1) {
-        state.pingState = 2;
+        state.pingState = PingPhase::Header;
+    if (marks.dataStart && state.pingState == PingPhase::Header) {
+        state.pingState = PingPhase::Samples;
         state.samplesInRow = 0;
         marks.rowStarted = true;
     }
-    if (state.pingState == 2 && Contains(line, "##DataEnd")) {
-        state.pingState = 3;
+    if (state.pingState == PingPhase::Samples && Contains(line, "##DataEnd")) {
+        state.pingState = PingPhase::Complete;
         state.lastPingSamples = state.samplesInRow;
         marks.pingEnded = true;
     }
@@ -49,8 +49,8 @@ EchoMarkers StepEchoStream(std::string_view line, EchoStreamState& state)
 bool IsInstrumentReply(std::string_view line, const EchoStreamState& before,
                        const EchoStreamState& after, bool taken)
 {
-    if (taken || before.pingState != 0 || after.pingState != 0 || before.headerState == 1 ||
-        after.headerState == 1)
+    if (taken || before.pingState != PingPhase::Idle || after.pingState != PingPhase::Idle ||
+        before.headerState == HeaderPhase::Device || after.headerState == HeaderPhase::Device)
         return false;
     for (const char* marker : {"#Device", "#DataStart", "#DataEnd", "#Time"}) {
         if (Contains(line, marker))

@@ -18,10 +18,17 @@ enum class LineRoute {
 // neither "$" nor "#" as altitudes; everything else is the echosounder stream.
 LineRoute RouteLine(std::string_view line, int32_t outputMode, int32_t dbtSeen);
 
+// Where the echosounder stream stands in a ping: idle, its "#Range" seen,
+// its samples under way, or complete.
+enum class PingPhase { Idle, Header, Samples, Complete };
+// Where it stands in a ping's header: none, after "#Device", after the
+// "##DataStart" that follows it.
+enum class HeaderPhase { None, Device, DataStart };
+
 // The echosounder stream state of the processor.
 struct EchoStreamState {
-    int32_t pingState = 0;    // 0 idle, 1 header seen, 2 samples, 3 ping complete
-    int32_t headerState = 0;  // 1 after "#Device", 2 after the following "##DataStart"
+    PingPhase pingState = PingPhase::Idle;
+    HeaderPhase headerState = HeaderPhase::None;
     int32_t samplesInRow = 0; // slots filled in the current row
     int32_t lastPingSamples = 0;
 };
@@ -37,10 +44,10 @@ struct EchoMarkers {
     bool Any() const { return device || dataStart || dataStartText || rowStarted || pingEnded; }
 };
 
-// Applies the marker lines to `state`: "#Device" sets the header state to 1
-// and "##DataStart" moves it from 1 to 2; "#Range" sets the ping state to 1;
-// "##DataStart" in state 1 starts the samples (state 2, no slots filled);
-// "##DataEnd" in state 2 completes the ping (state 3, its slot count kept).
+// Applies the marker lines to `state`: "#Device" starts a header and
+// "##DataStart" after it ends it; "#Range" starts a ping; "##DataStart" then
+// starts its samples (no slots filled); "##DataEnd" during the samples
+// completes the ping (its slot count kept).
 // Lines without "#" change nothing.
 EchoMarkers StepEchoStream(std::string_view line, EchoStreamState& state);
 
@@ -48,7 +55,7 @@ EchoMarkers StepEchoStream(std::string_view line, EchoStreamState& state);
 // that starts a ping is stored too, as 0).
 inline bool StoresSample(const EchoStreamState& state)
 {
-    return state.pingState == 2;
+    return state.pingState == PingPhase::Samples;
 }
 
 // Whether a line of the instrument's stream is an answer of its own (the

@@ -202,15 +202,15 @@ void DataLog::WriteRawRecord(const char* line, int32_t length, bool gpsConnected
         m_Record.clear();
     std::string& record = batching ? m_Batch : m_Record;
 
-    if ((pingStart || depthSentence) && m_GpsLogState == 1) {
-        m_GpsLogState = 2;
+    if ((pingStart || depthSentence) && m_GpsLogState == GpsBlock::Waiting) {
+        m_GpsLogState = GpsBlock::Taking;
         const int32_t gpsLength = m_GpsLogLen < 0                ? 0
                                   : m_GpsLogLen > kGpsBlockSize ? kGpsBlockSize
                                                                  : m_GpsLogLen;
         record.append(m_GpsLogBlock, static_cast<size_t>(gpsLength));
         record += "\r\n\r\n";
         m_GpsLogLen = 0;
-        m_GpsLogState = 0;
+        m_GpsLogState = GpsBlock::Empty;
     }
 
     record.append(text);
@@ -242,12 +242,12 @@ void DataLog::AppendGpsLine(const char* line, int32_t length)
         if (m_GpsLogLen >= kGpsBlockSize)
             m_GpsLogLen = 0;  // the oldest bytes are overwritten
     }
-    m_GpsLogState = 1;
+    m_GpsLogState = GpsBlock::Waiting;
 }
 
 void DataLog::ResetGpsBlock()
 {
-    m_GpsLogState = 0;
+    m_GpsLogState = GpsBlock::Empty;
     m_GpsLogLen = 0;
 }
 

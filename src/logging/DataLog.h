@@ -101,9 +101,11 @@ public:
     // overwritten past kGpsBlockSize) and waits for the next stamped record.
     void AppendGpsLine(const char* line, int32_t length);
     void ResetGpsBlock();
-    // 0 empty, 1 sentences waiting, 2 while a record takes them.
-    int32_t GpsLogState() const { return m_GpsLogState; }
-    void SetGpsLogState(int32_t state) { m_GpsLogState = state; }
+    // Where the block stands: empty, sentences waiting, or a record taking
+    // them (the GPS ring is then left as it is).
+    enum class GpsBlock { Empty, Waiting, Taking };
+    GpsBlock GpsLogState() const { return m_GpsLogState; }
+    void SetGpsLogState(GpsBlock state) { m_GpsLogState = state; }
     int32_t GpsLogLen() const { return m_GpsLogLen; }
     // The block's whole storage, kGpsBlockSize bytes.
     std::string_view GpsBlockStorage() const { return {m_GpsLogBlock, sizeof m_GpsLogBlock}; }
@@ -140,7 +142,7 @@ private:
     std::string m_Resume;
     // Free space below which Connect warns about the data folder.
     uint64_t m_LowDiskBytes = 200ull * 1000 * 1000;
-    int32_t m_GpsLogState = 0;
+    GpsBlock m_GpsLogState = GpsBlock::Empty;
     int32_t m_GpsLogLen = 0;
     char m_GpsLogBlock[kGpsBlockSize] = {};
     // The records of the batch under way, and when its first one came

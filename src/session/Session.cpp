@@ -166,7 +166,7 @@ int Session::TakeGpsBytes()
 {
     if (m_Connection.GpsPort() <= 0)
         return 0;
-    if (m_Log.GpsLogState() == 2)
+    if (m_Log.GpsLogState() == DataLog::GpsBlock::Taking)
         return m_Link.Gps().QueueUsed();
 
     RingSource source{m_Link.Gps()};

@@ -42,18 +42,18 @@ TEST(PingStreamRules, MarkerStepsThroughOnePing)
     EchoStreamState s;
     struct Step {
         const char* line;
-        int pingState;
-        int headerState;
+        PingPhase pingState;
+        HeaderPhase headerState;
         bool stores;
         bool ended;
     } steps[] = {
-        {"##DataStart\r\n", 0, 0, false, false},  // no header yet: nothing starts
-        {"#DeviceID 7\r\n", 0, 1, false, false},
-        {"#Range,m 10\r\n", 1, 1, false, false},
-        {"##DataStart\r\n", 2, 2, true, false},
-        {"100\r\n", 2, 2, true, false},
-        {"##DataStart\r\n", 2, 2, true, false},  // inside the samples: a sample
-        {"##DataEnd\r\n", 3, 2, false, true},
+        {"##DataStart\r\n", PingPhase::Idle, HeaderPhase::None, false, false},  // no header yet: nothing starts
+        {"#DeviceID 7\r\n", PingPhase::Idle, HeaderPhase::Device, false, false},
+        {"#Range,m 10\r\n", PingPhase::Header, HeaderPhase::Device, false, false},
+        {"##DataStart\r\n", PingPhase::Samples, HeaderPhase::DataStart, true, false},
+        {"100\r\n", PingPhase::Samples, HeaderPhase::DataStart, true, false},
+        {"##DataStart\r\n", PingPhase::Samples, HeaderPhase::DataStart, true, false},  // inside the samples: a sample
+        {"##DataEnd\r\n", PingPhase::Complete, HeaderPhase::DataStart, false, true},
     };
     int filled = 0;
     for (const Step& st : steps) {
@@ -74,7 +74,7 @@ TEST(PingStreamRules, MarkerStepsThroughOnePing)
     StepEchoStream("#Range,m 10\r\n", t);
     StepEchoStream("##DataStart\r\n", t);
     StepEchoStream("#Range,m 10\r\n", t);
-    EXPECT_EQ(t.pingState, 1);
+    EXPECT_EQ(t.pingState, PingPhase::Header);
     EXPECT_FALSE(StepEchoStream("##DataEnd\r\n", t).pingEnded);
 }
 

@@ -50,7 +50,7 @@ TEST_F(ProcessorTest, SamplesBetweenDataStartAndDataEnd)
             Feed(sample + "\r\n");
         Feed("##DataEnd\r\n");
         EXPECT_EQ(intake.LastPing(), ping + 1);
-        EXPECT_EQ(intake.PingState(), 0);
+        EXPECT_EQ(intake.PingState(), PingPhase::Idle);
         const int n = static_cast<int>(c.expectedSlots.size());
         EXPECT_EQ(intake.LastPingSamples(), n);
         EXPECT_EQ(Slots(ping, 0, n), c.expectedSlots);
@@ -68,7 +68,7 @@ TEST_F(ProcessorTest, ARangeLineInsideTheSamplesEndsThemWithoutAPing)
     FillRow(ping, 9);
     FeedAll({"#Range,m 10", "##DataStart", "5", "#Range,m 10", "6", "##DataEnd"});
     EXPECT_EQ(intake.LastPing(), ping);
-    EXPECT_EQ(intake.PingState(), 1);
+    EXPECT_EQ(intake.PingState(), PingPhase::Header);
     EXPECT_EQ(Slots(ping, 0, 3), (std::vector<int32_t>{0, 5, 0}));
 
     // DataStart without a Range line before it starts no ping either.
@@ -105,10 +105,10 @@ TEST_F(ProcessorTest, RereadRequestShowsTheFirstCompleteHeader)
     events.rereadPending = true;
     FeedAll({"#DeviceID 17", "#Range,m 10"});
     EXPECT_EQ(events.Count("header reread"), 0u);
-    EXPECT_EQ(intake.HeaderState(), 1);
+    EXPECT_EQ(intake.HeaderState(), HeaderPhase::Device);
     Feed("##DataStart\r\n");
     EXPECT_EQ(events.Count("header reread"), 1u);
-    EXPECT_EQ(intake.HeaderState(), 0);
+    EXPECT_EQ(intake.HeaderState(), HeaderPhase::None);
     FeedAll({"##DataEnd", "#DeviceID 17", "#Range,m 10", "##DataStart", "##DataEnd"});
     EXPECT_EQ(events.Count("header reread"), 1u) << "once per request";
 }

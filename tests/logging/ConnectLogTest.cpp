@@ -61,7 +61,7 @@ TEST(ConnectLog, TwoPingsAndADepthSentenceWithAGpsReceiver)
 
     WriteAll(gps.master, gga + rmc);
     ASSERT_TRUE(WaitUntil([&] {
-        return dlg.Log().GpsLogState() == 1 &&
+        return dlg.Log().GpsLogState() == DataLog::GpsBlock::Waiting &&
                dlg.Log().GpsLogLen() == static_cast<int32_t>(gga.size() + rmc.size());
     }));
     // The second ping's header line reaches the log at once; the last few
@@ -72,7 +72,7 @@ TEST(ConnectLog, TwoPingsAndADepthSentenceWithAGpsReceiver)
 
     WriteAll(gps.master, gll);
     ASSERT_TRUE(WaitUntil([&] {
-        return dlg.Log().GpsLogState() == 1 && dlg.Log().GpsLogLen() == static_cast<int32_t>(gll.size());
+        return dlg.Log().GpsLogState() == DataLog::GpsBlock::Waiting && dlg.Log().GpsLogLen() == static_cast<int32_t>(gll.size());
     }));
     // Empty lines after the sentence push the tail and the sentence through.
     WriteAll(instrument.master, dpt + std::string(60, '\n'));

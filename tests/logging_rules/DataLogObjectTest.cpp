@@ -53,10 +53,10 @@ TEST(DataLogObject, GpsSentencesGoInFrontOfTheNextPingStartOnly)
     log.AppendGpsLine(gga.data(), static_cast<int32_t>(gga.size()));
     const std::string sample = "123\r\n";
     log.WriteRawRecord(sample.data(), static_cast<int32_t>(sample.size()), true);
-    EXPECT_EQ(log.GpsLogState(), 1) << "a sample line leaves the block waiting";
+    EXPECT_EQ(log.GpsLogState(), DataLog::GpsBlock::Waiting) << "a sample line leaves the block waiting";
     const std::string start = "#DeviceID 7\r\n";
     log.WriteRawRecord(start.data(), static_cast<int32_t>(start.size()), true);
-    EXPECT_EQ(log.GpsLogState(), 0);
+    EXPECT_EQ(log.GpsLogState(), DataLog::GpsBlock::Empty);
     EXPECT_EQ(log.GpsLogLen(), 0);
     log.Close();
     EXPECT_FALSE(log.IsOpen());

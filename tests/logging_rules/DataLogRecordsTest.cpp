@@ -90,7 +90,7 @@ TEST_F(DataLogRecords, EchosounderRecordsWithAGpsReceiver)
                                   Pattern(kUtcStampPattern), Exact("##DataStart\r\n"),
                                   Exact("##DataEnd\r\n")}));
     EXPECT_EQ(log.GpsLogLen(), 0);
-    EXPECT_EQ(log.GpsLogState(), 0);
+    EXPECT_EQ(log.GpsLogState(), DataLog::GpsBlock::Empty);
 }
 
 TEST_F(DataLogRecords, DepthSentencesWithAGpsReceiverGetTheBlockButNoZda)
@@ -128,7 +128,7 @@ TEST_F(DataLogRecords, SimpleAltimeterLinesPassUnchangedWithoutStamps)
     PutGpsSentences("$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n");
     const std::string body = LogAndReadBody({"12.5\r\n", "-3\n", "150\r\n", "x"});
     EXPECT_EQ(body, "12.5\r\n-3\n150\r\nx");
-    EXPECT_EQ(log.GpsLogState(), 1) << "GPS sentences wait for a stamped line";
+    EXPECT_EQ(log.GpsLogState(), DataLog::GpsBlock::Waiting) << "GPS sentences wait for a stamped line";
 }
 
 TEST_F(DataLogRecords, StampsFollowTheStandardTimeBiasWithoutDaylightSaving)

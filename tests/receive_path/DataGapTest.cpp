@@ -76,13 +76,13 @@ TEST_F(DataGap, TheGapIsRecordedAndThePingUnderWayIsDropped)
     const std::string cut = whole.substr(0, whole.find("112\r\n") + 2);
     Deliver(cut);
     const int32_t pingsBefore = dlg.Intake().LastPing();
-    ASSERT_EQ(dlg.Intake().PingState(), 2);
+    ASSERT_EQ(dlg.Intake().PingState(), PingPhase::Samples);
     // ...the flood that follows is discarded by the backlog guard and ends
     // mid-line too; then the rest of the interrupted line, the first ping's
     // end, and a whole second ping.
     const std::string flood(600001, '7');
     Deliver(flood);
-    EXPECT_EQ(dlg.Intake().PingState(), 0) << "the ping under way is abandoned";
+    EXPECT_EQ(dlg.Intake().PingState(), PingPhase::Idle) << "the ping under way is abandoned";
     Deliver("2\r\n" + whole.substr(whole.find("112\r\n") + 5) + Ping(2, 30));
 
     EXPECT_EQ(dlg.Intake().LastPing(), pingsBefore + 1) << "only the second ping completes";

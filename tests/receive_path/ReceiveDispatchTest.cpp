@@ -277,7 +277,7 @@ TEST_F(ReceiveDispatchTest, ALongSentenceShowsCutAndIsLoggedWhole)
     dlg->OnDataArrived(2);
     EXPECT_EQ(dlg->GpsStream().PanelLine(8), gga.substr(0, 37) + "\r\n");
     EXPECT_EQ(std::string(dlg->Log().GpsBlockStorage().substr(0, static_cast<size_t>(dlg->Log().GpsLogLen()))), gga);
-    EXPECT_EQ(dlg->Log().GpsLogState(), 1);
+    EXPECT_EQ(dlg->Log().GpsLogState(), DataLog::GpsBlock::Waiting);
     const std::string panel = dlg->ControlText(Id::GpsPanel);
     EXPECT_EQ(panel.substr(panel.size() - 39), gga.substr(0, 37) + "\r\n");
 }
@@ -318,11 +318,11 @@ TEST_F(ReceiveDispatchTest, FewerThanSixtyBytesAfterALineWaitForTheNextCall)
 TEST_F(ReceiveDispatchTest, GpsBytesWaitWhileTheLogWritesTheBlock)
 {
     dlg->Connection().SetGpsPort(2);
-    dlg->Log().SetGpsLogState(2);
+    dlg->Log().SetGpsLogState(DataLog::GpsBlock::Taking);
     Feed(dlg->Link().Gps(), "$GPGLL,1*00\r\n");
     EXPECT_EQ(dlg->TakeGpsBytes(), 13);
     EXPECT_EQ(dlg->Link().Gps().QueueUsed(), 13);
-    dlg->Log().SetGpsLogState(0);
+    dlg->Log().SetGpsLogState(DataLog::GpsBlock::Empty);
 }
 
 TEST_F(ReceiveDispatchTest, TheGpsLogBlockWrapsAtItsEnd)
