@@ -28,8 +28,9 @@ PixelRect RectOf(const QWidget& w)
 MainWindowLayout::MainWindowLayout(QWidget& window, QWidget* display, QWidget* console)
     : m_Window(window), m_Default(window.size()), m_Bands(MainWindowBands())
 {
-    // The left column's scroll area holds a page as big as the column is at
-    // the default size; the page keeps the controls' places and stacking.
+    // The left column's parameters sit in a scroll area whose page keeps
+    // their places and stacking at the default size; its readouts sit on a
+    // strip of their own that moves up with the window's bottom.
     m_LeftColumn = new QScrollArea(&window);
     m_LeftColumn->setObjectName(QStringLiteral("leftColumn"));
     m_LeftColumn->setFrameShape(QFrame::NoFrame);
@@ -39,11 +40,17 @@ MainWindowLayout::MainWindowLayout(QWidget& window, QWidget* display, QWidget* c
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("leftColumnPage"));
     page->setAutoFillBackground(false);
-    page->resize(m_Bands.leftColumnRight, m_Default.height() - m_Bands.topBarBottom);
+    page->resize(m_Bands.leftColumnRight, m_Bands.parametersBottom - m_Bands.topBarBottom);
+    m_Readouts = new QWidget(&window);
+    m_Readouts->setObjectName(QStringLiteral("leftReadouts"));
+    m_Readouts->setAutoFillBackground(false);
+    m_Readouts->setGeometry(0, m_Bands.readoutsTop, m_Bands.leftColumnRight,
+                            m_Default.height() - m_Bands.readoutsTop);
 
     std::vector<QWidget*> children;
     for (QObject* child : window.children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w != m_LeftColumn)
+        if (auto* w = qobject_cast<QWidget*>(child);
+            w && !w->isWindow() && w != m_LeftColumn && w != m_Readouts)
             children.push_back(w);
     for (QWidget* w : children) {
         const auto* line = qobject_cast<QFrame*>(w);
@@ -52,11 +59,13 @@ MainWindowLayout::MainWindowLayout(QWidget& window, QWidget* display, QWidget* c
         const LayoutZone zone = ZoneOf({RectOf(*w), w == display, w == console, isLine,
                                         isLine && line->frameShape() == QFrame::HLine},
                                        m_Bands);
-        if (zone == LayoutZone::LeftColumn) {
+        if (zone == LayoutZone::LeftColumn || zone == LayoutZone::LeftReadouts) {
             // Reparenting hides a widget; it keeps the visibility it had.
             const bool hidden = w->isHidden();
-            const QPoint at = w->pos() - QPoint(0, m_Bands.topBarBottom);
-            w->setParent(page);
+            const bool readout = zone == LayoutZone::LeftReadouts;
+            const QPoint at =
+                w->pos() - QPoint(0, readout ? m_Bands.readoutsTop : m_Bands.topBarBottom);
+            w->setParent(readout ? m_Readouts : page);
             w->move(at);
             w->setVisible(!hidden);
             continue;
@@ -65,8 +74,9 @@ MainWindowLayout::MainWindowLayout(QWidget& window, QWidget* display, QWidget* c
     }
     m_LeftColumn->setWidget(page);
     m_LeftColumn->setGeometry(0, m_Bands.topBarBottom, m_Bands.leftColumnRight,
-                              m_Default.height() - m_Bands.topBarBottom);
+                              m_Bands.readoutsTop - m_Bands.topBarBottom);
     m_LeftColumn->raise();
+    m_Readouts->raise();
 
     m_StoreTimer = new QTimer(&window);
     m_StoreTimer->setSingleShot(true);
@@ -91,12 +101,14 @@ void MainWindowLayout::Apply()
         const PixelRect r = PlacedRect(placed.rect, placed.zone, growth);
         placed.widget->setGeometry(r.x, r.y, r.width, r.height);
     }
-    // A window lower than the default shows the column's scroll bar beside
+    // The readouts stay in view; the parameters' scroll bar shows beside
     // the column, over its separator line, not over its controls.
-    const bool scrolls = m_Window.height() < m_Default.height();
-    const int width = m_Bands.leftColumnRight +
-                      (scrolls ? m_LeftColumn->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
-    m_LeftColumn->resize(width, std::max(m_Window.height() - m_Bands.topBarBottom, 0));
+    const LeftColumnPlaces places = LeftColumnFor(m_Window.height(), m_Default.height(), m_Bands);
+    m_Readouts->move(0, m_Bands.readoutsTop + places.readoutsShift);
+    const int width =
+        m_Bands.leftColumnRight +
+        (places.parametersScroll ? m_LeftColumn->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
+    m_LeftColumn->resize(width, places.parametersHeight);
 }
 
 bool MainWindowLayout::Restore(QSettings& store)

@@ -1,8 +1,8 @@
 #pragma once
 // The main window at any size: every control of the default layout is placed
-// by the window layout rule when the window is resized, and the left
-// column's controls sit in a scroll area that scrolls when the window is too
-// low for them. The size and position are stored and come back at the next
+// by the window layout rule when the window is resized; the left column's
+// parameters sit in a scroll area that scrolls when the window is too low
+// for them, its readouts on a strip that stays in view. The size and position are stored and come back at the next
 // start.
 
 #include <QPointer>
@@ -46,5 +46,6 @@ private:
     LayoutBands m_Bands;
     std::vector<Placed> m_Placed;
     QScrollArea* m_LeftColumn = nullptr;
+    QWidget* m_Readouts = nullptr;
     QTimer* m_StoreTimer = nullptr;
 };

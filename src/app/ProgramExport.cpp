@@ -4,6 +4,7 @@
 // made into one depth map, each with a progress window that can be
 // cancelled.
 
+#include <cmath>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include <QSaveFile>
 
 #include "app/CVessaDlg.h"
+#include "app/DepthMapGrid.h"
+#include "app/DepthMapSettings.h"
+#include "device/NumberText.h"
 #include "display/Palette.h"
 #include "export/ExportJob.h"
 #include "survey/Survey.h"
@@ -185,19 +189,48 @@ int CVessaDlg::ExportDepthMap()
     if (logs.empty())
         return -1;
 
-    // Beside the first log, named after it; the cell size follows the
-    // area the boat covered.
+    // The order, tide and sound speed, as last time unless changed.
+    const std::optional<DepthMapChoices> choices = m_Dialogs->AskDepthMapChoices(LoadDepthMapChoices());
+    if (!choices)
+        return -1;
+    StoreDepthMapChoices(*choices);
+
+    // Beside the first log, named after it.
     SurveyOptions options;
     options.name = Stem(logs.front()) + (logs.size() > 1 ? "-survey" : "");
     const size_t slash = logs.front().rfind('/');
     options.outDir = slash == std::string::npos ? std::string(".") : logs.front().substr(0, slash);
     options.automaticCell = true;
+    options.order = choices->order;
+    options.tideFile = choices->tideFile;
+    if (const std::optional<double> speed = ReadSoundSpeedText(choices->soundSpeed).metresPerSecond)
+        options.soundSpeed = *speed;
 
     ConsoleAppend(">> Export depth map: " + std::to_string(logs.size()) + " data log" +
                   (logs.size() > 1 ? "s" : "") + ", " + logs.front() +
                   (logs.size() > 1 ? " ..." : "") + "\r\n");
     WindowObserver observer(*m_Dialogs, options.name, "Export depth map");
     observer.Progress(logs.front(), 0, 1, 1, 1);
+    // The cell and fill follow the spacing of the survey lines, so the map
+    // has no empty stripes between them. Logs that cannot be measured are
+    // told by the survey itself.
+    std::string unmeasured;
+    bool cancelled = false;
+    const DepthMapGrid grid = GridForLogs(logs, observer, unmeasured, cancelled);
+    if (cancelled) {
+        m_Dialogs->EndProgress();
+        ConsoleAppend(">> Export cancelled\r\n");
+        return 0;
+    }
+    if (unmeasured.empty()) {
+        options.automaticCell = false;
+        options.cell = grid.cell;
+        options.fill = grid.fill;
+        if (std::isfinite(grid.spacing))
+            ConsoleAppend(">>   lines " + FormatFixed(grid.spacing, 1) + " m apart: cells of " +
+                          FormatFixed(grid.cell, grid.cell < 1.0 ? 1 : 0) + " m, filled " +
+                          FormatFixed(grid.fill, 1) + " m around the soundings\r\n");
+    }
     const SurveyResult result = RunSurvey(options, logs, observer);
     m_Dialogs->EndProgress();
 

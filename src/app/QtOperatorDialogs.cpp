@@ -8,6 +8,7 @@
 #include "folderchooser/CPathDialog.h"
 #include "platform/Text.h"
 #include "ui/AboutBox.h"
+#include "ui/DepthMapDialog.h"
 
 void QtOperatorDialogs::Message(const std::string& title, const std::string& text)
 {
@@ -115,4 +116,9 @@ bool QtOperatorDialogs::ShowProgress(const std::string& title, const std::string
 void QtOperatorDialogs::EndProgress()
 {
     m_Progress.reset();
+}
+
+std::optional<DepthMapChoices> QtOperatorDialogs::AskDepthMapChoices(const DepthMapChoices& start)
+{
+    return AskDepthMapChoicesOnScreen(start, *this, m_Parent);
 }

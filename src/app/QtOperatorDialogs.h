@@ -28,6 +28,7 @@ public:
                                             const std::string& prompt,
                                             const std::string& start,
                                             const FolderCheck& confirm) override;
+    std::optional<DepthMapChoices> AskDepthMapChoices(const DepthMapChoices& start) override;
     void About() override;
     void Bell() override;
     void SetBusyCursor(bool busy) override;

@@ -59,6 +59,13 @@ void CVessaDlg::LoadSettings()
         for (int i = 0; i < list->count(); ++i)
             items.push_back(FromQt(list->itemText(i)));
         int index = FindStoredItem(items, value);
+        if (index < 0 && IsShownInstrumentText(key.listId, value) && key.fallbackItem < list->count()) {
+            // The instrument's own value as the list showed it when stored:
+            // shown again as it was.
+            list->setCurrentIndex(key.fallbackItem);
+            list->setEditText(ToQt(value));
+            continue;
+        }
         if (index < 0) {
             index = key.fallbackItem;
             // A stored text that is no item of the list is said, not passed

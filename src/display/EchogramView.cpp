@@ -31,8 +31,6 @@ const QColor kMarkColour(230, 40, 230);
 const QColor kFigureBox(12, 12, 12);
 const QColor kFigureDepth(255, 255, 255);
 const QColor kFigureTemperature(190, 190, 190);
-// The display area's height at the window's default size.
-constexpr int kDefaultDisplayHeight = 488;
 
 // A blended pixel that happens to be the key colour is moved off it, so the
 // picture keeps it instead of showing the layer beneath.
@@ -380,18 +378,14 @@ void EchogramView::DrawDepthFigure(const DeviceParamsRecord& params)
         return;
     }
     m_DepthFigureDrawn = DepthFigureFor(params);
-    // Sized for the default display (488 rows) and scaled with its height,
-    // so a low window keeps most of its echogram in view.
-    const auto scaled = [this](int pixels) {
-        return std::max(8, (pixels * m_Height + kDefaultDisplayHeight / 2) / kDefaultDisplayHeight);
-    };
+    const DepthFigureFonts sizes = DepthFigureFontsFor(m_Width, m_Height);
     QFont big = m_StatusFont;
-    big.setPixelSize(scaled(46));
+    big.setPixelSize(sizes.depthPx);
     big.setBold(true);
     big.setStretch(QFont::Unstretched);
     big.setStyleStrategy(QFont::PreferAntialias);
     QFont small = big;
-    small.setPixelSize(scaled(20));
+    small.setPixelSize(sizes.temperaturePx);
     const QString depth = ToQt(m_DepthFigureDrawn.depth);
     const QString temperature = ToQt(m_DepthFigureDrawn.temperature);
     const QFontMetrics bigMetrics(big);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DepthMapChoices.h"
+
 class QWidget;
 class QProgressDialog;
 
@@ -55,6 +57,12 @@ public:
                                                     const std::string& prompt,
                                                     const std::string& start,
                                                     const FolderCheck& confirm) = 0;
+    // The choices of a depth map, starting from `start`; nothing when the
+    // operator cancels. By default `start` as it is, asked nothing.
+    virtual std::optional<DepthMapChoices> AskDepthMapChoices(const DepthMapChoices& start)
+    {
+        return start;
+    }
     // The about box, modal over the main window.
     virtual void About() = 0;
     virtual void SetBusyCursor(bool busy) = 0;

@@ -28,6 +28,10 @@ public:
     explicit DropDownList(QWidget* parent) : QComboBox(parent) {}
     void SetOnPopup(std::function<void()> onPopup) { m_OnPopup = std::move(onPopup); }
     void showPopup() override;
+    // The caret's rectangle spans the field's whole height: a scroll area
+    // that brings the focused field into view shows all of it, and an input
+    // method's list opens below the field.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     std::function<void()> m_OnPopup;

@@ -7,9 +7,24 @@ LayoutBands MainWindowBands()
     // The control table's rows and columns in dialog units: the top bar's
     // separator at 52 (8 high), the left column's at 159, the row under the
     // display from 363, the console from 400 to 475, the right lists from
-    // 540.
-    return {DialogUnitsToPixelsY(60), DialogUnitsToPixelsX(159), DialogUnitsToPixelsY(363),
-            DialogUnitsToPixelsY(400), DialogUnitsToPixelsY(476), DialogUnitsToPixelsX(540)};
+    // 540. The left column's parameters end with the device label at 240,
+    // its readouts start with the "GPS Data" label at 292.
+    return {DialogUnitsToPixelsY(60),  DialogUnitsToPixelsX(159), DialogUnitsToPixelsY(363),
+            DialogUnitsToPixelsY(400), DialogUnitsToPixelsY(476), DialogUnitsToPixelsX(540),
+            DialogUnitsToPixelsY(245), DialogUnitsToPixelsY(292)};
+}
+
+LeftColumnPlaces LeftColumnFor(int height, int defaultHeight, const LayoutBands& bands)
+{
+    // The parameters keep room for three of their rows (16 dialog units
+    // each) whatever the height.
+    const int leastParameters = DialogUnitsToPixelsY(48);
+    const int highestShift = bands.topBarBottom + leastParameters - bands.readoutsTop;
+    LeftColumnPlaces places;
+    places.readoutsShift = std::min(std::max(height - defaultHeight, highestShift), 0);
+    places.parametersHeight = bands.readoutsTop + places.readoutsShift - bands.topBarBottom;
+    places.parametersScroll = places.parametersHeight < bands.parametersBottom - bands.topBarBottom;
+    return places;
 }
 
 LayoutZone ZoneOf(const ZoneQuery& query, const LayoutBands& bands)
@@ -24,7 +39,7 @@ LayoutZone ZoneOf(const ZoneQuery& query, const LayoutBands& bands)
     if (r.y + r.height <= bands.topBarBottom)
         return LayoutZone::TopBar;
     if (r.x + r.width <= bands.leftColumnRight)
-        return LayoutZone::LeftColumn;
+        return r.y >= bands.readoutsTop ? LayoutZone::LeftReadouts : LayoutZone::LeftColumn;
     const bool right = r.x >= bands.rightGroupLeft;
     if (r.y >= bands.consoleBottom)
         return right ? LayoutZone::BottomRight : LayoutZone::BottomRow;
@@ -53,6 +68,7 @@ PixelRect PlacedRect(const PixelRect& rect, LayoutZone zone, const LayoutGrowth&
     switch (zone) {
     case LayoutZone::TopBar:
     case LayoutZone::LeftColumn:
+    case LayoutZone::LeftReadouts:
         break;
     case LayoutZone::TopLine:
         r.width += growth.width;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -244,6 +246,85 @@ TEST(WindowSize, ALowWindowScalesTheDepthFigure)
     EXPECT_LT(figureBoxRows(), rowsAtDefault * 3 / 4);
     dlg.grab().save(QString::fromStdString(BuildDir() + "/window-1280x640.png"));
     ASSERT_TRUE(PickFromEchogramMenu(dlg, Qt::Key_F));
+}
+
+// In a low window the readouts (GPS data, sensors, progress) stay in view
+// without any scrolling, below the parameters' scroll area, and stay there
+// while the operator scrolls the parameters with the wheel; every control is
+// still brought wholly inside, at every size the window is used at.
+TEST(WindowSize, ALowWindowKeepsTheReadoutsInViewAndEveryControlReachable)
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    ASSERT_TRUE(ShowFocused(dlg));
+    const DefaultSizeAfter restore{dlg};
+    auto* column = dlg.findChild<QScrollArea*>(QStringLiteral("leftColumn"));
+    ASSERT_NE(column, nullptr);
+    const auto readoutsShown = [&] {
+        const QRect parameters = InWindow(dlg, column);
+        for (int id : {Id::GpsPanel, Id::SensorsPanel, Id::Progress}) {
+            QWidget* control = dlg.Control(id);
+            const QRect at = InWindow(dlg, control);
+            if (!control->isVisible() || !dlg.rect().contains(at) || at.intersects(parameters) ||
+                column->isAncestorOf(control))
+                return false;
+        }
+        return true;
+    };
+    for (const QSize size : {QSize(1280, 640), QSize(1062, 813), QSize(1920, 1050)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        ResizeTo(dlg, size);
+        ASSERT_EQ(dlg.size(), size);
+        EXPECT_TRUE(readoutsShown());
+        // The parameters scroll only when the window is too low for them.
+        EXPECT_EQ(column->verticalScrollBar()->isVisible(), size.height() < 700);
+        ExpectEveryControlInside(dlg);
+        EXPECT_TRUE(readoutsShown());
+    }
+
+    ResizeTo(dlg, QSize(1280, 640));
+    column->verticalScrollBar()->setValue(0);
+    // Tab from the first parameter through the rest: each field the focus
+    // reaches is shown whole, and the readouts stay where they are.
+    const QRect readoutsAt = InWindow(dlg, dlg.Control(Id::SensorsPanel));
+    QTest::mouseClick(dlg.List(Id::Range)->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return dlg.List(Id::Range)->hasFocus(); }));
+    int reached = 0;
+    for (int press = 0; press < 12; ++press) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (!column->isAncestorOf(focus))
+            break;
+        ++reached;
+        const QRect shown(focus->mapTo(column->viewport(), QPoint(0, 0)), focus->size());
+        EXPECT_TRUE(column->viewport()->rect().contains(shown))
+            << focus->metaObject()->className() << " at " << shown.y() << "+" << shown.height();
+        EXPECT_EQ(InWindow(dlg, dlg.Control(Id::SensorsPanel)), readoutsAt);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_GE(reached, 10);  // eight lists and two buttons
+    column->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    dlg.grab().save(QString::fromStdString(BuildDir() + "/window-1280x640-readouts.png"));
+    // The wheel over the parameters brings the lowest of them, the device
+    // label, wholly into view; the readouts do not move.
+    const QRect readoutsBefore = InWindow(dlg, dlg.Control(Id::SensorsPanel));
+    QWidget* label = dlg.Control(Id::DeviceLabel);
+    const auto labelInView = [&] {
+        const QRect shown(label->mapTo(column->viewport(), QPoint(0, 0)), label->size());
+        return column->viewport()->rect().contains(shown);
+    };
+    ASSERT_FALSE(labelInView());
+    for (int turn = 0; turn < 10 && !labelInView(); ++turn) {
+        const QPoint at(60, 40);
+        QWheelEvent wheel(at, column->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(column->viewport(), &wheel);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(labelInView());
+    EXPECT_EQ(InWindow(dlg, dlg.Control(Id::SensorsPanel)), readoutsBefore);
+    EXPECT_TRUE(readoutsShown());
+    dlg.grab().save(QString::fromStdString(BuildDir() + "/window-1280x640-scrolled.png"));
 }
 
 TEST(WindowSize, TheStoredSizeComesBackWithTheSettings)

@@ -40,3 +40,28 @@ TEST(DepthFigure, TextsPerPing)
 }
 
 }  // namespace
+
+// The figure's size follows the echogram's picture: the default display
+// keeps 46/20, a low window shrinks it with the picture's rows (not with the
+// whole display, whose frame stays), the narrower ratio wins, and a very
+// large display does not make it huge.
+TEST(DepthFigure, FontsScaleWithThePicture)
+{
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        DepthFigureFonts expected;
+    };
+    const Case cases[] = {
+        {"default display", 795, 488, {46, 20}},
+        {"1280 x 640 window", 1013, 315, {27, 12}},   // 255 of 428 picture rows
+        {"full HD window", 1653, 688, {67, 29}},      // rows decide: 628 / 428
+        {"wide but default height", 1653, 488, {46, 20}},
+        {"4K window", 3500, 1900, {69, 30}},          // at most one and a half
+        {"tiny display", 200, 70, {8, 8}},
+        {"no picture at all", 0, 0, {8, 8}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DepthFigureFontsFor(c.width, c.height), c.expected) << c.what;
+}

@@ -226,3 +226,73 @@ TEST(TextForStore, CutsAt29Characters)
     EXPECT_EQ(TextForStore(" 0 "), " 0 ");
     EXPECT_EQ(TextForStore(""), "");
 }
+
+// The texts the program puts into a parameter list when it shows the
+// instrument's own parameters, and only those, are known as its own.
+TEST(IsShownInstrumentText, ExactlyTheTextsTheParameterDisplayWrites)
+{
+    struct Case {
+        int id;
+        const char* stored;
+        bool own;
+    };
+    const Case cases[] = {
+        {Id::TxLength, "20", true},     {Id::TxLength, "20 ", false},  // the item's blank
+        {Id::TxLength, "20.0", false},  {Id::TxLength, "+20", false},
+        {Id::Range, "50", true},        {Id::Range, "10 ", false},
+        {Id::Range, "2.5", false},      // whole metres only
+        {Id::Interval, "0.20", true},   {Id::Interval, "0.2", false},
+        {Id::Interval, " 0.20", false}, {Id::Interval, "0.50", true},
+        {Id::TvgGain, "-6.0", true},    {Id::TvgGain, "-6", false},
+        {Id::Offset, "-40", true},      {Id::Offset, "-0", false},
+        {Id::Deadzone, "150", true},    {Id::Threshold, "70", true},
+        {Id::Threshold, "1e9", false},  {Id::Threshold, "99999999999", false},
+        {Id::Range, "", false},         {Id::Range, "nan", false},
+        // Not a parameter the instrument fills in, or a name, not a number.
+        {Id::DeviceSpeed, "4800", false},
+        {Id::OutputMode, "Echosounder Fixed 1000 Sample", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsShownInstrumentText(c.id, c.stored), c.own) << c.id << " \"" << c.stored << "\"";
+}
+
+// After a connect or a re-read the lists show the instrument's parameters;
+// stored so, the next start shows them again without a word about them.
+TEST(Settings, TheInstrumentsTextsComeBackWithoutAWarning)
+{
+    CVessaDlg& dlg = StartedMainWindow();
+    DeviceParamsRecord& params = dlg.Intake().Params();
+    const DeviceParamsRecord before = params;
+    params.Range_mm = 50000;
+    params.PulseLength_us = 20;
+    params.Interval_s = 0.5f;
+    params.Deadzone_mm = 150;
+    params.Offset_mm = 0;
+    params.Threshold = 35;
+    params.TVG_Gain = -6.0f;
+    params.OutputMode = 2;
+    dlg.ShowDeviceParams();
+    params = before;
+    const struct {
+        int id;
+        const char* shown;
+    } expected[] = {
+        {Id::Range, "50"},      {Id::TxLength, "20"}, {Id::Interval, "0.50"}, {Id::Deadzone, "150"},
+        {Id::Offset, "0"},      {Id::Threshold, "35"}, {Id::TvgGain, "-6.0"},
+    };
+    for (const auto& e : expected)
+        ASSERT_EQ(dlg.ControlText(e.id), e.shown) << e.id;
+    dlg.SaveSettings();
+
+    // Other texts, so the load is seen to bring the stored ones back.
+    for (const auto& e : expected)
+        dlg.SetControlText(e.id, "typed text");
+    const size_t consoleBefore = dlg.ConsoleText().size();
+    dlg.LoadSettings();
+    const std::string console = dlg.ConsoleText().substr(consoleBefore);
+    EXPECT_EQ(console.find("is not one of the list's texts"), std::string::npos) << console;
+    for (const auto& e : expected)
+        EXPECT_EQ(dlg.ControlText(e.id), e.shown) << e.id;
+    ClearStore();
+    dlg.LoadSettings();
+}
