@@ -35,17 +35,6 @@ void ReadoutPanel::setText(const QString& text)
     m_Text = text;
     const std::string latin = text.toLatin1().toStdString();
     const ReadoutColumns columns = SplitReadout(latin);
-    std::vector<int> tabs;
-    for (const ReadoutColumns::Tabbed& line : columns.tabbed)
-        tabs.push_back(line.tabs);
-    m_ValueLabel->setText(QString::fromLatin1(columns.values));
-    // A ping changes only the values: the names, their tabs and so the
-    // values' column stay.
-    if (columns.names == m_Names && tabs == m_Tabs)
-        return;
-    m_Names = columns.names;
-    m_Tabs = std::move(tabs);
-    m_NameLabel->setText(QString::fromLatin1(m_Names));
     const QFontMetrics metrics(font());
     const int tabWidth = std::max(1, 8 * metrics.horizontalAdvance(u'x'));
     int valuesAt = 0;
@@ -54,6 +43,11 @@ void ReadoutPanel::setText(const QString& text)
             QString::fromLatin1(line.name.data(), static_cast<qsizetype>(line.name.size())));
         valuesAt = std::max(valuesAt, TabStopAfter(nameWidth, line.tabs, tabWidth));
     }
+    if (columns.names != m_Names) {
+        m_Names = columns.names;
+        m_NameLabel->setText(QString::fromLatin1(m_Names));
+    }
+    m_ValueLabel->setText(QString::fromLatin1(columns.values));
     if (valuesAt != m_ValuesAt) {
         m_ValuesAt = valuesAt;
         Place();
@@ -89,7 +83,6 @@ void ReadoutPanel::changeEvent(QEvent* e)
         const QString text = m_Text;
         m_Text.clear();
         m_Names.clear();
-        m_Tabs.clear();
         m_ValuesAt = -1;
         setText(text);
     }

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <string>
-#include <vector>
 
 class QLabel;
 
@@ -32,7 +31,6 @@ private:
 
     QString m_Text;
     std::string m_Names;
-    std::vector<int> m_Tabs;  // of each line with a value
     int m_ValuesAt = 0;  // the values' column, from the names' left edge
     QLabel* m_NameLabel = nullptr;   // owned by the panel
     QLabel* m_ValueLabel = nullptr;  // owned by the panel
