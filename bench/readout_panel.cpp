@@ -1,12 +1,15 @@
 // The per-ping update of the "Sensors Output" panel, as the window does it:
-// the readout text of a new ping set on the panel, then the window's pending
-// repaint of what changed. Two designs:
+// the readout text of a new ping set on the panel, then the panel painted
+// (a synchronous repaint into the window's backing store). Three designs:
 //
-// - BM_ReadoutPanel: the program's panel, a sunken frame holding two stock
-//   labels, the names (set only when they change) and the values, so a ping
-//   repaints no name;
-// - BM_ReadoutStockLabel: one stock label holding the whole
-//   "name<TAB><TAB>value" text, which lays out every line at each paint.
+// - BM_ReadoutKeptPieces: the panel is a KeptPiecesLabel holding the whole
+//   "name<TAB><TAB>value" text (it keeps the pieces' layouts and a picture
+//   of background, frame and names);
+// - BM_ReadoutTwoLabels: a sunken frame holding two stock QLabels, the
+//   names (set only when they change) and the values, so no line that
+//   changes at a ping holds a name;
+// - BM_ReadoutStockLabel: one stock QLabel holding the whole text, the
+//   reference both stand against.
 //
 // The time shown is one update's; at 20 pings a second (the fastest the
 // window redraws) 50 us of it are 0.1 % of a core.
@@ -20,13 +23,12 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "OffscreenBenchmarkMain.h"
 #include "intake/ReadoutText.h"
 #include "platform/EventPump.h"
 #include "ui/DialogFont.h"
-#include "ui/ReadoutPanel.h"
+#include "ui/KeptPiecesLabel.h"
 
 namespace {
 
@@ -53,6 +55,12 @@ const std::string& ReadoutOf(SensorReadout& readout, int ping)
     return readout.Update(params, counters);
 }
 
+void SetUpPanelLabel(QLabel& label)
+{
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setTextFormat(Qt::PlainText);
+}
+
 // The shown window the panels are placed in; released before Qt ends.
 std::unique_ptr<QWidget> g_Window;
 
@@ -68,38 +76,99 @@ QWidget& ShownWindow()
     return *g_Window;
 }
 
-// One design's panel: `Show` sets the text of a ping.
+// One design's panel: `Show` sets the text of a ping, `Paint` paints what
+// changed now, as the window's next paint would.
 class Panel {
 public:
     virtual ~Panel() = default;
     virtual void Show(const std::string& text) = 0;
+    virtual void Paint() = 0;
 };
 
 template <class Label>
-class OnePanel : public Panel {
+class OneLabelPanel : public Panel {
 public:
-    OnePanel() : m_Label(std::make_unique<Label>(QString(), &ShownWindow()))
+    OneLabelPanel() : m_Label(std::make_unique<Label>(&ShownWindow()))
     {
         m_Label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        SetUpPanelLabel(*m_Label);
         m_Label->setAutoFillBackground(true);
         m_Label->setGeometry(10, 10, kPanelWidth, kPanelHeight);
         m_Label->show();
-        if constexpr (std::is_same_v<Label, QLabel>) {
-            m_Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            m_Label->setTextFormat(Qt::PlainText);
-        }
     }
     void Show(const std::string& text) override { m_Label->setText(QString::fromLatin1(text)); }
+    void Paint() override { m_Label->repaint(); }
 
 private:
     std::unique_ptr<Label> m_Label;
 };
 
-// What the window does after a ping: its pending repaint, of what changed.
-void PaintWhatChanged()
-{
-    QCoreApplication::processEvents();
-}
+// Names and values apart: each line's text up to its first tab goes left,
+// what follows its tabs right, at the column the tabs would reach.
+class TwoLabelPanel : public Panel {
+public:
+    TwoLabelPanel() : m_Frame(std::make_unique<QFrame>(&ShownWindow()))
+    {
+        m_Frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_Frame->setAutoFillBackground(true);
+        m_Frame->setGeometry(10, 10, kPanelWidth, kPanelHeight);
+        m_Names = new QLabel(m_Frame.get());
+        m_Values = new QLabel(m_Frame.get());
+        for (QLabel* label : {m_Names, m_Values})
+            SetUpPanelLabel(*label);
+        const int inset = m_Frame->frameWidth() + m_Frame->fontMetrics().horizontalAdvance(u'x') / 2;
+        const int valuesAt = 16 * m_Frame->fontMetrics().horizontalAdvance(u'x');
+        m_Names->setGeometry(inset, inset, valuesAt - inset, kPanelHeight - 2 * inset);
+        m_Values->setGeometry(valuesAt, inset, kPanelWidth - valuesAt - inset, kPanelHeight - 2 * inset);
+        m_Frame->show();
+    }
+    void Show(const std::string& text) override
+    {
+        m_NameText.clear();
+        m_ValueText.clear();
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const size_t tab = text.find('\t', start);
+            if (tab < end) {
+                m_NameText.append(text, start, tab - start);
+                const size_t value = text.find_first_not_of('\t', tab);
+                m_ValueText.append(text, value, end - value);
+            } else {
+                m_NameText.append(text, start, end - start);
+            }
+            m_NameText += '\n';
+            m_ValueText += '\n';
+            start = end + 1;
+        }
+        m_NamesChanged = m_NameText != m_NamesShown;
+        if (m_NamesChanged) {
+            m_NamesShown = m_NameText;
+            m_Names->setText(QString::fromLatin1(m_NamesShown));
+        }
+        m_Values->setText(QString::fromLatin1(m_ValueText));
+    }
+    // Only the values' label, over the frame's background under it, unless
+    // the names changed too.
+    void Paint() override
+    {
+        if (m_NamesChanged)
+            m_Frame->repaint();
+        else
+            m_Values->repaint();
+    }
+
+private:
+    std::unique_ptr<QFrame> m_Frame;
+    QLabel* m_Names = nullptr;   // owned by the frame
+    QLabel* m_Values = nullptr;  // owned by the frame
+    std::string m_NameText;
+    std::string m_ValueText;
+    std::string m_NamesShown;
+    bool m_NamesChanged = true;
+};
 
 void RunPanel(benchmark::State& state, Panel& panel)
 {
@@ -109,24 +178,31 @@ void RunPanel(benchmark::State& state, Panel& panel)
     // thousands.
     for (; ping < 200; ++ping) {
         panel.Show(ReadoutOf(readout, ping));
-        PaintWhatChanged();
+        panel.Paint();
     }
     for (auto _ : state) {
         panel.Show(ReadoutOf(readout, ++ping));
-        PaintWhatChanged();
+        panel.Paint();
     }
 }
 
-void BM_ReadoutPanel(benchmark::State& state)
+void BM_ReadoutKeptPieces(benchmark::State& state)
 {
-    OnePanel<ReadoutPanel> panel;
+    OneLabelPanel<KeptPiecesLabel> panel;
     RunPanel(state, panel);
 }
-BENCHMARK(BM_ReadoutPanel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadoutKeptPieces)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadoutTwoLabels(benchmark::State& state)
+{
+    TwoLabelPanel panel;
+    RunPanel(state, panel);
+}
+BENCHMARK(BM_ReadoutTwoLabels)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadoutStockLabel(benchmark::State& state)
 {
-    OnePanel<QLabel> panel;
+    OneLabelPanel<QLabel> panel;
     RunPanel(state, panel);
 }
 BENCHMARK(BM_ReadoutStockLabel)->Unit(benchmark::kMicrosecond);

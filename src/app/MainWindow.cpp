@@ -17,9 +17,9 @@
 #include "ui/ControlTable.h"
 #include "ui/ListTextFallback.h"
 #include "ui/DialogFont.h"
+#include "ui/KeptPiecesLabel.h"
 #include "ui/KeptProgressBar.h"
 #include "ui/PaintHookWidget.h"
-#include "ui/ReadoutPanel.h"
 
 namespace {
 
@@ -71,14 +71,17 @@ QWidget* MakeControl(const ControlDef& item, QWidget* parent, QPlainTextEdit** c
         return label;
     }
     case ControlKind::Panel: {
-        // Names and values in two labels: a ping changes only the values.
-        auto* panel = new ReadoutPanel(QString::fromLatin1(item.caption), parent);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // Its lines change only in their values: the label keeps the
+        // layout of the rest.
+        auto* label = new KeptPiecesLabel(QString::fromLatin1(item.caption), parent);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setTextFormat(Qt::PlainText);
         // The readouts change with every ping: with a background of their
         // own the column under them is not repainted each time.
-        panel->setAutoFillBackground(true);
-        PlaceInDialogUnits(panel, item.x, item.y, item.width, item.height);
-        return panel;
+        label->setAutoFillBackground(true);
+        PlaceInDialogUnits(label, item.x, item.y, item.width, item.height);
+        return label;
     }
     case ControlKind::ProgressBar: {
         auto* bar = new KeptProgressBar(parent);
@@ -268,8 +271,6 @@ std::string CVessaDlg::ControlText(int id) const
         return FromQt(list->currentText());
     if (auto* label = qobject_cast<QLabel*>(w))
         return FromQt(label->text());
-    if (auto* panel = qobject_cast<ReadoutPanel*>(w))
-        return FromQt(panel->text());
     if (auto* button = qobject_cast<QAbstractButton*>(w))
         return FromQt(button->text());
     if (w == m_Console)
@@ -287,8 +288,6 @@ void CVessaDlg::SetControlText(int id, const std::string& text)
             list->lineEdit()->setCursorPosition(0);
     } else if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(ToQt(text));
-    else if (auto* panel = qobject_cast<ReadoutPanel*>(w))
-        panel->setText(ToQt(text));
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(ToQt(text));
 }
