@@ -11,6 +11,11 @@
 // - BM_ReadoutStockLabel: one stock QLabel holding the whole text, the
 //   reference both stand against.
 //
+// BM_GpsKeptPieces and BM_GpsStockLabel do the same for the GPS panel at
+// each sentence: nine NMEA lines, the oldest dropped and the new one added
+// at the bottom. Its lines have no tabs, so in the two-label design they all
+// go into the names' label, which then is a stock label holding the text.
+//
 // The time shown is one update's; at 20 pings a second (the fastest the
 // window redraws) 50 us of it are 0.1 % of a core.
 
@@ -21,10 +26,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "OffscreenBenchmarkMain.h"
+#include "intake/GpsPanel.h"
 #include "intake/ReadoutText.h"
 #include "platform/EventPump.h"
 #include "ui/DialogFont.h"
@@ -53,6 +60,24 @@ const std::string& ReadoutOf(SensorReadout& readout, int ping)
     params.Threshold = 10;
     ReadoutCounters counters{ping * 5400, 0, 1};
     return readout.Update(params, counters);
+}
+
+// The GPS panel after sentence `n`: RMC and GGA sentences in turn, each a
+// second later than the one before.
+std::string GpsPanelAfter(std::string (&lines)[kGpsPanelLines], int n)
+{
+    char sentence[96];
+    const int seconds = n / 2;
+    if (n % 2 == 0)
+        std::snprintf(sentence, sizeof sentence,
+                      "$GPRMC,12%02d%02d.00,A,6023.%04d,N,00512.%04d,E,4.2,87.5,151226,,*%02X\r\n",
+                      seconds / 60 % 60, seconds % 60, n % 10000, (n * 7) % 10000, n % 256);
+    else
+        std::snprintf(sentence, sizeof sentence,
+                      "$GPGGA,12%02d%02d.00,6023.%04d,N,00512.%04d,E,1,08,0.9,12.%d,M,46.9,M,,*%02X\r\n",
+                      seconds / 60 % 60, seconds % 60, n % 10000, (n * 7) % 10000, n % 10, n % 256);
+    ScrollGpsPanel(lines, sentence);
+    return JoinGpsPanel(lines);
 }
 
 void SetUpPanelLabel(QLabel& label)
@@ -170,42 +195,68 @@ private:
     bool m_NamesChanged = true;
 };
 
-void RunPanel(benchmark::State& state, Panel& panel)
+template <class Text>
+void RunPanel(benchmark::State& state, Panel& panel, Text text)
 {
-    SensorReadout readout;
-    int ping = 0;
-    // The first pings fill what a design keeps; a live panel shows
+    int update = 0;
+    // The first updates fill what a design keeps; a live panel shows
     // thousands.
-    for (; ping < 200; ++ping) {
-        panel.Show(ReadoutOf(readout, ping));
+    for (; update < 200; ++update) {
+        panel.Show(text(update));
         panel.Paint();
     }
     for (auto _ : state) {
-        panel.Show(ReadoutOf(readout, ++ping));
+        panel.Show(text(++update));
         panel.Paint();
     }
+}
+
+void RunReadout(benchmark::State& state, Panel& panel)
+{
+    SensorReadout readout;
+    RunPanel(state, panel, [&readout](int ping) { return ReadoutOf(readout, ping); });
+}
+
+void RunGps(benchmark::State& state, Panel& panel)
+{
+    std::string lines[kGpsPanelLines];
+    RunPanel(state, panel, [&lines](int n) { return GpsPanelAfter(lines, n); });
 }
 
 void BM_ReadoutKeptPieces(benchmark::State& state)
 {
     OneLabelPanel<KeptPiecesLabel> panel;
-    RunPanel(state, panel);
+    RunReadout(state, panel);
 }
 BENCHMARK(BM_ReadoutKeptPieces)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadoutTwoLabels(benchmark::State& state)
 {
     TwoLabelPanel panel;
-    RunPanel(state, panel);
+    RunReadout(state, panel);
 }
 BENCHMARK(BM_ReadoutTwoLabels)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadoutStockLabel(benchmark::State& state)
 {
     OneLabelPanel<QLabel> panel;
-    RunPanel(state, panel);
+    RunReadout(state, panel);
 }
 BENCHMARK(BM_ReadoutStockLabel)->Unit(benchmark::kMicrosecond);
+
+void BM_GpsKeptPieces(benchmark::State& state)
+{
+    OneLabelPanel<KeptPiecesLabel> panel;
+    RunGps(state, panel);
+}
+BENCHMARK(BM_GpsKeptPieces)->Unit(benchmark::kMicrosecond);
+
+void BM_GpsStockLabel(benchmark::State& state)
+{
+    OneLabelPanel<QLabel> panel;
+    RunGps(state, panel);
+}
+BENCHMARK(BM_GpsStockLabel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
