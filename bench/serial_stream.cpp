@@ -418,6 +418,9 @@ int main(int argc, char** argv)
 
         if (g_Dlg->Link().Device().Open(g_Dlg, 1, 230400) != 1)
             return 1;
+        // The window's first exposure paints every control once; it is not
+        // the receive path's, so it is done before the first case measures.
+        PumpEventsFor(300);
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
