@@ -13,7 +13,7 @@ packages=(
   dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
   libgdal-dev gdal-bin python3
-  qt6-websockets-dev chromium
+  qt6-websockets-dev chromium clang-tidy
 )
 
 missing=()

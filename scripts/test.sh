@@ -12,8 +12,9 @@ step() { echo "== $1 ($((SECONDS - start)) s)"; }
 step "build"
 "$here/scripts/build.sh"
 
-# The ThreadSanitizer, AddressSanitizer (with the fuzz targets) and package
-# builds compile while the test suite runs, at the lowest priority: the
+# The clang-tidy pass (scripts/tidy.sh) and the ThreadSanitizer,
+# AddressSanitizer (with the fuzz targets) and package builds run while the
+# test suite runs, at the lowest priority: the
 # suite mostly waits on the instrument's timing (start-up pause, port
 # closing, command pacing), and at that priority the compilers only take the
 # processor time the tests leave. Their output goes to a log that is shown
@@ -25,6 +26,7 @@ background_log="$here/build/background-builds.log"
 set -m
 nice -n 19 bash -c '
   set -e
+  "$1/scripts/tidy.sh"
   "$1/scripts/tsan.sh" --build-only
   "$1/scripts/asan.sh" --build-only
   "$1/scripts/fuzz-build.sh" > /dev/null
@@ -38,10 +40,10 @@ trap stop_builds EXIT
 step "test suite"
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)" "$@")
 
-step "waiting for the sanitizer and package builds"
+step "waiting for clang-tidy and the sanitizer and package builds"
 if ! wait "$builds"; then
   cat "$background_log"
-  echo "A sanitizer or package build failed (output above, also in $background_log)." >&2
+  echo "The clang-tidy pass or a sanitizer or package build failed (output above, also in $background_log)." >&2
   exit 1
 fi
 trap - EXIT

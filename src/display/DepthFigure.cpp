@@ -17,7 +17,10 @@ constexpr int kDefaultWidth = 795;
 constexpr int kDefaultHeight = 488;
 constexpr int kDefaultDepthPx = 46;
 constexpr int kDefaultTemperaturePx = 20;
-constexpr double kLargestScale = 1.5;
+// A tall display grows the figure with its rows, a narrow one keeps it at
+// most twice its default share of the picture's width.
+constexpr double kLargestScale = 2.5;
+constexpr double kWidthShare = 2.0;
 constexpr int kSmallestPx = 8;
 
 }  // namespace
@@ -45,7 +48,7 @@ DepthFigureFonts DepthFigureFontsFor(int width, int height)
     const int frameWidth = kEchogramLeft + kEchogramRightMargin;
     const double scale = std::min({static_cast<double>(picture(height, frameHeight)) /
                                        picture(kDefaultHeight, frameHeight),
-                                   static_cast<double>(picture(width, frameWidth)) /
+                                   kWidthShare * picture(width, frameWidth) /
                                        picture(kDefaultWidth, frameWidth),
                                    kLargestScale});
     const auto scaled = [scale](int pixels) {

@@ -17,10 +17,11 @@ struct DepthFigureText {
 DepthFigureText DepthFigure(const DeviceParamsRecord& params, float displayRangeM, bool anyPing);
 
 // The figure's font sizes, in pixels, on a display `width` x `height`: 46
-// and 20 on the default display (795 x 488), scaled with the echogram's
-// picture (the display less its frame) by the smaller of its width and
-// height ratios, so the figure keeps its share of the picture in a low
-// window; at most one and a half times the default, at least 8 pixels.
+// and 20 on the default display (795 x 488), scaled with the rows of the
+// echogram's picture (the display less its frame), so the figure keeps its
+// share of the picture in a low window; a narrow picture holds it to twice
+// its default share of the width; at most two and a half times the
+// default, at least 8 pixels.
 struct DepthFigureFonts {
     int depthPx;
     int temperaturePx;

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "display/AmplitudeScale.h"
@@ -247,13 +248,20 @@ void EchogramView::Compose(QPainter& painter, const DeviceParamsRecord& params)
     painter.drawImage(QPoint(0, 0), m_Layers[2]);
 }
 
+namespace {
+
+// The palette's values: red, green and blue of 256 colours.
+constexpr std::ptrdiff_t kPaletteValues = 3 * 256;
+
+}  // namespace
+
 bool EchogramView::FrameUnchanged(float range) const
 {
     // Clock labels count only where they are shown.
     return m_FrameDrawn.valid && m_FrameDrawn.range == range &&
            m_FrameDrawn.linear == (m_LinearScale == 1) && m_FrameDrawn.clockAxis == m_ClockAxis &&
            (!m_ClockAxis || m_FrameDrawn.clockLabels == m_ClockLabels) &&
-           std::equal(&m_Palette[0][0], &m_Palette[0][0] + 3 * 256, &m_FrameDrawn.palette[0][0]);
+           std::equal(&m_Palette[0][0], &m_Palette[0][0] + kPaletteValues, &m_FrameDrawn.palette[0][0]);
 }
 
 void EchogramView::FrameAndAxesForComposition(const DeviceParamsRecord& params)
@@ -277,7 +285,7 @@ void EchogramView::FrameAndAxesForComposition(const DeviceParamsRecord& params)
     m_FrameDrawn.linear = m_LinearScale == 1;
     m_FrameDrawn.clockAxis = m_ClockAxis;
     m_FrameDrawn.clockLabels = m_ClockLabels;
-    std::copy(&m_Palette[0][0], &m_Palette[0][0] + 3 * 256, &m_FrameDrawn.palette[0][0]);
+    std::copy(&m_Palette[0][0], &m_Palette[0][0] + kPaletteValues, &m_FrameDrawn.palette[0][0]);
 }
 
 void EchogramView::DrawAlarmStrip(const DeviceParamsRecord& params)

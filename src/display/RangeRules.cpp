@@ -25,8 +25,11 @@ int64_t SamplesShown(const std::string& rangeText, float resolution, int32_t nSa
 float DepthRangeMetres(const std::string& rangeText, int32_t rangeMm)
 {
     float r = 0.0f;
-    if (rangeText.find("Auto") != std::string::npos)
-        r = static_cast<float>(rangeMm / 1000);
+    if (rangeText.find("Auto") != std::string::npos) {
+        // The instrument's range in whole metres.
+        const int32_t wholeMetres = rangeMm / 1000;
+        r = static_cast<float>(wholeMetres);
+    }
     else
         r = ReadLeadingFloat(rangeText);
     if (!(r > 0.0f))

@@ -66,7 +66,7 @@ void AppendGpxWaypoints(std::string& out, const std::vector<MarkPoint>& points)
         out += "</name>";
         if (!m.text.empty()) {
             const std::string text = XmlTextUtf8(m.text);
-            out += "<cmt>" + text + "</cmt><desc>" + text + "</desc>";
+            out.append("<cmt>").append(text).append("</cmt><desc>").append(text).append("</desc>");
         }
         out += "</wpt>\n";
     }

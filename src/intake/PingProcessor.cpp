@@ -177,12 +177,11 @@ void PingProcessor::EndOfEchosounderPing()
     // Live: by the live pace; playback: as the playback's pace says; every
     // ping in step mode.
     const bool live = m_Lines.Live();
-    if (m_Pace.Stepping())
+    if (m_Pace.Stepping() ||
+        (!live && m_Pace.PlayedRedrawDue(m_Intake.LastPing(), SteadyMilliseconds())))
         m_Listener.Redraw();
     else if (live)
         RedrawWhenDue(m_Intake.LastRedrawEcho());
-    else if (m_Pace.PlayedRedrawDue(m_Intake.LastPing(), SteadyMilliseconds()))
-        m_Listener.Redraw();
     if (!live)
         m_Pacer.Wait(PlayedPingDelay(50));
     StepWait(m_Intake.LastRedrawEcho());

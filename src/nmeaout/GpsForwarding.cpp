@@ -118,7 +118,7 @@ std::string GpsForwardCount::TakeReport(int64_t nowMs)
 {
     if (m_SpellStartMs < 0 || nowMs - m_SpellStartMs < kReportIntervalMs)
         return {};
-    const std::string text = ">> NMEA output: " + std::to_string(m_Spliced + m_Checksum + m_Range) +
+    std::string text = ">> NMEA output: " + std::to_string(m_Spliced + m_Checksum + m_Range) +
                              " GPS sentences not forwarded (" + std::to_string(m_Checksum) +
                              " bad checksum, " + std::to_string(m_Spliced) + " not one sentence, " +
                              std::to_string(m_Range) + " out of range).\r\n";

@@ -58,7 +58,9 @@ TEST(DepthFigure, FontsScaleWithThePicture)
         {"1280 x 640 window", 1013, 315, {27, 12}},   // 255 of 428 picture rows
         {"full HD window", 1653, 688, {67, 29}},      // rows decide: 628 / 428
         {"wide but default height", 1653, 488, {46, 20}},
-        {"4K window", 3500, 1900, {69, 30}},          // at most one and a half
+        {"4K window", 3500, 1900, {115, 50}},         // at most two and a half
+        {"tall but default width", 795, 976, {92, 40}},   // rows decide: 916 / 428, capped by the width
+        {"narrow window", 400, 488, {32, 14}},        // twice the width's share: 2 x 210 / 605
         {"tiny display", 200, 70, {8, 8}},
         {"no picture at all", 0, 0, {8, 8}},
     };
