@@ -13,6 +13,7 @@
 #include "survey/DepthContours.h"
 #include "survey/DepthPicture.h"
 #include "survey/DepthRaster.h"
+#include "survey/PictureSurface.h"
 #include "survey/Projection.h"
 #include "survey/SoundingsCsv.h"
 #include "survey/SurveyDeliverables.h"
@@ -324,8 +325,16 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
         "TIDE_FILE=" + options.tideFile,
         "IHO_S44_ORDER=" + std::string(SurveyOrderNamed(options.order).value_or(DefaultSurveyOrder()).name),
     };
+    // The contours file follows the grid; the picture draws its contours
+    // and hill shading from the grid under a light blur (see PictureSurface.h).
     const DepthContours contours =
-        ContourDepths(grid, result.epsg, step, contourFile, result.error, metadata);
+        contourFile ? ContourDepths(grid, result.epsg, step, true, result.error, metadata)
+                    : DepthContours();
+    if (!result.error.empty())
+        return result;
+    const DepthGrid surface = PictureSurface(grid);
+    const DepthContours pictureContours =
+        ContourDepths(surface, result.epsg, step, false, result.error);
     if (!result.error.empty())
         return result;
 
@@ -354,13 +363,13 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     std::vector<float>().swap(uncertainty);
     if (!result.error.empty())
         return result;
-    const std::vector<unsigned char> shade = HillShade(grid, result.error);
+    const std::vector<unsigned char> shade = HillShade(surface, result.error);
     if (!result.error.empty())
         return result;
     DepthPictureInput picture;
     picture.grid = &grid;
     picture.shade = &shade;
-    picture.contours = &contours.lines;
+    picture.contours = &pictureContours.lines;
     picture.contourStep = step;
     picture.title = options.name;
     picture.epsg = result.epsg;
