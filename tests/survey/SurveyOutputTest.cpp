@@ -1045,6 +1045,55 @@ TEST_F(SurveyOutput, XyzSoundingPointsAndBagOnRequest)
     GDALClose(bag);
 }
 
+TEST_F(SurveyOutput, PingsOfABacklogKeepTheirSoundingsSpreadInTime)
+{
+    // Twelve pings read together after a stall are recorded with the stamp
+    // of the ping before them: each still gives a sounding, at a time of its
+    // own between that stamp and the next ping's.
+    sim::SurveyLogSetup setup;
+    setup.floor = Plane;
+    setup.plan.length = 60;
+    setup.plan.spacing = 8;
+    setup.plan.lines = 2;
+    std::string text = sim::SurveyLogText(setup);
+    std::vector<size_t> stamps;  // of the pings' UTC stamps, after their "#DeviceID"
+    for (size_t at = text.find("#DeviceID"); at != std::string::npos; at = text.find("#DeviceID", at + 1))
+        stamps.push_back(text.find("#TimeUTC    ", at) + 12);
+    ASSERT_GT(stamps.size(), 60u);
+    const std::string shared = text.substr(stamps[39], 20);
+    for (size_t i = 40; i < 52; ++i)
+        text.replace(stamps[i], 20, shared);
+    const std::string next = text.substr(stamps[52], 20);
+    const std::vector<std::string> logs{dir + "/backlog.log"};
+    std::ofstream(logs.back(), std::ios::binary) << text;
+
+    SurveyOptions options;
+    options.name = "backlog";
+    options.cell = 1.0;
+    options.outDir = dir;
+    CountingObserver observer;
+    const SurveyResult result = RunSurvey(options, logs, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.counts.noTime, 0);
+    EXPECT_EQ(result.counts.noPosition, 0);
+    EXPECT_EQ(result.counts.soundings, static_cast<int64_t>(stamps.size()));
+    // The CSV's times of pings 40 (the stamp's own) to 53 (the next stamp):
+    // increasing from the one to the other.
+    std::vector<std::string> times;
+    for (const auto& row : CsvRows(dir + "/backlog.soundings.csv"))
+        if (row.size() > 7 && row[0] != "time_utc" && std::stoi(row[7]) >= 40 && std::stoi(row[7]) <= 53)
+            times.push_back(row[0]);
+    ASSERT_EQ(times.size(), 14u);
+    const auto iso = [](const std::string& stamp) {  // "YYYYMMDD hh:mm:ss.hh" as the CSV writes it
+        return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + "T" +
+               stamp.substr(9) + "Z";
+    };
+    EXPECT_EQ(times.front(), iso(shared)) << "ping 40, the stamp's own";
+    EXPECT_EQ(times.back(), iso(next));
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_LT(times[i - 1], times[i]) << i;
+}
+
 TEST_F(SurveyOutput, NothingWrittenWithoutASounding)
 {
     // Pings but no GPS at all.
