@@ -310,7 +310,9 @@ std::string DepthPicturePng(const DepthPictureInput& input, std::string& error)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG")) {
+    // A light deflate (level 2 of 9): the default level takes several times
+    // as long for a file a quarter smaller.
+    if (!picture.save(&buffer, "PNG", 75)) {
         error = "cannot encode the PNG picture";
         return {};
     }

@@ -1094,6 +1094,62 @@ TEST_F(SurveyOutput, PingsOfABacklogKeepTheirSoundingsSpreadInTime)
         EXPECT_LT(times[i - 1], times[i]) << i;
 }
 
+// The logs are read two at a time: what the observer hears and the error
+// of a bad log are still those of reading them one after the other.
+TEST_F(SurveyOutput, LogsReadTogetherReportInTheirOrder)
+{
+    sim::SurveyLogSetup setup;
+    setup.floor = Plane;
+    setup.plan.length = 40;
+    setup.plan.spacing = 8;
+    setup.plan.lines = 2;
+    std::vector<std::string> logs;
+    for (int i = 0; i < 4; ++i) {
+        setup.seed = static_cast<uint64_t>(i + 1);
+        std::string text = sim::SurveyLogText(setup);
+        // Log i has i + 1 sentences with a bad checksum, each a problem.
+        for (int k = 0; k <= i; ++k)
+            text.insert(text.find("#DeviceID", text.size() / 2), "$GPGGA,120000.00,6023.478,N,00519.326,E,1,09,0.9,2.0,M,44.5,M,,*00\r\n");
+        logs.push_back(dir + "/part" + std::to_string(i + 1) + ".log");
+        std::ofstream(logs.back(), std::ios::binary) << text;
+    }
+    SurveyOptions options;
+    options.name = "parts";
+    options.cell = 1.0;
+    options.outDir = dir;
+    {
+        CountingObserver observer;
+        const SurveyResult result = RunSurvey(options, logs, observer);
+        ASSERT_TRUE(result.ok) << result.error;
+        std::vector<std::string> expected;
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k <= i; ++k)
+                expected.push_back(logs[static_cast<size_t>(i)] + ": GPS sentence with a bad checksum skipped");
+        EXPECT_EQ(observer.problems, expected);
+    }
+
+    // Two bad logs: the first of them is named, and nothing is written.
+    std::ofstream(dir + "/notes.txt") << "not a log\n";
+    const std::vector<std::string> bad{logs[0], dir + "/gone.log", logs[1], dir + "/notes.txt"};
+    options.name = "bad";
+    CountingObserver observer;
+    const SurveyResult result = RunSurvey(options, bad, observer);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error.rfind(dir + "/gone.log: cannot read", 0), 0u) << result.error;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/bad.depth.tif"));
+
+    // Cancelled from the observer while reading.
+    class Cancelling : public CountingObserver {
+    public:
+        bool Progress(const std::string&, int64_t, int64_t, int, int) override { return false; }
+    } cancelling;
+    options.name = "cancelled";
+    const SurveyResult stopped = RunSurvey(options, logs, cancelling);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_TRUE(stopped.cancelled) << stopped.error;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/cancelled.depth.tif"));
+}
+
 TEST_F(SurveyOutput, NothingWrittenWithoutASounding)
 {
     // Pings but no GPS at all.
