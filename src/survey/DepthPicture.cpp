@@ -154,8 +154,8 @@ std::string DepthPicturePng(const DepthPictureInput& input, std::string& error)
             p.drawPolyline(polygon);
         }
     }
-    // The tracks: a line of one pixel without antialiasing, thinned to what
-    // a pixel shows, so a hundred lines leave the depths readable between them.
+    // The tracks: a line of one pixel without antialiasing, a point per
+    // pixel, so a hundred lines leave the depths readable between them.
     p.setRenderHint(QPainter::Antialiasing, false);
     QPen trackPen(QColor(200, 30, 30), 1.0);
     trackPen.setCosmetic(true);
@@ -170,7 +170,8 @@ std::string DepthPicturePng(const DepthPictureInput& input, std::string& error)
             points.emplace_back(point.x(), point.y());
         }
         QPolygonF polygon;
-        for (const auto& [x, y] : ThinnedLine(points, 0.5))
+        polygon.reserve(static_cast<int>(points.size()));
+        for (const auto& [x, y] : points)
             polygon << QPointF(x, y);
         if (polygon.size() >= 2)
             p.drawPolyline(polygon);
