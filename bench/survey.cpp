@@ -83,11 +83,14 @@ void BM_SurveyOfAMillionSoundings(benchmark::State& state)
     const std::vector<std::string> logs{"a.log", "b.log", "c.log", "d.log"};
     SurveyResult result;
     for (auto _ : state) {
-        // The survey releases the soundings it is given: a copy each time.
-        state.PauseTiming();
-        std::vector<Sounding> given = soundings;
-        state.ResumeTiming();
-        result = WriteSurvey(options, logs, given, counts);
+        // The survey releases the soundings it is given: made again each time.
+        if (soundings.empty()) {
+            state.PauseTiming();
+            counts = SoundingCounts();
+            soundings = HarbourSoundings(counts);
+            state.ResumeTiming();
+        }
+        result = WriteSurvey(options, logs, soundings, counts);
         if (!result.ok) {
             state.SkipWithError(result.error.c_str());
             break;
