@@ -83,6 +83,13 @@ void BM_SurveyOfAMillionSoundings(benchmark::State& state)
     const std::vector<std::string> logs{"a.log", "b.log", "c.log", "d.log"};
     SurveyResult result;
     for (auto _ : state) {
+        // The survey releases the soundings it is given: made again each time.
+        if (soundings.empty()) {
+            state.PauseTiming();
+            counts = SoundingCounts();
+            soundings = HarbourSoundings(counts);
+            state.ResumeTiming();
+        }
         result = WriteSurvey(options, logs, soundings, counts);
         if (!result.ok) {
             state.SkipWithError(result.error.c_str());

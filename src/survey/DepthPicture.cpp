@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "survey/DepthContours.h"
+#include "survey/PictureLines.h"
 
 namespace {
 
@@ -132,33 +133,81 @@ std::string DepthPicturePng(const DepthPictureInput& input, std::string& error)
     };
     p.save();
     p.setClipRect(map);
+    // Contours, rounded off: the grid's cells make steps of them.
+    std::vector<PictureLine> contourLines;
+    std::vector<QString> labelTexts;
     if (input.contours) {
         p.setPen(QPen(QColor(40, 40, 40, 170), 1.0));
         for (const ContourLine& line : *input.contours) {
+            PictureLine points;
+            points.reserve(line.points.size());
+            for (const auto& [e, n] : line.points) {
+                const QPointF at = toPicture(e, n);
+                points.emplace_back(at.x(), at.y());
+            }
+            contourLines.push_back(SmoothedLine(ThinnedLine(points, 0.25)));
+            labelTexts.push_back(MetresText(line.depth, input.contourStep));
             QPolygonF polygon;
-            polygon.reserve(static_cast<int>(line.points.size()));
-            for (const auto& [e, n] : line.points)
-                polygon << toPicture(e, n);
+            polygon.reserve(static_cast<int>(contourLines.back().size()));
+            for (const auto& [x, y] : contourLines.back())
+                polygon << QPointF(x, y);
             p.drawPolyline(polygon);
         }
     }
-    // The track, thinned to about a point per pixel; a line of a pixel or
-    // two reads as well without antialiasing, which a million points make slow.
+    // The tracks: a line of one pixel without antialiasing, a point per
+    // pixel, so a hundred lines leave the depths readable between them.
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(200, 30, 30), 1.0));
+    QPen trackPen(QColor(200, 30, 30), 1.0);
+    trackPen.setCosmetic(true);
+    p.setPen(trackPen);
     for (const auto& track : input.tracks) {
-        QPolygonF polygon;
-        QPointF last;
+        PictureLine points;
         for (const auto& [e, n] : track) {
             const QPointF point = toPicture(e, n);
-            if (!polygon.isEmpty() && std::abs(point.x() - last.x()) < 1.0 &&
-                std::abs(point.y() - last.y()) < 1.0)
+            if (!points.empty() && std::abs(point.x() - points.back().first) < 1.0 &&
+                std::abs(point.y() - points.back().second) < 1.0)
                 continue;
-            polygon << point;
-            last = point;
+            points.emplace_back(point.x(), point.y());
         }
+        QPolygonF polygon;
+        polygon.reserve(static_cast<int>(points.size()));
+        for (const auto& [x, y] : points)
+            polygon << QPointF(x, y);
         if (polygon.size() >= 2)
             p.drawPolyline(polygon);
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    // The contours' depths along them, upright, on a white halo that
+    // parts the line under the text.
+    QFont labelFont = p.font();
+    labelFont.setPixelSize(12);
+    const QFontMetricsF labelMetrics(labelFont);
+    std::vector<double> widths;
+    widths.reserve(labelTexts.size());
+    for (const QString& text : labelTexts)
+        widths.push_back(labelMetrics.horizontalAdvance(text));
+    LabelRules rules;
+    rules.height = labelMetrics.height();
+    rules.left = map.left() + 2;
+    rules.top = map.top() + 2;
+    rules.right = map.right() - 2;
+    rules.bottom = map.bottom() - 2;
+    for (const LabelPlace& place : ContourLabelPlaces(contourLines, widths, rules)) {
+        QPainterPath text;
+        text.addText(QPointF(-widths[place.line] / 2.0,
+                             (labelMetrics.ascent() - labelMetrics.descent()) / 2.0),
+                     labelFont, labelTexts[place.line]);
+        p.save();
+        p.translate(place.x, place.y);
+        p.rotate(place.degrees);
+        p.setPen(QPen(QColor(255, 255, 255), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(text);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 30, 30));
+        p.drawPath(text);
+        p.restore();
     }
     p.restore();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -262,7 +311,9 @@ std::string DepthPicturePng(const DepthPictureInput& input, std::string& error)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG")) {
+    // A light deflate (level 2 of 9): the default level takes several times
+    // as long for a file a quarter smaller.
+    if (!picture.save(&buffer, "PNG", 75)) {
         error = "cannot encode the PNG picture";
         return {};
     }

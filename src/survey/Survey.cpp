@@ -13,6 +13,7 @@
 #include "survey/DepthContours.h"
 #include "survey/DepthPicture.h"
 #include "survey/DepthRaster.h"
+#include "survey/PictureSurface.h"
 #include "survey/Projection.h"
 #include "survey/SoundingsCsv.h"
 #include "survey/SurveyDeliverables.h"
@@ -283,31 +284,10 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
     const GridGeometry geometry = GridAround(accepted, o.cell, fill, result.error);
     if (!result.error.empty())
         return result;
-    const DepthGrid grid =
-        BuildDepthGrid(std::move(accepted), geometry, fill, o.maxEdge, result.error);
-    if (!result.error.empty())
-        return result;
-    result.grid = geometry;
-    result.filledCells = grid.filled;
-    result.maxEdge = grid.maxEdge;
-
-    // Contours: the asked-for step, else a round one for the picture only.
-    float shallow = 0, deep = 0;
-    bool any = false;
-    for (float d : grid.depth)
-        if (d != DepthGrid::kNoDepth) {
-            shallow = any ? std::min(shallow, d) : d;
-            deep = any ? std::max(deep, d) : d;
-            any = true;
-        }
-    const bool contourFile = options.contourStep > 0.0;
-    const double step = contourFile ? options.contourStep : ContourStepFor(shallow, deep);
-    if ((deep - shallow) / step > kMaxContourLevels) {
-        result.error = "--contours " + Number(step) + " would draw more than " +
-                       Number(kMaxContourLevels) + " contours over depths of " + Number(shallow) +
-                       " to " + Number(deep) + " m; choose a larger step";
-        return result;
-    }
+    // What the soundings themselves give is made before the grid: their
+    // table (written out as it grows), the quality report, the points and
+    // the tracks. They are released then, before the triangulation, the
+    // step that needs the most memory.
     double first = INFINITY, last = -INFINITY;
     for (const Sounding& s : soundings) {
         first = std::min(first, s.t);
@@ -324,61 +304,16 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
         "TIDE_FILE=" + options.tideFile,
         "IHO_S44_ORDER=" + std::string(SurveyOrderNamed(options.order).value_or(DefaultSurveyOrder()).name),
     };
-    const DepthContours contours =
-        ContourDepths(grid, result.epsg, step, contourFile, result.error, metadata);
-    if (!result.error.empty())
-        return result;
-
-    // Each filled cell's uncertainty: the order's TVU at its depth, or the
-    // spread of its soundings where that is larger.
     const SurveyOrder order = SurveyOrderNamed(options.order).value_or(DefaultSurveyOrder());
-    std::vector<float> uncertainty(grid.depth.size(), DepthGrid::kNoDepth);
-    for (size_t i = 0; i < uncertainty.size(); ++i)
-        if (grid.depth[i] != DepthGrid::kNoDepth)
-            uncertainty[i] = std::max(static_cast<float>(order.Tvu(grid.depth[i])), grid.spread[i]);
-    const std::string tiff = DepthGeoTiff(grid, uncertainty, result.epsg, metadata, result.error);
-    std::string bag;
-    if (options.bag && result.error.empty()) {
-        std::string description = "Depth survey " + options.name + ":";
-        for (const std::string& item : metadata)
-            description += " " + item + ";";
-        bag = DepthBag(grid, uncertainty, result.epsg, VerticalDatumOf(options), description,
-                       result.error);
-    }
     // The quality report: crossings closer than half a cell.
     QcReport qc = SurveyQuality(soundings, logs, o.cell / 2.0, order);
-    qc.coverageFraction = 0;
-    for (size_t i = 0; i < grid.depth.size(); ++i)
-        qc.coverageFraction += grid.depth[i] != DepthGrid::kNoDepth && grid.count[i] > 0;
-    qc.coverageFraction = grid.filled > 0 ? qc.coverageFraction / static_cast<double>(grid.filled) : NAN;
-    std::vector<float>().swap(uncertainty);
-    if (!result.error.empty())
-        return result;
-    const std::vector<unsigned char> shade = HillShade(grid, result.error);
-    if (!result.error.empty())
-        return result;
-    DepthPictureInput picture;
-    picture.grid = &grid;
-    picture.shade = &shade;
-    picture.contours = &contours.lines;
-    picture.contourStep = step;
-    picture.title = options.name;
-    picture.epsg = result.epsg;
-    picture.trueNorth = TrueNorthAngle(result.epsg, centre);
-    picture.tracks.resize(logs.size());
-    for (const Sounding& s : soundings)
-        picture.tracks[static_cast<size_t>(s.log)].emplace_back(s.easting, s.northing);
-    const std::string png = DepthPicturePng(picture, result.error);
-    if (!result.error.empty())
-        return result;
-    picture.tracks.clear();
     const std::string soundingsGpkg =
         options.xyz ? SoundingsGeoPackage(soundings, logs, result.epsg, options.draft, metadata,
                                           result.error)
                     : std::string();
     if (!result.error.empty())
         return result;
-
+    const bool contourFile = options.contourStep > 0.0;
     // The files.
     OutputSet out;
     OutputFile& csv = out.Add(paths[0]);
@@ -399,6 +334,95 @@ SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::st
         AppendSoundingRow(csv.Buffer(), s, logs[static_cast<size_t>(s.log)], options.draft);
         csv.FlushIfLarge();
     }
+    std::vector<std::vector<std::pair<double, double>>> tracks(logs.size());
+    {
+        std::vector<size_t> perLog(logs.size(), 0);
+        for (const Sounding& s : soundings)
+            ++perLog[static_cast<size_t>(s.log)];
+        for (size_t i = 0; i < logs.size(); ++i)
+            tracks[i].reserve(perLog[i]);
+    }
+    for (const Sounding& s : soundings)
+        tracks[static_cast<size_t>(s.log)].emplace_back(s.easting, s.northing);
+    std::vector<Sounding>().swap(soundings);
+
+    const DepthGrid grid =
+        BuildDepthGrid(std::move(accepted), geometry, fill, o.maxEdge, result.error);
+    if (!result.error.empty())
+        return result;
+    result.grid = geometry;
+    result.filledCells = grid.filled;
+    result.maxEdge = grid.maxEdge;
+
+    // Contours: the asked-for step, else a round one for the picture only.
+    float shallow = 0, deep = 0;
+    bool any = false;
+    for (float d : grid.depth)
+        if (d != DepthGrid::kNoDepth) {
+            shallow = any ? std::min(shallow, d) : d;
+            deep = any ? std::max(deep, d) : d;
+            any = true;
+        }
+    const double step = contourFile ? options.contourStep : ContourStepFor(shallow, deep);
+    if ((deep - shallow) / step > kMaxContourLevels) {
+        result.error = "--contours " + Number(step) + " would draw more than " +
+                       Number(kMaxContourLevels) + " contours over depths of " + Number(shallow) +
+                       " to " + Number(deep) + " m; choose a larger step";
+        return result;
+    }
+    // The contours file follows the grid; the picture draws its contours
+    // and hill shading from the grid under a light blur (see PictureSurface.h).
+    const DepthContours contours =
+        contourFile ? ContourDepths(grid, result.epsg, step, true, result.error, metadata)
+                    : DepthContours();
+    if (!result.error.empty())
+        return result;
+    const DepthGrid surface = PictureSurface(grid);
+    const DepthContours pictureContours =
+        ContourDepths(surface, result.epsg, step, false, result.error);
+    if (!result.error.empty())
+        return result;
+
+    // Each filled cell's uncertainty: the order's TVU at its depth, or the
+    // spread of its soundings where that is larger.
+    std::vector<float> uncertainty(grid.depth.size(), DepthGrid::kNoDepth);
+    for (size_t i = 0; i < uncertainty.size(); ++i)
+        if (grid.depth[i] != DepthGrid::kNoDepth)
+            uncertainty[i] = std::max(static_cast<float>(order.Tvu(grid.depth[i])), grid.spread[i]);
+    const std::string tiff = DepthGeoTiff(grid, uncertainty, result.epsg, metadata, result.error);
+    std::string bag;
+    if (options.bag && result.error.empty()) {
+        std::string description = "Depth survey " + options.name + ":";
+        for (const std::string& item : metadata)
+            description += " " + item + ";";
+        bag = DepthBag(grid, uncertainty, result.epsg, VerticalDatumOf(options), description,
+                       result.error);
+    }
+    // The share of the filled cells that hold soundings.
+    qc.coverageFraction = 0;
+    for (size_t i = 0; i < grid.depth.size(); ++i)
+        qc.coverageFraction += grid.depth[i] != DepthGrid::kNoDepth && grid.count[i] > 0;
+    qc.coverageFraction = grid.filled > 0 ? qc.coverageFraction / static_cast<double>(grid.filled) : NAN;
+    std::vector<float>().swap(uncertainty);
+    if (!result.error.empty())
+        return result;
+    const std::vector<unsigned char> shade = HillShade(surface, result.error);
+    if (!result.error.empty())
+        return result;
+    DepthPictureInput picture;
+    picture.grid = &grid;
+    picture.shade = &shade;
+    picture.contours = &pictureContours.lines;
+    picture.contourStep = step;
+    picture.title = options.name;
+    picture.epsg = result.epsg;
+    picture.trueNorth = TrueNorthAngle(result.epsg, centre);
+    picture.tracks = std::move(tracks);
+    const std::string png = DepthPicturePng(picture, result.error);
+    if (!result.error.empty())
+        return result;
+    picture.tracks.clear();
+
     tif.Buffer() = tiff;
     qcJson.Buffer() = QcJson(qc);
     qcText.Buffer() = QcText(qc);

@@ -74,7 +74,9 @@ SurveyResult RunSurvey(const SurveyOptions& options, const std::vector<std::stri
                        ExportObserver& observer);
 
 // The part of RunSurvey after the logs are read: the soundings (their
-// eastings and northings are filled in here) become the outputs. `logs`
-// names the soundings' logs for the table. The options are not checked again.
+// eastings and northings are filled in here) become the outputs, and are
+// released before the grid is made (`soundings` is left empty when the
+// grid is reached). `logs` names the soundings' logs for the table. The
+// options are not checked again.
 SurveyResult WriteSurvey(const SurveyOptions& options, const std::vector<std::string>& logs,
                          std::vector<Sounding>& soundings, const SoundingCounts& counts);

@@ -1,6 +1,6 @@
 #pragma once
-// The logs of a survey read into its soundings, one log after the other,
-// each placed by its own GPS fixes.
+// The logs of a survey read into its soundings, each placed by its own GPS
+// fixes: two logs at a time on threads of their own, taken in their order.
 
 #include <string>
 #include <vector>

@@ -253,3 +253,58 @@ TEST(SimProgram, AReaderOpeningLateGetsThePresentNotPingsFromBefore)
     EXPECT_GE(pingNumber(text), 60) << "the first ping read was sent long before the port opened";
     p.Stop();
 }
+
+// The instrument's clock keeps running while it is stopped, as the GPS's
+// does: after a stop of some seconds (the control program's connect
+// sequence) the next ping's time is the GPS time, not the time the pinging
+// stopped, so a log recorded from the simulator has one time in its pings'
+// headers, its GPS sentences and the program's stamps.
+TEST(SimProgram, PingTimeKeepsUpWithTheGpsAcrossAStop)
+{
+    sim::SimProcess p;
+    std::string error;
+    ASSERT_TRUE(p.Start({"--gps", "--interval", "0.2", "--range", "5"}, error)) << error;
+    Line device(p.Device()), gps(p.Gps());
+    ASSERT_TRUE(device.Ok() && gps.Ok());
+    // Seconds of the day of the last whole GGA sentence, and of the first
+    // ping's UTC time from `from` on; -1 when there is none yet.
+    const auto lastGga = [](const std::string& t) -> double {
+        const size_t at = t.rfind("$GPGGA,");
+        if (at == std::string::npos || t.find('\n', at) == std::string::npos)
+            return -1;
+        const std::string f = t.substr(at + 7, 9);
+        return std::stoi(f.substr(0, 2)) * 3600 + std::stoi(f.substr(2, 2)) * 60 + std::stod(f.substr(4));
+    };
+    const auto pingTime = [](const std::string& t, size_t from) -> double {
+        const size_t at = t.find("#TimeUTC    ", from);
+        if (at == std::string::npos || t.find("\r\n", at) == std::string::npos)
+            return -1;
+        const std::string f = t.substr(at + 12 + 9, 11);  // hh:mm:ss.ss
+        return std::stoi(f.substr(0, 2)) * 3600 + std::stoi(f.substr(3, 2)) * 60 + std::stod(f.substr(6));
+    };
+    std::string pings, sentences;
+    device.ReadUntil(pings, [](const std::string& t) { return Count(t, "##DataEnd") >= 2; }, 5000);
+    ASSERT_GE(Count(pings, "##DataEnd"), 2u);
+
+    // Stopped while the GPS sends four seconds.
+    device.Write("#\r");
+    gps.ReadUntil(sentences, [&](const std::string& t) { return lastGga(t) >= 0; }, 3000);
+    const double stoppedAt = lastGga(sentences);
+    ASSERT_GE(stoppedAt, 0) << sentences;
+    while (lastGga(sentences) < stoppedAt + 4 && lastGga(sentences) >= stoppedAt) {
+        std::string more;
+        device.ReadUntil(more, [](const std::string&) { return false; }, 100);
+        gps.ReadUntil(sentences, [&](const std::string& t) { return lastGga(t) >= stoppedAt + 4; }, 200);
+        ASSERT_LT(sentences.size(), 20000u) << "the GPS time did not advance";
+    }
+    const double gpsBeforeGo = lastGga(sentences);
+    const size_t from = pings.size();
+    device.Write("#go\r");
+    device.ReadUntil(pings, [&](const std::string& t) { return pingTime(t, from) >= 0; }, 5000);
+    const double first = pingTime(pings, from);
+    ASSERT_GE(first, 0) << pings.substr(from, 2000);
+    // GGA times are whole seconds, sent at the start of each.
+    EXPECT_GE(first - gpsBeforeGo, -0.2);
+    EXPECT_LT(first - gpsBeforeGo, 1.5);
+    p.Stop();
+}

@@ -1045,6 +1045,111 @@ TEST_F(SurveyOutput, XyzSoundingPointsAndBagOnRequest)
     GDALClose(bag);
 }
 
+TEST_F(SurveyOutput, PingsOfABacklogKeepTheirSoundingsSpreadInTime)
+{
+    // Twelve pings read together after a stall are recorded with the stamp
+    // of the ping before them: each still gives a sounding, at a time of its
+    // own between that stamp and the next ping's.
+    sim::SurveyLogSetup setup;
+    setup.floor = Plane;
+    setup.plan.length = 60;
+    setup.plan.spacing = 8;
+    setup.plan.lines = 2;
+    std::string text = sim::SurveyLogText(setup);
+    std::vector<size_t> stamps;  // of the pings' UTC stamps, after their "#DeviceID"
+    for (size_t at = text.find("#DeviceID"); at != std::string::npos; at = text.find("#DeviceID", at + 1))
+        stamps.push_back(text.find("#TimeUTC    ", at) + 12);
+    ASSERT_GT(stamps.size(), 60u);
+    const std::string shared = text.substr(stamps[39], 20);
+    for (size_t i = 40; i < 52; ++i)
+        text.replace(stamps[i], 20, shared);
+    const std::string next = text.substr(stamps[52], 20);
+    const std::vector<std::string> logs{dir + "/backlog.log"};
+    std::ofstream(logs.back(), std::ios::binary) << text;
+
+    SurveyOptions options;
+    options.name = "backlog";
+    options.cell = 1.0;
+    options.outDir = dir;
+    CountingObserver observer;
+    const SurveyResult result = RunSurvey(options, logs, observer);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.counts.noTime, 0);
+    EXPECT_EQ(result.counts.noPosition, 0);
+    EXPECT_EQ(result.counts.soundings, static_cast<int64_t>(stamps.size()));
+    // The CSV's times of pings 40 (the stamp's own) to 53 (the next stamp):
+    // increasing from the one to the other.
+    std::vector<std::string> times;
+    for (const auto& row : CsvRows(dir + "/backlog.soundings.csv"))
+        if (row.size() > 7 && row[0] != "time_utc" && std::stoi(row[7]) >= 40 && std::stoi(row[7]) <= 53)
+            times.push_back(row[0]);
+    ASSERT_EQ(times.size(), 14u);
+    const auto iso = [](const std::string& stamp) {  // "YYYYMMDD hh:mm:ss.hh" as the CSV writes it
+        return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + "T" +
+               stamp.substr(9) + "Z";
+    };
+    EXPECT_EQ(times.front(), iso(shared)) << "ping 40, the stamp's own";
+    EXPECT_EQ(times.back(), iso(next));
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_LT(times[i - 1], times[i]) << i;
+}
+
+// The logs are read two at a time: what the observer hears and the error
+// of a bad log are still those of reading them one after the other.
+TEST_F(SurveyOutput, LogsReadTogetherReportInTheirOrder)
+{
+    sim::SurveyLogSetup setup;
+    setup.floor = Plane;
+    setup.plan.length = 40;
+    setup.plan.spacing = 8;
+    setup.plan.lines = 2;
+    std::vector<std::string> logs;
+    for (int i = 0; i < 4; ++i) {
+        setup.seed = static_cast<uint64_t>(i + 1);
+        std::string text = sim::SurveyLogText(setup);
+        // Log i has i + 1 sentences with a bad checksum, each a problem.
+        for (int k = 0; k <= i; ++k)
+            text.insert(text.find("#DeviceID", text.size() / 2), "$GPGGA,120000.00,6023.478,N,00519.326,E,1,09,0.9,2.0,M,44.5,M,,*00\r\n");
+        logs.push_back(dir + "/part" + std::to_string(i + 1) + ".log");
+        std::ofstream(logs.back(), std::ios::binary) << text;
+    }
+    SurveyOptions options;
+    options.name = "parts";
+    options.cell = 1.0;
+    options.outDir = dir;
+    {
+        CountingObserver observer;
+        const SurveyResult result = RunSurvey(options, logs, observer);
+        ASSERT_TRUE(result.ok) << result.error;
+        std::vector<std::string> expected;
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k <= i; ++k)
+                expected.push_back(logs[static_cast<size_t>(i)] + ": GPS sentence with a bad checksum skipped");
+        EXPECT_EQ(observer.problems, expected);
+    }
+
+    // Two bad logs: the first of them is named, and nothing is written.
+    std::ofstream(dir + "/notes.txt") << "not a log\n";
+    const std::vector<std::string> bad{logs[0], dir + "/gone.log", logs[1], dir + "/notes.txt"};
+    options.name = "bad";
+    CountingObserver observer;
+    const SurveyResult result = RunSurvey(options, bad, observer);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error.rfind(dir + "/gone.log: cannot read", 0), 0u) << result.error;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/bad.depth.tif"));
+
+    // Cancelled from the observer while reading.
+    class Cancelling : public CountingObserver {
+    public:
+        bool Progress(const std::string&, int64_t, int64_t, int, int) override { return false; }
+    } cancelling;
+    options.name = "cancelled";
+    const SurveyResult stopped = RunSurvey(options, logs, cancelling);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_TRUE(stopped.cancelled) << stopped.error;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/cancelled.depth.tif"));
+}
+
 TEST_F(SurveyOutput, NothingWrittenWithoutASounding)
 {
     // Pings but no GPS at all.

@@ -49,6 +49,12 @@ std::string Instrument::NextPing(bool deliver)
     return out;
 }
 
+void Instrument::ClockRunsTo(double seconds)
+{
+    if (seconds > m_elapsed)
+        m_elapsed = seconds;
+}
+
 std::string Instrument::NextGpsSecond()
 {
     return m_gps.NextSecond(m_epoch + static_cast<double>(m_gpsSeconds++));

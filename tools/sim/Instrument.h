@@ -37,6 +37,13 @@ public:
     // One second of GPS sentences.
     std::string NextGpsSecond();
 
+    // Moves the instrument clock on to `seconds` since the simulator started
+    // while the instrument is stopped: its clock keeps running then, as a
+    // real instrument's does, so the first ping after "#go" carries the time
+    // the GPS sentences and the control program's stamps have, not the time
+    // the pinging stopped. Never moves the clock back.
+    void ClockRunsTo(double seconds);
+
     uint64_t PingsMade() const { return m_pings; }
     bool HangupDue() const { return m_hangupAfter > 0 && m_pings >= static_cast<uint64_t>(m_hangupAfter); }
 

@@ -201,6 +201,8 @@ int Simulator::Run(const std::atomic<bool>& stop)
             }
         } else {
             nextPing = now;  // the first ping after "#go" goes out at once
+            // The stopped instrument's clock keeps time with the GPS's.
+            m_instrument.ClockRunsTo(std::chrono::duration<double>(now - start).count());
         }
         if (gps && now >= nextGps) {
             if (gpsOut.size() >= kBacklogLimit) {
