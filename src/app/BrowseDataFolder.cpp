@@ -37,6 +37,7 @@ void CVessaDlg::BrowseDataFolder()
     // Every press puts the current folder on top, even after a cancel.
     QComboBox* list = List(Id::DataFolder);
     std::vector<std::string> old;
+    old.reserve(static_cast<size_t>(list->count()));
     for (int i = 0; i < list->count(); ++i)
         old.push_back(FromQt(list->itemText(i)));
     list->clear();

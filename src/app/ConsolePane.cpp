@@ -88,10 +88,11 @@ bool CVessaDlg::KeepConsoleTypingAtEnd(QObject* watched, QEvent* e)
 {
     const auto toEnd = [this] { m_Console->moveCursor(QTextCursor::End); };
     if (watched == m_Console) {
-        if (e->type() == QEvent::KeyPress && EditsText(*static_cast<QKeyEvent*>(e)))
-            toEnd();
-        else if (e->type() == QEvent::InputMethod &&
-                 !static_cast<QInputMethodEvent*>(e)->commitString().isEmpty())
+        const bool typed =
+            (e->type() == QEvent::KeyPress && EditsText(*static_cast<QKeyEvent*>(e))) ||
+            (e->type() == QEvent::InputMethod &&
+             !static_cast<QInputMethodEvent*>(e)->commitString().isEmpty());
+        if (typed)
             toEnd();
         return false;
     }

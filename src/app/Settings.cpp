@@ -56,6 +56,7 @@ void CVessaDlg::LoadSettings()
         const std::string value =
             FromQt(store.value(KeyPath(key), QString::fromLatin1(key.defaultText)).toString());
         std::vector<std::string> items;
+        items.reserve(static_cast<size_t>(list->count()));
         for (int i = 0; i < list->count(); ++i)
             items.push_back(FromQt(list->itemText(i)));
         int index = FindStoredItem(items, value);

@@ -251,7 +251,7 @@ void EchogramView::Compose(QPainter& painter, const DeviceParamsRecord& params)
 namespace {
 
 // The palette's values: red, green and blue of 256 colours.
-constexpr std::ptrdiff_t kPaletteValues = 3 * 256;
+constexpr std::ptrdiff_t kPaletteValues = std::ptrdiff_t{3} * 256;
 
 }  // namespace
 

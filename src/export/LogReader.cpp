@@ -470,7 +470,7 @@ bool LooksLikeSimpleAltimeter(const std::string& path)
     struct stat st {};
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    std::string head(64 * 1024, '\0');
+    std::string head(size_t{64} * 1024, '\0');
     const ssize_t got = ::read(in.fd, head.data(), head.size());
     if (got <= 0)
         return false;

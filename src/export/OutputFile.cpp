@@ -41,7 +41,7 @@ OutputFile::OutputFile(std::string path, WriteBytes write)
         Fail(EEXIST);
     if (m_Fd >= 0)
         RegisterTemporaryOutput(m_Temporary.c_str());
-    m_Buffer.reserve(kFlushBytes + 64 * 1024);
+    m_Buffer.reserve(kFlushBytes + size_t{64} * 1024);
 }
 
 OutputFile::~OutputFile()

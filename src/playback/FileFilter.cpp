@@ -64,7 +64,7 @@ std::string QtPatterns(const std::string& classicPatterns)
 // "CORVALA LOG Data (*.LOG)" -> "CORVALA LOG Data".
 std::string WithoutPatternList(const std::string& description)
 {
-    const std::string trimmed = Trimmed(description);
+    std::string trimmed = Trimmed(description);
     if (!trimmed.empty() && trimmed.back() == ')') {
         const size_t open = trimmed.rfind('(');
         if (open != std::string::npos)

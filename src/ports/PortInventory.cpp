@@ -73,8 +73,10 @@ UsbInfo UsbInfoOf(const std::string& root, const std::string& ttyName)
         if (fs::exists(dir / "idVendor", ec)) {
             const std::string vendor = ReadAttribute(dir / "idVendor");
             const std::string product = ReadAttribute(dir / "idProduct");
-            if (!vendor.empty() && !product.empty())
-                info.ids = vendor + ":" + product;
+            if (!vendor.empty() && !product.empty()) {
+                info.ids = vendor;
+                info.ids.append(":").append(product);
+            }
             info.maker = ReadAttribute(dir / "manufacturer");
             info.product = ReadAttribute(dir / "product");
             break;

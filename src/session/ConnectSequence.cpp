@@ -37,7 +37,7 @@ void ConnectSequence::Enter(ConnectView& view, ConnectPhase phase)
 PressOutcome ConnectSequence::Press(ConnectView& view, const ConnectChoices& choices)
 {
     BeginPress(view);
-    if (m_.connection.NextPressDisconnects())
+    if (m_Parts.connection.NextPressDisconnects())
         return Disconnect(view);
     PrepareConnect(view);
     Enter(view, ConnectPhase::OpeningDevice);
@@ -53,7 +53,7 @@ PressOutcome ConnectSequence::Press(ConnectView& view, const ConnectChoices& cho
     // disconnect cannot run inside the apply and leave a half-finished
     // connect.
     Enter(view, ConnectPhase::SendingParameters);
-    m_.commands.SetSendAllParams(true);
+    m_Parts.commands.SetSendAllParams(true);
     view.ApplyAllParameters();
     FinishConnect(view);
     Enter(view, ConnectPhase::Connected);
@@ -64,17 +64,17 @@ PressOutcome ConnectSequence::Press(ConnectView& view, const ConnectChoices& cho
 // button stays held until the sequence has ended.
 void ConnectSequence::BeginPress(ConnectView& view)
 {
-    m_.commands.ClearReplyDisplay();
-    m_.connection.SetConnected(0);
-    m_.intake.DbtSeen() = 0;
-    m_.connection.SetButtonHeld(true);
+    m_Parts.commands.ClearReplyDisplay();
+    m_Parts.connection.SetConnected(0);
+    m_Parts.intake.DbtSeen() = 0;
+    m_Parts.connection.SetButtonHeld(true);
     view.HoldButton(true);
 }
 
 // Ends a press, whichever way it went.
 void ConnectSequence::EndPress(ConnectView& view)
 {
-    m_.connection.SetButtonHeld(false);
+    m_Parts.connection.SetButtonHeld(false);
     view.HoldButton(false);
 }
 
@@ -83,19 +83,20 @@ PressOutcome ConnectSequence::Disconnect(ConnectView& view)
     Enter(view, ConnectPhase::Disconnecting);
     // Feedback at the click: a console line per open port, painted before
     // the ports close.
-    for (CCommPort* channel : {&m_.link.Device(), &m_.link.Gps()}) {
+    for (CCommPort* channel : {&m_Parts.link.Device(), &m_Parts.link.Gps()}) {
         if (channel->IsRunning())
-            m_.report.ReportLine(FormatText("Closing serial port COM%d...\r\n", channel->PortId()));
+            m_Parts.report.ReportLine(
+                FormatText("Closing serial port COM%d...\r\n", channel->PortId()));
     }
     view.Repaint();
-    m_.link.CloseBoth();
-    m_.log.Close();
+    m_Parts.link.CloseBoth();
+    m_Parts.log.Close();
     view.LiveEnds();
-    m_.report.ReportLine("\r\n>> Serial Port disconnected.\r\n");
+    m_Parts.report.ReportLine("\r\n>> Serial Port disconnected.\r\n");
     view.ShowDownloadIdle();
     view.AllowDataFolderChoice(true);
     view.SetProgressRange(100);
-    m_.connection.SetNextPressDisconnects(false);
+    m_Parts.connection.SetNextPressDisconnects(false);
     view.ShowNextPress(false);
     EndPress(view);
     view.SetProgressFull();
@@ -111,22 +112,22 @@ void ConnectSequence::PrepareConnect(ConnectView& view)
 {
     view.ForgetPlayback();
     view.AllowPlayFileChoice(false);
-    DeviceParamsRecord& params = m_.intake.Params();
+    DeviceParamsRecord& params = m_Parts.intake.Params();
     params.Pitch_deg = 0.0f;
     params.Roll_deg = 0.0f;
     params.VertRotationPos_deg = 0.0f;
-    m_.log.SetActive(false);
-    m_.intake.SetBytesIn(0);
-    m_.playback.SetPlayFileLength(0);
-    m_.commands.SetEchoCommands(true);
-    m_.connection.ClearQuitRequest();
+    m_Parts.log.SetActive(false);
+    m_Parts.intake.SetBytesIn(0);
+    m_Parts.playback.SetPlayFileLength(0);
+    m_Parts.commands.SetEchoCommands(true);
+    m_Parts.connection.ClearQuitRequest();
 }
 
 // A failed connect leaves the session disconnected and ready for another try.
 PressOutcome ConnectSequence::StayDisconnected(ConnectView& view)
 {
-    m_.report.ReportLine(">> Can't open serial port!  \r\n");
-    m_.connection.EndConnect(false);
+    m_Parts.report.ReportLine(">> Can't open serial port!  \r\n");
+    m_Parts.connection.EndConnect(false);
     view.AllowPlayFileChoice(true);
     view.AllowDataFolderChoice(true);
     EndPress(view);
@@ -145,17 +146,17 @@ int ConnectSequence::OpenDeviceChannel(ConnectView& view, const ConnectChoices& 
     }
     view.SaveSettings();
     const int rate = ParseBaudRate(Cut(choices.deviceSpeed), kDeviceDefaultBaud);
-    m_.link.Device().SetPortId(static_cast<uint16_t>(port));
-    if (m_.link.Device().Open(&view.Channels(), port, rate) == 0) {
-        m_.report.ReportMessage(kMessageBoxTitle, FormatText("Can't open COM%d", port));
+    m_Parts.link.Device().SetPortId(static_cast<uint16_t>(port));
+    if (m_Parts.link.Device().Open(&view.Channels(), port, rate) == 0) {
+        m_Parts.report.ReportMessage(kMessageBoxTitle, FormatText("Can't open COM%d", port));
         view.FinishProgress();
         return 0;
     }
-    m_.report.ReportLine(
+    m_Parts.report.ReportLine(
         FormatText(">> Pelagrix Serial port COM%d Speed=%d bps OK.\r\n", port, rate));
     // From here the instrument's bytes are live data, never paced like a
     // played file, and logged once the log is open.
-    m_.connection.BeginConnect();
+    m_Parts.connection.BeginConnect();
     return port;
 }
 
@@ -163,86 +164,88 @@ int ConnectSequence::OpenDeviceChannel(ConnectView& view, const ConnectChoices& 
 // connection.
 void ConnectSequence::OpenGpsChannel(ConnectView& view, const ConnectChoices& choices)
 {
-    m_.connection.SetGpsPort(0);
+    m_Parts.connection.SetGpsPort(0);
     const std::string gpsText = Cut(choices.gpsPort);
     if (gpsText.find("COM") == std::string::npos)
         return;
     const int gps = ParsePortNumber(gpsText);
     if (gps == 0) {
         view.ShowStatusLine(" STATUS: Can't open GPS serial port!  ");
-        m_.report.ReportLine(">> Can't open GPS serial port!  \r\n");
+        m_Parts.report.ReportLine(">> Can't open GPS serial port!  \r\n");
     }
     view.SaveSettings();
     const int gpsRate = ParseBaudRate(Cut(choices.gpsSpeed), kGpsDefaultBaud);
-    m_.link.Gps().SetPortId(static_cast<uint16_t>(gps));
-    if (m_.link.Gps().Open(&view.Channels(), gps, gpsRate) == 1) {
-        m_.report.ReportLine(
+    m_Parts.link.Gps().SetPortId(static_cast<uint16_t>(gps));
+    if (m_Parts.link.Gps().Open(&view.Channels(), gps, gpsRate) == 1) {
+        m_Parts.report.ReportLine(
             FormatText(">> GPS      Serial port COM%d Speed=%d bps OK.\r\n\r\n", gps, gpsRate));
-        m_.connection.SetGpsPort(gps);
+        m_Parts.connection.SetGpsPort(gps);
         return;
     }
-    m_.report.ReportMessage(kMessageBoxTitle, FormatText("Can't open GPS COM%d", gps));
-    m_.report.ReportLine(">> Can't open GPS serial port!  \r\n");
+    m_Parts.report.ReportMessage(kMessageBoxTitle, FormatText("Can't open GPS COM%d", gps));
+    m_Parts.report.ReportLine(">> Can't open GPS serial port!  \r\n");
     view.FinishProgress();
 }
 
 void ConnectSequence::StartLogging(ConnectView& view, const ConnectChoices& choices)
 {
-    m_.connection.SetNextPressDisconnects(true);
+    m_Parts.connection.SetNextPressDisconnects(true);
     view.ShowNextPress(true);
     view.ProgressStep();
     OpenLog(view, choices.dataFolder);
-    m_.report.ReportLine(m_.log.LowDiskWarning());
+    m_Parts.report.ReportLine(m_Parts.log.LowDiskWarning());
     view.AllowDataFolderChoice(false);
 }
 
 void ConnectSequence::OpenLog(ConnectView& view, const std::string& folderText)
 {
-    if (m_.log.IsOpen())
-        m_.log.Close();
-    if (m_.log.IsActive() || m_.log.IsOpen())
+    if (m_Parts.log.IsOpen())
+        m_Parts.log.Close();
+    if (m_Parts.log.IsActive() || m_Parts.log.IsOpen())
         return;
-    m_.log.ForgetOpenError();
+    m_Parts.log.ForgetOpenError();
 
     // "Do not write data!" and anything too short to be a folder mean no log.
     if (folderText.size() <= 2 || folderText.find('!') != std::string::npos)
         return;
 
-    m_.log.SetDataFolder(folderText);
+    m_Parts.log.SetDataFolder(folderText);
     ::mkdir(folderText.c_str(), 0777);  // one level; a failure shows at the open
-    m_.log.MakeLogName(m_.intake.Params().DeviceID);
+    m_Parts.log.MakeLogName(m_Parts.intake.Params().DeviceID);
     view.Repaint();
-    m_.log.Open();
-    m_.log.SetActive(m_.log.IsOpen());
+    m_Parts.log.Open();
+    m_Parts.log.SetActive(m_Parts.log.IsOpen());
 }
 
 // The intake starts with an empty line and no ping under way.
 void ConnectSequence::ResetIntake()
 {
-    m_.intake.ResetStream();
-    m_.intake.ClearLine();
-    m_.gps.ResetLine();
-    m_.log.ResetGpsBlock();
+    m_Parts.intake.ResetStream();
+    m_Parts.intake.ClearLine();
+    m_Parts.gps.ResetLine();
+    m_Parts.log.ResetGpsBlock();
 }
 
 void ConnectSequence::FinishConnect(ConnectView& view)
 {
-    m_.connection.EndConnect(true);
+    m_Parts.connection.EndConnect(true);
     view.AllowPlayFileChoice(true);
     // The parameter lists show the instrument's own values once its first
     // complete ping header after the apply has arrived. Asked for only now:
     // a header still in flight during the apply would otherwise overwrite the
     // operator's choices before they are sent.
-    m_.commands.SetRereadPending(true);
+    m_Parts.commands.SetRereadPending(true);
 
     // Instrument bytes still waiting (a backlog under 100,000 bytes) are
     // copied into the reply buffer. They also stay for the intake: the data
     // log has been open since before the apply, and taking them out of the
     // stream would cut a hole into the ping they belong to.
-    const int32_t waiting = m_.link.Device().QueueUsed();
-    if (waiting >= 1 && waiting < 100000)
-        m_.commands.EndReply(m_.link.Device().CopyQueued(m_.commands.ReplyBuffer(), waiting));
-    m_.link.Gps().ResetQueue(true);
+    const int32_t waiting = m_Parts.link.Device().QueueUsed();
+    if (waiting >= 1 && waiting < 100000) {
+        DeviceCommands& commands = m_Parts.commands;
+        commands.EndReply(m_Parts.link.Device().CopyQueued(commands.ReplyBuffer(), waiting));
+    }
+    m_Parts.link.Gps().ResetQueue(true);
     view.LiveBegins();
 
     EndPress(view);

@@ -34,7 +34,7 @@ public:
         PlaybackState& playback;
         OperatorReport& report;
     };
-    explicit ConnectSequence(Parts parts) : m_(parts) {}
+    explicit ConnectSequence(Parts parts) : m_Parts(parts) {}
 
     // One press of the button: connects or disconnects, as the connection
     // state says its next press does.
@@ -58,6 +58,6 @@ private:
     void ResetIntake();
     void FinishConnect(ConnectView& view);
 
-    Parts m_;
+    Parts m_Parts;
     ConnectPhase m_Phase = ConnectPhase::Disconnected;
 };

@@ -42,22 +42,23 @@ bool PlaybackLoop::Play(PlayedFileView& view)
 {
     // Playback never records: an open data log is closed, the one way a data
     // log is closed.
-    m_.log.Close();
-    DeviceParamsRecord& params = m_.intake.Params();
+    m_Parts.log.Close();
+    DeviceParamsRecord& params = m_Parts.intake.Params();
     params.Pitch_deg = 0.0f;
     params.Roll_deg = 0.0f;
     params.VertRotationPos_deg = 0.0f;
 
-    FileHandle& playFile = m_.playback.PlayFile();
+    FileHandle& playFile = m_Parts.playback.PlayFile();
     playFile.reset();
-    const std::string& path = m_.playback.InputPath();
+    const std::string& path = m_Parts.playback.InputPath();
     const PlaybackInput input = OpenPlaybackInput(path);
     if (!input.file) {
-        m_.report.ReportMessage(kMessageBoxTitle, "Open input data log file Error #3\n" + path);
+        m_Parts.report.ReportMessage(kMessageBoxTitle,
+                                     "Open input data log file Error #3\n" + path);
         return false;
     }
     playFile.reset(input.file);
-    m_.report.ReportLine(">> Playback started: " + path + "\r\n");
+    m_Parts.report.ReportLine(">> Playback started: " + path + "\r\n");
     view.LoadMarks(path);
     {
         // The played file is closed whichever way the loop is left.
@@ -75,38 +76,38 @@ void PlaybackLoop::Feed(PlayedFileView& view, std::FILE* file, int64_t length)
     int64_t taken = 0;  // bytes handled since the start (or restart) of the file
     // After a seek into the middle of a line, its rest is passed over.
     bool skipLineRest = false;
-    m_.playback.SetPlayFileLength(length);
-    m_.playback.SetPlayedBytes(0);
-    m_.intake.SetBytesIn(0);
-    m_.intake.RestartLine();
-    m_.intake.Gap().Resume() = {};
+    m_Parts.playback.SetPlayFileLength(length);
+    m_Parts.playback.SetPlayedBytes(0);
+    m_Parts.intake.SetBytesIn(0);
+    m_Parts.intake.RestartLine();
+    m_Parts.intake.Gap().Resume() = {};
     view.ShowSeekBar(true);
     std::vector<char> chunk(kChunkBytes);
 
     for (;;) {
-        if (m_.connection.Leaving())
+        if (m_Parts.connection.Leaving())
             break;
-        if (m_.playback.TakeStop())
+        if (m_Parts.playback.TakeStop())
             break;
         // REPLAY restarts the file after the chunk in progress, also when
         // that chunk was the file's last.
-        if (m_.playback.TakeReplay()) {
+        if (m_Parts.playback.TakeReplay()) {
             std::rewind(file);
             length = CurrentLength(file);
             taken = 0;
             skipLineRest = false;
-            m_.playback.SetPlayFileLength(length);
-            m_.intake.SetBytesIn(0);
-            m_.intake.RestartLine();
+            m_Parts.playback.SetPlayFileLength(length);
+            m_Parts.intake.SetBytesIn(0);
+            m_Parts.intake.RestartLine();
             continue;
         }
-        if (const std::optional<int64_t> at = m_.playback.TakeSeek()) {
+        if (const std::optional<int64_t> at = m_Parts.playback.TakeSeek()) {
             length = CurrentLength(file);
-            m_.playback.SetPlayFileLength(length);
+            m_Parts.playback.SetPlayFileLength(length);
             const int64_t target = std::min(*at, length);
             taken = Seek(view, file, target, length, skipLineRest);
-            m_.intake.SetBytesIn(Clamped32(taken));
-            m_.playback.SetPlayedBytes(taken);
+            m_Parts.intake.SetBytesIn(Clamped32(taken));
+            m_Parts.playback.SetPlayedBytes(taken);
             continue;
         }
         if (taken >= length)
@@ -122,29 +123,30 @@ void PlaybackLoop::Feed(PlayedFileView& view, std::FILE* file, int64_t length)
         for (size_t i = 0; i < got; ++i) {
             const char ch = chunk[i];
             if (!skipLineRest)
-                m_.intake.StoreByte(ch);
+                m_Parts.intake.StoreByte(ch);
             ++taken;
-            m_.intake.SetBytesIn(Clamped32(taken));
-            if (m_.playback.StopPending() || m_.playback.SeekPending() || m_.connection.Leaving())
+            m_Parts.intake.SetBytesIn(Clamped32(taken));
+            const PlaybackState& state = m_Parts.playback;
+            if (state.StopPending() || state.SeekPending() || m_Parts.connection.Leaving())
                 break;
             // Pause point: let the window work, and hold here while paused.
             if (taken % kPausePointBytes == 0) {
-                m_.playback.SetPlayedBytes(taken);
+                m_Parts.playback.SetPlayedBytes(taken);
                 do {
-                    m_.pacer.Wait(10);
-                } while (m_.playback.Paused() && !m_.connection.Leaving() &&
-                         !m_.playback.StopPending() && !m_.playback.SeekPending());
+                    m_Parts.pacer.Wait(10);
+                } while (m_Parts.playback.Paused() && !m_Parts.connection.Leaving() &&
+                         !m_Parts.playback.StopPending() && !m_Parts.playback.SeekPending());
             }
             if (skipLineRest) {
                 skipLineRest = ch != '\n';
-            } else if (m_.intake.FinishByte(ch)) {
-                m_.processor.ProcessLine();
-                m_.intake.RestartLine();
+            } else if (m_Parts.intake.FinishByte(ch)) {
+                m_Parts.processor.ProcessLine();
+                m_Parts.intake.RestartLine();
             }
             if (taken >= length)
                 break;
         }
-        m_.playback.SetPlayedBytes(taken);
+        m_Parts.playback.SetPlayedBytes(taken);
     }
     view.ShowSeekBar(false);
     view.LoopEnded();
@@ -156,17 +158,17 @@ int64_t PlaybackLoop::Seek(PlayedFileView& view, std::FILE* file, int64_t target
     // The ping under way is left unfinished, as after a gap in the stream,
     // and the pings start again at the next ping start. The file's start is
     // a clean start, as when the playback began.
-    m_.processor.AbandonPing();
-    m_.intake.RestartLine();
+    m_Parts.processor.AbandonPing();
+    m_Parts.intake.RestartLine();
     // From the byte before the target: when that is the end of a line the
     // target starts one, otherwise the line's rest is passed over.
     skipLineRest = target > 0 && ::fseeko(file, static_cast<off_t>(target - 1), SEEK_SET) == 0;
     if (!skipLineRest) {
         target = 0;
-        m_.intake.Gap().Resume() = {};
+        m_Parts.intake.Gap().Resume() = {};
         std::rewind(file);
     }
-    m_.report.ReportLine(">> Playback jump to byte " + std::to_string(target) + " of " +
+    m_Parts.report.ReportLine(">> Playback jump to byte " + std::to_string(target) + " of " +
                          std::to_string(length) + "\r\n");
     view.Jumped(target, length);
     return skipLineRest ? target - 1 : 0;

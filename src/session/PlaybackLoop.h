@@ -30,7 +30,7 @@ public:
         OperatorReport& report;
         Pacer& pacer;
     };
-    explicit PlaybackLoop(Parts parts) : m_(parts) {}
+    explicit PlaybackLoop(Parts parts) : m_Parts(parts) {}
 
     // Plays the file the playback state names; false when it does not open
     // (told in a box), true once it played to its end, a stop or a quit.
@@ -42,5 +42,5 @@ private:
                  bool& skipLineRest);
     void Feed(PlayedFileView& view, std::FILE* file, int64_t length);
 
-    Parts m_;
+    Parts m_Parts;
 };

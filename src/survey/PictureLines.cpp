@@ -168,7 +168,9 @@ std::vector<LabelPlace> ContourLabelPlaces(const std::vector<PictureLine>& lines
         for (int k = 0; k < stretches; ++k) {
             const double middle = stretch * (k + 0.5);
             for (int shift = 0; shift <= 2 * static_cast<int>(stretch / width); ++shift) {
-                const double offset = (shift % 2 == 0 ? 1 : -1) * ((shift + 1) / 2) * width * 0.5;
+                // 0, -1, +1, -2, +2 ... half widths.
+                const int halfWidths = (shift % 2 == 0 ? 1 : -1) * ((shift + 1) / 2);
+                const double offset = halfWidths * width * 0.5;
                 const double s = middle + offset;
                 if (s - width / 2 < 0 || s + width / 2 > total || std::abs(offset) > stretch / 2)
                     continue;

@@ -105,7 +105,7 @@ std::string SurveyOptionsProblem(const SurveyOptions& o)
     if (!std::isfinite(o.gpsOffset) || std::fabs(o.gpsOffset) > 3600.0)
         return "--gps-offset wants seconds (-3600 to 3600)";
     if (!o.datum.empty()) {
-        if (const std::string problem = VerticalDatumProblem(o.datum); !problem.empty())
+        if (std::string problem = VerticalDatumProblem(o.datum); !problem.empty())
             return problem;
     }
     if (!SurveyOrderNamed(o.order))

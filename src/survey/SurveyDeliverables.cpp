@@ -183,7 +183,7 @@ std::string DepthBag(const DepthGrid& grid, const std::vector<float>& uncertaint
     if (!copy)
         return Fail(name, "cannot make the BAG", error);
     copy.reset();  // closing writes the file
-    const std::string bytes = TakeMemoryFile(name);
+    std::string bytes = TakeMemoryFile(name);
     if (bytes.empty())
         error = "cannot make the BAG: GDAL wrote no bytes";
     return bytes;

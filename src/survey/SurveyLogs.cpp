@@ -87,7 +87,7 @@ LogReading ReadOneLog(const std::string& input, int32_t index, const DepthCorrec
     const ReadSummary s = ReadDataLog(input, options, callbacks);
     std::string why;
     if (!s.opened)
-        why = "cannot read: " + s.error;
+        why = std::string("cannot read: ").append(s.error);
     else if (s.cancelled)
         result.cancelled = true, why = "cancelled";
     else if (!s.error.empty())

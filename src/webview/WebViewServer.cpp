@@ -171,17 +171,17 @@ void WebViewServer::ReadRequest(QTcpSocket* socket)
     if (reading.status == HeadStatus::Bad) {
         Answer(socket, bytes.size() >= static_cast<qsizetype>(m_Limits.headBytes) ? 431 : 400,
                "text/plain", "Bad request\n");
-        owned.release();  // now the answered socket's own (see Answer)
+        static_cast<void>(owned.release());  // now the answered socket's own (see Answer)
         return;
     }
     if (reading.head.WantsWebSocket() && reading.head.path == "/ws" &&
         reading.head.method == "GET") {
-        owned.release();  // the handshake's now, or Answer's
+        static_cast<void>(owned.release());  // the handshake's now, or Answer's
         Upgrade(socket, reading.head);
         return;
     }
     socket->read(static_cast<qint64>(reading.length));
-    owned.release();
+    static_cast<void>(owned.release());
     Serve(socket, reading.head);
 }
 

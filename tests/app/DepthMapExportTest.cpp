@@ -4,6 +4,7 @@
 // line spacing; and the rules behind both.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -119,10 +120,31 @@ void ChooseExportDepthMap(CVessaDlg& dlg)
     QApplication::sendEvent(&dlg, &event);
 }
 
-DepthMapDialog* OpenDialog()
+// The dialog once it is open and holds the keyboard focus, as the
+// operator's keys need (on a loaded machine the focus comes a while after
+// the dialog shows); after `patienceMs` it is taken as it is, so a dialog
+// that never gets the focus fails the case instead of waiting for good.
+DepthMapDialog* OpenDialog(const QElapsedTimer& since, int patienceMs = 10000)
 {
-    return qobject_cast<DepthMapDialog*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<DepthMapDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return nullptr;
+    const QWidget* focus = QApplication::focusWidget();
+    if ((focus && focus->window() == dialog) || since.elapsed() > patienceMs)
+        return dialog;
+    return nullptr;
 }
+
+// Closes the dialog when an act leaves it open (a failed assertion), so the
+// export returns and the case fails instead of a modal dialog waiting.
+struct CloseWhenLeft {
+    QDialog* dialog;
+    ~CloseWhenLeft()
+    {
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+};
 
 QJsonObject ReadJson(const QString& path)
 {
@@ -157,8 +179,11 @@ TEST(DepthMapExport, TheDialogsChoicesReachTheSurveyAndAreRemembered)
     // arrow key, types the tide file and a sound speed, first mistyped.
     std::string problemShown;
     DepthMapChoices shownFirst;
-    ActWhenShown([] { return OpenDialog(); }, [&](QWidget* w) {
+    QElapsedTimer firstOpen;
+    firstOpen.start();
+    ActWhenShown([&] { return OpenDialog(firstOpen); }, [&](QWidget* w) {
         auto* dialog = static_cast<DepthMapDialog*>(w);
+        const CloseWhenLeft closer{dialog};
         shownFirst = dialog->Choices();
         auto* order = dialog->findChild<QComboBox*>("order");
         ASSERT_TRUE(order->hasFocus());
@@ -226,9 +251,13 @@ TEST(DepthMapExport, TheDialogsChoicesReachTheSurveyAndAreRemembered)
         EXPECT_EQ(store.value("DepthMap/SoundSpeed").toString(), "1480");
     }
     DepthMapChoices shownSecond;
-    ActWhenShown([] { return OpenDialog(); }, [&](QWidget* w) {
-        shownSecond = static_cast<DepthMapDialog*>(w)->Choices();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QElapsedTimer secondOpen;
+    secondOpen.start();
+    ActWhenShown([&] { return OpenDialog(secondOpen); }, [&](QWidget* w) {
+        auto* dialog = static_cast<DepthMapDialog*>(w);
+        const CloseWhenLeft closer{dialog};
+        shownSecond = dialog->Choices();
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     const size_t consoleBefore = dlg.ConsoleText().size();
     dialogs.fileAnswers.push_back(log);

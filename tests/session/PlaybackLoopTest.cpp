@@ -67,7 +67,8 @@ struct RecordingView final : PlayedFileView {
 // "#DeviceID" line, so the pings after a seek start at the next one.
 std::string PingText(int rangeM)
 {
-    std::string text = "#DeviceID 12\r\n#Range,m " + std::to_string(rangeM) + "\r\n##DataStart\r\n";
+    std::string text =
+        "#DeviceID 12\r\n#Range,m " + std::to_string(rangeM) + "\r\n##DataStart\r\n";
     for (int i = 0; i < 100; ++i)
         text += std::to_string(100 + i) + "\r\n";
     return text + "##DataEnd\r\n";
