@@ -29,7 +29,7 @@ nice -n 19 bash -c '
   "$1/scripts/tidy.sh"
   "$1/scripts/tsan.sh" --build-only
   "$1/scripts/asan.sh" --build-only
-  "$1/scripts/fuzz-build.sh" > /dev/null
+  "$1/scripts/fuzz-build.sh"
   "$1/scripts/package.sh" --build-only > /dev/null
 ' _ "$here" > "$background_log" 2>&1 &
 builds=$!
