@@ -15,19 +15,10 @@
 #include "serial/ChannelOwner.h"
 #include "session/Session.h"
 #include "support/LogFiles.h"
+#include "support/RecordingReport.h"
 #include "support/Pty.h"
 
 namespace {
-
-struct ConsoleReport final : OperatorReport {
-    std::string console;
-    std::vector<std::string> messages;
-    void ReportLine(const std::string& text) override { console += text; }
-    void ReportMessage(const std::string&, const std::string& text) override
-    {
-        messages.push_back(text);
-    }
-};
 
 struct NoWait final : Pacer {
     void Wait(int32_t) override {}
@@ -103,7 +94,7 @@ protected:
         return {port, "9600", gps, "4800 (default)", folder};
     }
 
-    ConsoleReport report;
+    RecordingReport report;
     NoWait pacer;
     Session session{report, pacer};
     RecordingView view{session};

@@ -14,18 +14,9 @@
 #include "platform/Pacer.h"
 #include "session/Session.h"
 #include "support/LogFiles.h"
+#include "support/RecordingReport.h"
 
 namespace {
-
-struct ConsoleReport final : OperatorReport {
-    std::string console;
-    std::vector<std::string> messages;
-    void ReportLine(const std::string& text) override { console += text; }
-    void ReportMessage(const std::string&, const std::string& text) override
-    {
-        messages.push_back(text);
-    }
-};
 
 // Counts the waits; what a test wants done at a pause point runs there, as
 // a click handled during the wait would.
@@ -90,7 +81,7 @@ protected:
         session.Playback().SetRunning(true);
     }
 
-    ConsoleReport report;
+    RecordingReport report;
     PausePoints pacer;
     Session session{report, pacer};
     PlayedPings pings;
